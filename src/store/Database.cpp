@@ -69,6 +69,11 @@ void Statement::bindText(int index, const std::optional<QString>& value)
     sqlite3_bind_text(statement_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindInteger(int index, qint64 value)
+{
+    sqlite3_bind_int64(statement_, index, value);
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(statement_);
@@ -275,6 +280,11 @@ Status Database::addFilterFunction(const char* name, std::function<bool(QByteArr
                                    release) != SQLITE_OK)
         return Status::failure(lastError());
     return Status::ok();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(db_, milliseconds);
 }
 
 std::optional<qint64> Database::dataVersion()

@@ -33,6 +33,7 @@ public:
     // Ready to step again from the start, with the bindings cleared.
     void reset();
     void bindText(int index, const std::optional<QString>& value);
+    void bindInteger(int index, qint64 value);
 
     int columnCount() const;
     QString columnName(int column) const;
@@ -79,6 +80,8 @@ public:
     // A SQL function name(text) answering 1 where the predicate holds for the text
     // (UTF-8) and 0 for NULL, so a query can drop rows inside its own scan.
     Status addFilterFunction(const char* name, std::function<bool(QByteArrayView)> predicate);
+    // How long a statement waits for a lock that another connection holds.
+    void setBusyTimeout(int milliseconds);
     // Changes whenever another connection has committed to the file.
     std::optional<qint64> dataVersion();
     QString lastError() const;
