@@ -1,5 +1,6 @@
 #include "DictCommands.h"
 
+#include "lookup/KeyScan.h"
 #include "lookup/MatchingRules.h"
 #include "store/DictionaryPath.h"
 #include "store/DictionaryWriter.h"
@@ -8,6 +9,8 @@
 #include "update/MergeUpdateFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 
 namespace lexivane {
@@ -129,29 +132,16 @@ int search(const QStringList& args, std::FILE* out, std::FILE* err)
         return fail(err, QStringLiteral("search takes --exact or --wildcard, TERM and FILE"));
     const bool exact = args[0] == u"--exact";
     const QString path = args.size() == 3 ? args[2] : DictionaryPath();
-    auto db = Database::open(path, Database::Access::ReadOnly);
-    if (!db)
-        return fail(err, QStringLiteral("cannot read %1: %2").arg(path, db.error()));
     // The records stream past once and nothing is kept; the match runs inside the
     // scan, so only matching keys come out of it.
-    KeyMatcher matcher(exact ? KeyMatcher::Mode::Exact : KeyMatcher::Mode::WildCard,
-                       exact ? exactTerm(args[1]) : wildCardPattern(args[1]));
-    if (Status s = db->addFilterFunction(
-            "lexivane_matches", [&matcher](QByteArrayView key) { return matcher.matches(key); });
-        !s)
-        return fail(err, QStringLiteral("cannot search %1: %2").arg(path, s.error()));
-    auto keys = db->prepare(u"SELECT Key FROM occult WHERE lexivane_matches(Key)");
-    if (!keys)
-        return fail(err, QStringLiteral("cannot read %1: %2").arg(path, keys.error()));
+    const int parts = keyScanParts(QFileInfo(path).size(), QThread::idealThreadCount());
     Output output(out);
-    for (;;) {
-        const Statement::Step step = keys->step();
-        if (step == Statement::Step::Done)
-            break;
-        if (step == Statement::Step::Error)
-            return fail(err, QStringLiteral("cannot read %1: %2").arg(path, db->lastError()));
-        output.escapedLine(keys->utf8(0));
-    }
+    const Status scanned =
+        scanMatchingKeys(path, exact ? KeyMatcher::Mode::Exact : KeyMatcher::Mode::WildCard,
+                         exact ? exactTerm(args[1]) : wildCardPattern(args[1]), parts,
+                         [&output](QByteArrayView key) { output.escapedLine(key); });
+    if (!scanned)
+        return fail(err, QStringLiteral("cannot read %1: %2").arg(path, scanned.error()));
     if (!output.flush())
         return fail(err, QStringLiteral("cannot write the output"));
     return 0;
