@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The same comparison as search_vs_sqlcipher.sh, counted in instructions by
 # callgrind: repeatable on a shared machine where wall times swing by 15 %.
+# The count is of all threads together: on a large file the tool reads in parts,
+# each deriving the key once more, so it does more work in all while finishing
+# sooner. Under `taskset -c 0` it reads with one connection, like the shell.
 #   bench/search_instructions.sh [BUILD_DIR] [COUNT]
 # Needs valgrind and sqlcipher; uses the dictionaries search_vs_sqlcipher.sh made.
 set -euo pipefail
