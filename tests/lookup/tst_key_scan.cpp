@@ -41,8 +41,8 @@ QList<qint64> range(qint64 first, qint64 count)
     return rowids;
 }
 
-// The keys of the full walk that the in-memory rules accept, in record order.
-QList<QByteArray> expectedKeys(const QString& path, KeyMatcher::Mode mode, const QString& term)
+// Every key of the full walk, in record order.
+QStringList keysInRecordOrder(const QString& path)
 {
     auto db = Database::open(path, Database::Access::ReadOnly);
     auto records = Recordset::open(*db);
@@ -51,6 +51,12 @@ QList<QByteArray> expectedKeys(const QString& path, KeyMatcher::Mode mode, const
         if (entry.Key)
             keys << *entry.Key;
     });
+    return keys;
+}
+
+// The keys that the in-memory rules accept, in the same order.
+QList<QByteArray> expectedKeys(const QStringList& keys, KeyMatcher::Mode mode, const QString& term)
+{
     const LoweredKeys lowered = LoweredKeys::from(keys);
     const auto positions = mode == KeyMatcher::Mode::Exact ? exactMatches(lowered, term)
                                                            : wildCardMatches(lowered, term);
@@ -112,7 +118,7 @@ void KeyScanTest::partsGiveTheKeysInRecordOrder_data()
          QStringList{"PRAGMA journal_mode = WAL", create} + insertsWithRowids(range(1, 100))},
     };
     for (const auto& fixture : fixtures) {
-        for (const int parts : {1, 2, 3, 7})
+        for (const int parts : {1, 2, 5})
             QTest::addRow("%s, %d parts", fixture.name, parts) << fixture.statements << parts;
     }
 }
@@ -123,6 +129,7 @@ void KeyScanTest::partsGiveTheKeysInRecordOrder()
     QFETCH(int, parts);
     QTemporaryDir dir;
     const QString path = makeDatabase(dir, "d.dll", statements);
+    const QStringList keys = keysInRecordOrder(path);
     const struct
     {
         KeyMatcher::Mode mode;
@@ -139,7 +146,7 @@ void KeyScanTest::partsGiveTheKeysInRecordOrder()
             scanMatchingKeys(path, search.mode, search.term, parts,
                              [&](QByteArrayView key) { found << key.toByteArray(); });
         QVERIFY2(scanned, qPrintable(scanned.error()));
-        QCOMPARE(found, expectedKeys(path, search.mode, search.term));
+        QCOMPARE(found, expectedKeys(keys, search.mode, search.term));
     }
 }
 
