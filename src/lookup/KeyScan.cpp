@@ -54,17 +54,7 @@ Status scanPart(Database& db, const std::optional<RowRange>& range,
         keys->bindInteger(1, range->first);
         keys->bindInteger(2, range->last);
     }
-    for (;;) {
-        switch (keys->step()) {
-        case Statement::Step::Row:
-            onKey(keys->utf8(0));
-            break;
-        case Statement::Step::Done:
-            return Status::ok();
-        case Statement::Step::Error:
-            return Status::failure(db.lastError());
-        }
-    }
+    return keys->forEachRow([&onKey](const Statement& row) { onKey(row.utf8(0)); });
 }
 
 // A helper connection's part, run on its own thread.

@@ -53,6 +53,11 @@ Statement::Step Statement::step()
     }
 }
 
+QString Statement::lastError() const
+{
+    return describe(db_);
+}
+
 void Statement::reset()
 {
     sqlite3_reset(statement_);

@@ -30,6 +30,22 @@ public:
     ~Statement();
 
     Step step();
+    // Steps through the remaining rows, handing the statement to visit at each;
+    // fails with the connection's reason if a step does.
+    template <typename Visit> Status forEachRow(Visit&& visit)
+    {
+        for (;;) {
+            switch (step()) {
+            case Step::Row:
+                visit(*this);
+                break;
+            case Step::Done:
+                return Status::ok();
+            case Step::Error:
+                return Status::failure(lastError());
+            }
+        }
+    }
     // Ready to step again from the start, with the bindings cleared.
     void reset();
     void bindText(int index, const std::optional<QString>& value);
@@ -49,6 +65,7 @@ public:
 
 private:
     friend class Database;
+    QString lastError() const;
     Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;

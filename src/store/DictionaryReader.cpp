@@ -70,17 +70,12 @@ Outcome<std::shared_ptr<const DictionarySnapshot>> DictionaryReader::readAll(Dat
         return Result::failure(QStringLiteral("its table occult has no column Key"));
 
     auto snapshot = std::make_shared<DictionarySnapshot>();
-    for (;;) {
-        const Statement::Step step = statement->step();
-        if (step == Statement::Step::Done)
-            break;
-        if (step == Statement::Step::Error)
-            return Result::failure(db.lastError());
-        const std::optional<QByteArrayView> keyText = statement->utf8OrNull(key);
-        if (!keyText)
-            continue;
-        snapshot->append(*keyText, link >= 0 ? statement->utf8OrNull(link) : std::nullopt);
-    }
+    const Status read = statement->forEachRow([&](const Statement& row) {
+        if (const std::optional<QByteArrayView> keyText = row.utf8OrNull(key))
+            snapshot->append(*keyText, link >= 0 ? row.utf8OrNull(link) : std::nullopt);
+    });
+    if (!read)
+        return Result::failure(read.error());
     snapshot->squeeze();
     return std::shared_ptr<const DictionarySnapshot>(std::move(snapshot));
 }

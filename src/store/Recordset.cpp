@@ -21,15 +21,11 @@ Outcome<Recordset> Recordset::open(Database& db, QStringView query)
     const int link = statement->columnIndex(u"Link");
     const int names = statement->columnIndex(u"Names");
     std::vector<DictionaryEntry> rows;
-    for (;;) {
-        const Statement::Step step = statement->step();
-        if (step == Statement::Step::Done)
-            break;
-        if (step == Statement::Step::Error)
-            return Outcome<Recordset>::failure(db.lastError());
-        rows.push_back({readColumn(*statement, key), readColumn(*statement, link),
-                        readColumn(*statement, names)});
-    }
+    const Status read = statement->forEachRow([&](const Statement& row) {
+        rows.push_back({readColumn(row, key), readColumn(row, link), readColumn(row, names)});
+    });
+    if (!read)
+        return Outcome<Recordset>::failure(read.error());
     return Recordset(db, std::move(rows), key >= 0, link >= 0, names >= 0);
 }
 

@@ -24,22 +24,19 @@ Outcome<LinkSet> readDictionaryLinks(Database& dictionary)
     const int link = statement->columnIndex(u"Link");
 
     LinkSet links;
-    for (;;) {
-        const Statement::Step step = statement->step();
-        if (step == Statement::Step::Done)
-            break;
-        if (step == Statement::Step::Error)
-            return Outcome<LinkSet>::failure(dictionary.lastError());
-        if (link < 0 || statement->isNull(link))
-            continue;
-        const QByteArrayView bytes = statement->utf8(link);
+    const Status read = statement->forEachRow([&](const Statement& row) {
+        if (link < 0 || row.isNull(link))
+            return;
+        const QByteArrayView bytes = row.utf8(link);
         // Links compare as the program reads them. Bytes that are not valid UTF-8
         // read as replacement characters, so non-ASCII links take that same form.
         if (isAscii(bytes))
             links.insert(bytes);
         else
             links.insert(QByteArrayView(QString::fromUtf8(bytes).toUtf8()));
-    }
+    });
+    if (!read)
+        return Outcome<LinkSet>::failure(read.error());
     return links;
 }
 
