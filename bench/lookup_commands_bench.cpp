@@ -9,7 +9,7 @@
 //   [RUNS]
 #include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -92,39 +92,40 @@ int main(int argc, char* argv[])
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
 
     SilentDesktop desktop;
-    AppContext context{desktop, QString::fromLocal8Bit(argv[1]), WebEndpoints{}, 0, QString()};
+    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
     // Nothing listens there: the pane's loads fail at once and touch no network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
-    MDI mdi(context);
-    BrowserWindows browsers(*mdi.mdiArea, context, [&mdi] { return mainWindowDimensions(mdi); });
-    wireLookupCommands(mdi, browsers);
+    MainWindow mainWindow(context);
+    BrowserWindows browsers(*mainWindow.childArea, context,
+                            [&mainWindow] { return mainWindowDimensions(mainWindow); });
+    wireLookupCommands(mainWindow, browsers);
 
     QElapsedTimer firstRead;
     firstRead.start();
-    mdi.load();
+    mainWindow.load();
     std::printf("%-52s %7.1f ms\n", "start: first read and the full list", ms(firstRead));
     browsers.showHome();
-    mdi.show();
-    if (!QTest::qWaitForWindowExposed(&mdi))
+    mainWindow.show();
+    if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
-    QWebEngineView& pane = *browsers.home().WB;
+    QWebEngineView& pane = *browsers.home().homePane;
 
     const auto setBox = [&](const QString& text) {
-        mdi.txtKey->setText(text);
+        mainWindow.searchBox->setText(text);
         desktop.messages = 0;
     };
     const auto pressEnter = [&] {
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(mdi.txtKey, Qt::Key_Return);
-        mdi.lstKeys->viewport()->repaint();
+        QTest::keyClick(mainWindow.searchBox, Qt::Key_Return);
+        mainWindow.keywordList->viewport()->repaint();
         return ms(t);
     };
     const auto clickSearch = [&] {
         QElapsedTimer t;
         t.start();
-        QTest::mouseClick(mdi.cmdSearch, Qt::LeftButton);
-        mdi.lstKeys->viewport()->repaint();
+        QTest::mouseClick(mainWindow.searchButton, Qt::LeftButton);
+        mainWindow.keywordList->viewport()->repaint();
         return ms(t);
     };
 
@@ -136,33 +137,38 @@ int main(int argc, char* argv[])
         bool enter;
     };
     const SearchCase searches[] = {
-        {"Enter, Exact 'ta' (many matches)", mdi.optExact, QStringLiteral("ta"), true},
-        {"Search button, Exact 'ta'", mdi.optExact, QStringLiteral("ta"), false},
-        {"Enter, Exact 'tarotmagi' (few matches)", mdi.optExact, QStringLiteral("tarotmagi"), true},
-        {"Enter, Exact 'qqq' (no match, message)", mdi.optExact, QStringLiteral("qqq"), true},
-        {"Enter, Exact blanks (every keyword)", mdi.optExact, QStringLiteral("  "), true},
-        {"Enter, WildCard 'rot' (many matches)", mdi.optWildCard, QStringLiteral("rot"), true},
-        {"Search button, WildCard '*gic*'", mdi.optWildCard, QStringLiteral("*gic*"), false},
-        {"Enter, WildCard 'qqq' (no match, message)", mdi.optWildCard, QStringLiteral("qqq"), true},
+        {"Enter, Exact 'ta' (many matches)", mainWindow.exactOption, QStringLiteral("ta"), true},
+        {"Search button, Exact 'ta'", mainWindow.exactOption, QStringLiteral("ta"), false},
+        {"Enter, Exact 'tarotmagi' (few matches)", mainWindow.exactOption,
+         QStringLiteral("tarotmagi"), true},
+        {"Enter, Exact 'qqq' (no match, message)", mainWindow.exactOption, QStringLiteral("qqq"),
+         true},
+        {"Enter, Exact blanks (every keyword)", mainWindow.exactOption, QStringLiteral("  "), true},
+        {"Enter, WildCard 'rot' (many matches)", mainWindow.wildcardOption, QStringLiteral("rot"),
+         true},
+        {"Search button, WildCard '*gic*'", mainWindow.wildcardOption, QStringLiteral("*gic*"),
+         false},
+        {"Enter, WildCard 'qqq' (no match, message)", mainWindow.wildcardOption,
+         QStringLiteral("qqq"), true},
     };
     for (const SearchCase& c : searches) {
         c.mode->setChecked(true);
         const Timing t = measure(
             runs, [&] { setBox(c.text); },
             c.enter ? std::function<double()>(pressEnter) : clickSearch);
-        report(c.name, t, mdi.keywords->count());
+        report(c.name, t, mainWindow.keywordListModel->count());
     }
 
     // Display and double click on the last keyword of the full list: the
     // lookup walks the whole dictionary before it finds the record.
-    mdi.optExact->setChecked(true);
-    mdi.listAllKeywords();
-    const int last = int(mdi.keywords->count()) - 1;
-    const QModelIndex lastIndex = mdi.keywords->index(last);
+    mainWindow.exactOption->setChecked(true);
+    mainWindow.listAllKeywords();
+    const int last = int(mainWindow.keywordListModel->count()) - 1;
+    const QModelIndex lastIndex = mainWindow.keywordListModel->index(last);
     const auto selectLast = [&] {
-        mdi.txtKey->setText(QStringLiteral("x"));
-        mdi.lstKeys->setCurrentIndex(lastIndex);
-        mdi.lstKeys->scrollTo(lastIndex);
+        mainWindow.searchBox->setText(QStringLiteral("x"));
+        mainWindow.keywordList->setCurrentIndex(lastIndex);
+        mainWindow.keywordList->scrollTo(lastIndex);
         // Let the pane settle, so a run does not wait for the last one's load.
         QTest::qWait(50);
     };
@@ -178,24 +184,24 @@ int main(int argc, char* argv[])
         return ms(t);
     };
     const auto clickDisplay = [&] {
-        QTest::mouseClick(mdi.cmdDisplay, Qt::LeftButton);
+        QTest::mouseClick(mainWindow.displayButton, Qt::LeftButton);
     };
     const auto doubleClickLast = [&] {
-        QTest::mouseDClick(mdi.lstKeys->viewport(), Qt::LeftButton, {},
-                           mdi.lstKeys->visualRect(lastIndex).center());
+        QTest::mouseDClick(mainWindow.keywordList->viewport(), Qt::LeftButton, {},
+                           mainWindow.keywordList->visualRect(lastIndex).center());
     };
     report("Display, last keyword: command to navigation call",
            measure(runs, selectLast, [&] { return untilLoadStarts(clickDisplay, true); }),
-           mdi.keywords->count());
+           mainWindow.keywordListModel->count());
     report("Display, last keyword: click to load started",
            measure(runs, selectLast, [&] { return untilLoadStarts(clickDisplay, false); }),
-           mdi.keywords->count());
+           mainWindow.keywordListModel->count());
     report("Double click, last keyword: command to navigation call",
            measure(runs, selectLast, [&] { return untilLoadStarts(doubleClickLast, true); }),
-           mdi.keywords->count());
+           mainWindow.keywordListModel->count());
     report("Double click, last keyword: click to load started",
            measure(runs, selectLast, [&] { return untilLoadStarts(doubleClickLast, false); }),
-           mdi.keywords->count());
+           mainWindow.keywordListModel->count());
     std::printf("home pane at %s\n", qPrintable(pane.url().toString()));
     return 0;
 }

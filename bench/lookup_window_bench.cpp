@@ -2,7 +2,7 @@
 // which the read of the file, and how long the keyword list takes to be filled and
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -47,34 +47,34 @@ int main(int argc, char* argv[])
         return 2;
     }
     SilentDesktop desktop;
-    AppContext context{desktop, QString::fromLocal8Bit(argv[1])};
-    MDI mdi(context);
+    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    MainWindow mainWindow(context);
 
     QElapsedTimer total;
     total.start();
     QElapsedTimer read;
     read.start();
-    mdi.dictionary().current(); // the read the load would do first
+    mainWindow.dictionary().current(); // the read the load would do first
     const double readMs = ms(read);
     QElapsedTimer fill;
     fill.start();
-    mdi.load(); // reuses the read: only the list is filled
-    mdi.show();
-    if (!QTest::qWaitForWindowExposed(&mdi))
+    mainWindow.load(); // reuses the read: only the list is filled
+    mainWindow.show();
+    if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
-    mdi.lstKeys->viewport()->repaint();
+    mainWindow.keywordList->viewport()->repaint();
     const double fillMs = ms(fill);
     std::printf("keywords listed                     %lld\n",
-                static_cast<long long>(mdi.keywords->count()));
+                static_cast<long long>(mainWindow.keywordListModel->count()));
     std::printf("read of the file                    %.1f ms\n", readMs);
     std::printf("list filled and painted after read  %.1f ms\n", fillMs);
 
     // Emptying the box reloads every keyword from the unchanged file.
-    QTest::keyClicks(mdi.txtKey, "a");
+    QTest::keyClicks(mainWindow.searchBox, "a");
     QElapsedTimer reload;
     reload.start();
-    QTest::keyClick(mdi.txtKey, Qt::Key_Backspace);
-    mdi.lstKeys->viewport()->repaint();
+    QTest::keyClick(mainWindow.searchBox, Qt::Key_Backspace);
+    mainWindow.keywordList->viewport()->repaint();
     std::printf("blank box to full list, unchanged   %.1f ms\n", ms(reload));
     std::printf("total                               %.1f ms\n", ms(total));
     return 0;

@@ -131,7 +131,7 @@ int search(const QStringList& args, std::FILE* out, std::FILE* err)
     if (args.size() < 2 || args.size() > 3 || (args[0] != u"--exact" && args[0] != u"--wildcard"))
         return fail(err, QStringLiteral("search takes --exact or --wildcard, TERM and FILE"));
     const bool exact = args[0] == u"--exact";
-    const QString path = args.size() == 3 ? args[2] : DictionaryPath();
+    const QString path = args.size() == 3 ? args[2] : defaultDictionaryPath();
     // The records stream past once and nothing is kept; the match runs inside the
     // scan, so only matching keys come out of it.
     const int parts = keyScanParts(QFileInfo(path).size(), QThread::idealThreadCount());
@@ -152,7 +152,7 @@ int merge(const QStringList& args, std::FILE* out, std::FILE* err)
     if (args.isEmpty() || args.size() > 2)
         return fail(err, QStringLiteral("merge takes UPDATE and FILE"));
     const QString& update = args[0];
-    const QString dictionary = args.size() == 2 ? args[1] : DictionaryPath();
+    const QString dictionary = args.size() == 2 ? args[1] : defaultDictionaryPath();
     const MergeResult result = mergeUpdateFile(update, dictionary);
     switch (result.kind) {
     case MergeResult::Kind::NothingToUpdate:

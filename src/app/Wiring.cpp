@@ -1,17 +1,17 @@
 #include "Wiring.h"
 
 #include "lookup/LookupCommands.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "outreach/OutreachCommands.h"
 #include "update/UpdateCommand.h"
 
 namespace lexivane {
 
-void wireCommands(MDI& mdi, AppContext& context, BrowserWindows& browsers)
+void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers)
 {
-    wireLookupCommands(mdi, browsers);
-    wireUpdateCommand(mdi, context);
-    wireOutreachCommands(mdi, context, browsers);
+    wireLookupCommands(mainWindow, browsers);
+    wireUpdateCommand(mainWindow, context);
+    wireOutreachCommands(mainWindow, context, browsers);
 }
 
 } // namespace lexivane

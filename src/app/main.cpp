@@ -1,4 +1,4 @@
-#include "StartUp.h"
+#include "ProgramMain.h"
 
 #include <QApplication>
 

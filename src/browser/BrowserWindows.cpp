@@ -21,10 +21,10 @@ QMdiSubWindow* BrowserWindows::addChild(QWidget* window)
     return sub;
 }
 
-frmMain& BrowserWindows::home()
+HomeWindow& BrowserWindows::home()
 {
     if (!home_) {
-        home_ = new frmMain(context_, host_);
+        home_ = new HomeWindow(context_, host_);
         addChild(home_);
         home_->load();
     }
@@ -33,7 +33,7 @@ frmMain& BrowserWindows::home()
 
 void BrowserWindows::showHome()
 {
-    frmMain& window = home();
+    HomeWindow& window = home();
     auto* sub = qobject_cast<QMdiSubWindow*>(window.parentWidget());
     sub->show();
     sub->raise();
@@ -42,7 +42,7 @@ void BrowserWindows::showHome()
 
 void BrowserWindows::navigateHome(const QString& address)
 {
-    openInPane(*home().WB, address);
+    openInPane(*home().homePane, address);
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)
@@ -51,7 +51,7 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
         webSearch_->parentWidget()->close();
         webSearch_ = nullptr;
     }
-    webSearch_ = new frmBrowser(context_, host_);
+    webSearch_ = new WebSearchWindow(context_, host_);
     QMdiSubWindow* sub = addChild(webSearch_);
     Q_EMIT webSearchWindowCreated(webSearch_);
     sub->show();

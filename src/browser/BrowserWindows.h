@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ChildLayouts.h"
-#include "frmBrowser.h"
-#include "frmMain.h"
+#include "HomeWindow.h"
+#include "WebSearchWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,9 +25,9 @@ public:
                    QObject* parent = nullptr);
 
     // The home window, loaded if it is not.
-    frmMain& home();
+    HomeWindow& home();
     // The web-search window, or null when none is open.
-    frmBrowser* webSearch() const { return webSearch_; }
+    WebSearchWindow* webSearch() const { return webSearch_; }
 
     // Shows the home window and brings it to the front.
     void showHome();
@@ -41,7 +41,7 @@ public:
 
 Q_SIGNALS:
     // A new web-search window exists and is about to load.
-    void webSearchWindowCreated(lexivane::frmBrowser* window);
+    void webSearchWindowCreated(lexivane::WebSearchWindow* window);
 
 private:
     QMdiSubWindow* addChild(QWidget* window);
@@ -49,8 +49,8 @@ private:
     QMdiArea& area_;
     AppContext& context_;
     HostDimensionsSource host_;
-    QPointer<frmMain> home_;
-    QPointer<frmBrowser> webSearch_;
+    QPointer<HomeWindow> home_;
+    QPointer<WebSearchWindow> webSearch_;
 };
 
 } // namespace lexivane

@@ -6,14 +6,14 @@ namespace {
 
 int bandsHeight(const HostDimensions& host)
 {
-    return host.picTopHeight + host.picBottomHeight + host.toolbarHeight;
+    return host.topBandHeight + host.bottomBandHeight + host.toolbarHeight;
 }
 
 } // namespace
 
 HomeLayout homeLayout(const HostDimensions& host)
 {
-    return {host.width - host.picLeftWidth - 250, host.height,
+    return {host.width - host.searchPaneWidth - 250, host.height,
             host.height - bandsHeight(host) - 750};
 }
 
@@ -21,7 +21,7 @@ SearchWindowLayout searchWindowLayout(const HostDimensions& host)
 {
     return {-75,
             -75,
-            host.width - host.picLeftWidth,
+            host.width - host.searchPaneWidth,
             host.height + 100,
             100,
             host.height - bandsHeight(host) - 650};

@@ -11,9 +11,9 @@ struct HostDimensions
 {
     int width = 0;
     int height = 0;
-    int picLeftWidth = 0;
-    int picTopHeight = 0;
-    int picBottomHeight = 0;
+    int searchPaneWidth = 0;
+    int topBandHeight = 0;
+    int bottomBandHeight = 0;
     int toolbarHeight = 0;
 };
 

@@ -77,7 +77,7 @@ QString webSearchQuery(const QString& searchBoxText)
     return {};
 }
 
-void FillSearchPage(QWebEngineView& pane, const QString& pageText, const QString& query)
+void fillSearchPage(QWebEngineView& pane, const QString& pageText, const QString& query)
 {
     // Both texts go in as JSON string literals: data, never script or markup.
     const QByteArray arguments =

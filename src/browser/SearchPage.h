@@ -29,6 +29,6 @@ QString webSearchQuery(const QString& searchBoxText);
 // field and presses its search button; the engine's answer then replaces the page.
 // The query travels as data, so no text typed into the search box can change the
 // page or the script. Missing pieces are skipped.
-void FillSearchPage(QWebEngineView& pane, const QString& pageText, const QString& query);
+void fillSearchPage(QWebEngineView& pane, const QString& pageText, const QString& query);
 
 } // namespace lexivane

@@ -5,7 +5,7 @@
 namespace lexivane {
 
 class BrowserWindows;
-class MDI;
+class MainWindow;
 
 // Shows the entry of the keyword selected in the list: the Display button and a
 // double click on the list. The selected keyword goes into the search box, the
@@ -16,7 +16,7 @@ class DisplayCommand final : public QObject
 {
     Q_OBJECT
 public:
-    DisplayCommand(MDI& mdi, BrowserWindows& browsers);
+    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers);
 
     void runFromButton();
     void runFromDoubleClick();
@@ -33,7 +33,7 @@ private:
     void showSelectedEntry(Trigger trigger);
     void reportNotFound();
 
-    MDI& mdi_;
+    MainWindow& mainWindow_;
     BrowserWindows& browsers_;
 };
 

@@ -1,7 +1,7 @@
 #include "LookupCommands.h"
 
 #include "DisplayCommand.h"
-#include "MDI.h"
+#include "MainWindow.h"
 #include "SearchCommand.h"
 #include "ToolbarCommand.h"
 #include "platform/Twips.h"
@@ -10,28 +10,28 @@
 
 namespace lexivane {
 
-HostDimensions mainWindowDimensions(const MDI& mdi)
+HostDimensions mainWindowDimensions(const MainWindow& mainWindow)
 {
-    const double dpi = mdi.logicalDpiY();
+    const double dpi = mainWindow.logicalDpiY();
     const auto twips = [dpi](int pixels) {
         return pixelsToTwips(pixels, dpi);
     };
-    const QRect outer = mdi.frameGeometry();
+    const QRect outer = mainWindow.frameGeometry();
     HostDimensions host;
     host.width = twips(outer.width());
     host.height = twips(outer.height());
-    host.picLeftWidth = twips(mdi.picLeft->width());
-    host.picTopHeight = twips(mdi.picTop->height());
-    host.picBottomHeight = twips(mdi.picBottom->height());
-    host.toolbarHeight = twips(mdi.TB->height());
+    host.searchPaneWidth = twips(mainWindow.searchPane->width());
+    host.topBandHeight = twips(mainWindow.topBand->height());
+    host.bottomBandHeight = twips(mainWindow.bottomBand->height());
+    host.toolbarHeight = twips(mainWindow.browserToolbar->height());
     return host;
 }
 
-void wireLookupCommands(MDI& mdi, BrowserWindows& browsers)
+void wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
 {
-    new SearchCommand(mdi, browsers);
-    new DisplayCommand(mdi, browsers);
-    new ToolbarCommand(mdi, browsers);
+    new SearchCommand(mainWindow, browsers);
+    new DisplayCommand(mainWindow, browsers);
+    new ToolbarCommand(mainWindow, browsers);
 }
 
 } // namespace lexivane

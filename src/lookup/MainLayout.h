@@ -7,25 +7,25 @@ struct MainLayoutInput
 {
     int windowWidth = 0;
     int windowHeight = 0;
-    int picLeftLeft = 0;
-    int picLeftWidth = 0;
-    int lstKeysTop = 0;
-    int lstKeysHeight = 0; // as it is before this resize
-    int cmdDonateWidth = 0;
-    int cmdExitWidth = 0;
+    int searchPaneLeft = 0;
+    int searchPaneWidth = 0;
+    int keywordListTop = 0;
+    int keywordListHeight = 0; // as it is before this resize
+    int donateButtonWidth = 0;
+    int exitButtonWidth = 0;
 };
 
 struct MainLayout
 {
-    int picLeftHeight = 0;
-    int lstKeysHeight = 0;
-    int cmdDisplayTop = 0;
-    int cmdDisplayHeight = 0;
-    int controlsLeft = 0; // txtKey, lstKeys, cmdSearch, cmdDisplay
-    int txtKeyWidth = 0;
-    int listAndButtonsWidth = 0; // lstKeys, cmdSearch, cmdDisplay
-    int cmdDonateLeft = 0;
-    int cmdExitLeft = 0;
+    int searchPaneHeight = 0;
+    int keywordListHeight = 0;
+    int displayButtonTop = 0;
+    int displayButtonHeight = 0;
+    int controlsLeft = 0; // searchBox, keywordList, searchButton, displayButton
+    int searchBoxWidth = 0;
+    int listAndButtonsWidth = 0; // keywordList, searchButton, displayButton
+    int donateButtonLeft = 0;
+    int exitButtonLeft = 0;
 };
 
 // The list takes the window's height less 4850; a window too low for that keeps

@@ -1,7 +1,6 @@
 #include "MatchingRules.h"
 
 #include "store/DictionarySnapshot.h"
-#include "store/RemoveAsterisks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +22,12 @@ bool isBlank(QStringView text)
     return trimSpaces(text).isEmpty();
 }
 
+QString removeAsterisks(QString text)
+{
+    text.remove(u'*');
+    return text;
+}
+
 QString exactTerm(const QString& boxText)
 {
     return trimSpaces(boxText).toString().toLower();
@@ -30,7 +35,7 @@ QString exactTerm(const QString& boxText)
 
 QString wildCardPattern(const QString& boxText)
 {
-    return RemoveAsterisks(boxText.toLower());
+    return removeAsterisks(boxText.toLower());
 }
 
 void appendLowered(QByteArrayView keyUtf8, QByteArray& out)

@@ -12,6 +12,8 @@ class DictionarySnapshot;
 // The search box's text rules. Only the space character counts as a blank.
 QStringView trimSpaces(QStringView text);
 bool isBlank(QStringView text);
+// The text with every "*" taken out; nothing else changes.
+QString removeAsterisks(QString text);
 // The Exact mode's term: trimmed, lower-cased.
 QString exactTerm(const QString& boxText);
 // The WildCard mode's pattern: lower-cased, not trimmed, every "*" removed.

@@ -1,7 +1,7 @@
 #include "SearchCommand.h"
 
 #include "LookupMessages.h"
-#include "MDI.h"
+#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
 
 #include <QLineEdit>
@@ -10,25 +10,25 @@
 
 namespace lexivane {
 
-SearchCommand::SearchCommand(MDI& mdi, BrowserWindows& browsers)
-    : QObject(&mdi), mdi_(mdi), browsers_(browsers)
+SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
 {
-    connect(mdi.cmdSearch, &QPushButton::clicked, this, &SearchCommand::runFromButton);
-    connect(mdi.txtKey, &QLineEdit::returnPressed, this, &SearchCommand::runFromEnter);
+    connect(mainWindow.searchButton, &QPushButton::clicked, this, &SearchCommand::runFromButton);
+    connect(mainWindow.searchBox, &QLineEdit::returnPressed, this, &SearchCommand::runFromEnter);
 }
 
 SearchCommand::Mode SearchCommand::mode() const
 {
-    if (mdi_.optExact->isChecked())
+    if (mainWindow_.exactOption->isChecked())
         return Mode::Exact;
-    if (mdi_.optWildCard->isChecked())
+    if (mainWindow_.wildcardOption->isChecked())
         return Mode::WildCard;
     return Mode::Google;
 }
 
 void SearchCommand::runFromButton()
 {
-    const QString text = mdi_.txtKey->text();
+    const QString text = mainWindow_.searchBox->text();
     if (exactTerm(text).isEmpty()) {
         askForTerm();
         return;
@@ -39,7 +39,7 @@ void SearchCommand::runFromButton()
         return;
     }
     listMatches(selected, Trigger::Button);
-    if (mdi_.keywords->count() == 0) {
+    if (mainWindow_.keywordListModel->count() == 0) {
         reportNotFound();
         return;
     }
@@ -48,7 +48,7 @@ void SearchCommand::runFromButton()
 
 void SearchCommand::runFromEnter()
 {
-    const QString text = mdi_.txtKey->text();
+    const QString text = mainWindow_.searchBox->text();
     const Mode selected = mode();
     if (selected == Mode::Google) {
         browsers_.openWebSearch(text);
@@ -56,12 +56,12 @@ void SearchCommand::runFromEnter()
     }
     // Only a box with nothing at all in it counts as empty here.
     if (text.isEmpty()) {
-        mdi_.listAllKeywords();
+        mainWindow_.listAllKeywords();
         askForTerm();
         return;
     }
     listMatches(selected, Trigger::Enter);
-    if (mdi_.keywords->count() == 0) {
+    if (mainWindow_.keywordListModel->count() == 0) {
         reportNotFound();
         return;
     }
@@ -71,34 +71,34 @@ void SearchCommand::runFromEnter()
 
 void SearchCommand::listMatches(Mode mode, Trigger trigger)
 {
-    const QString text = mdi_.txtKey->text();
-    const DictionaryView view = mdi_.dictionary().current();
+    const QString text = mainWindow_.searchBox->text();
+    const DictionaryView view = mainWindow_.dictionary().current();
     if (mode == Mode::WildCard) {
         const QString pattern = wildCardPattern(text);
-        // The pattern stays behind in CurrentLink, where the home window's next
+        // The pattern stays behind in pendingHomeAddress, where the home window's next
         // load would read it.
-        mdi_.context().CurrentLink = pattern;
-        mdi_.keywords->setRows(view, wildCardMatches(*view.lowered, pattern));
+        mainWindow_.context().pendingHomeAddress = pattern;
+        mainWindow_.keywordListModel->setRows(view, wildCardMatches(*view.lowered, pattern));
         return;
     }
     // With the Search button an empty dictionary leaves the list as it was; the
     // list then decides whether the term counts as found.
     if (view.size() != 0)
-        mdi_.keywords->setRows(view, exactMatches(*view.lowered, exactTerm(text)));
+        mainWindow_.keywordListModel->setRows(view, exactMatches(*view.lowered, exactTerm(text)));
     else if (trigger == Trigger::Enter)
-        mdi_.keywords->clear();
+        mainWindow_.keywordListModel->clear();
 }
 
 void SearchCommand::askForTerm()
 {
-    mdi_.context().desktop.showMessage(kEmptyTermMessage);
-    mdi_.txtKey->setFocus();
+    mainWindow_.context().desktop.showMessage(kEmptyTermMessage);
+    mainWindow_.searchBox->setFocus();
 }
 
 void SearchCommand::reportNotFound()
 {
-    mdi_.context().desktop.showMessage(kKeywordNotFoundMessage);
-    mdi_.txtKey->setFocus();
+    mainWindow_.context().desktop.showMessage(kKeywordNotFoundMessage);
+    mainWindow_.searchBox->setFocus();
 }
 
 } // namespace lexivane

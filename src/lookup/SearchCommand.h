@@ -5,7 +5,7 @@
 namespace lexivane {
 
 class BrowserWindows;
-class MDI;
+class MainWindow;
 
 // The search box's command, run by the Search button and by Enter in the box.
 // The two triggers share the dictionary searches and differ where the user
@@ -16,7 +16,7 @@ class SearchCommand final : public QObject
 {
     Q_OBJECT
 public:
-    SearchCommand(MDI& mdi, BrowserWindows& browsers);
+    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers);
 
     void runFromButton();
     void runFromEnter();
@@ -39,7 +39,7 @@ private:
     void askForTerm();
     void reportNotFound();
 
-    MDI& mdi_;
+    MainWindow& mainWindow_;
     BrowserWindows& browsers_;
 };
 

@@ -1,21 +1,21 @@
 #include "ToolbarCommand.h"
 
-#include "MDI.h"
+#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
+#include "browser/HomeWindow.h"
 #include "browser/PaneCommands.h"
-#include "browser/frmMain.h"
 
 namespace lexivane {
 
-ToolbarCommand::ToolbarCommand(MDI& mdi, BrowserWindows& browsers)
-    : QObject(&mdi), mdi_(mdi), browsers_(browsers)
+ToolbarCommand::ToolbarCommand(MainWindow& mainWindow, BrowserWindows& browsers)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
 {
-    connect(&mdi, &MDI::toolbarButtonClicked, this, &ToolbarCommand::run);
+    connect(&mainWindow, &MainWindow::toolbarButtonClicked, this, &ToolbarCommand::run);
 }
 
 void ToolbarCommand::run(const QString& key)
 {
-    runPaneCommand(*browsers_.home().WB, key, mdi_.context().endpoints);
+    runPaneCommand(*browsers_.home().homePane, key, mainWindow_.context().endpoints);
 }
 
 } // namespace lexivane

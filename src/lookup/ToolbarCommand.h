@@ -5,7 +5,7 @@
 namespace lexivane {
 
 class BrowserWindows;
-class MDI;
+class MainWindow;
 
 // The main toolbar's browser buttons work on the home pane, whichever child
 // window is in front.
@@ -13,12 +13,12 @@ class ToolbarCommand final : public QObject
 {
     Q_OBJECT
 public:
-    ToolbarCommand(MDI& mdi, BrowserWindows& browsers);
+    ToolbarCommand(MainWindow& mainWindow, BrowserWindows& browsers);
 
     void run(const QString& key);
 
 private:
-    MDI& mdi_;
+    MainWindow& mainWindow_;
     BrowserWindows& browsers_;
 };
 

@@ -1,8 +1,8 @@
 #include "ExitSequence.h"
 
+#include "ReferAFriendWindow.h"
 #include "ShutDownProgram.h"
-#include "frmNagScreen2.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -11,25 +11,27 @@
 
 namespace lexivane {
 
-void wireExitSequence(MDI& mdi)
+void wireExitSequence(MainWindow& mainWindow)
 {
-    QObject::connect(mdi.mnuExit, &QAction::triggered, &mdi, [&mdi] { mdi.close(); });
-    QObject::connect(mdi.cmdExit, &QPushButton::clicked, &mdi, [&mdi] { mdi.close(); });
+    QObject::connect(mainWindow.exitAction, &QAction::triggered, &mainWindow,
+                     [&mainWindow] { mainWindow.close(); });
+    QObject::connect(mainWindow.exitButton, &QPushButton::clicked, &mainWindow,
+                     [&mainWindow] { mainWindow.close(); });
 
-    auto farewell = std::make_shared<QPointer<frmNagScreen2>>();
-    QObject::connect(&mdi, &MDI::unloading, &mdi, [&mdi, farewell] {
+    auto farewell = std::make_shared<QPointer<ReferAFriendWindow>>();
+    QObject::connect(&mainWindow, &MainWindow::unloading, &mainWindow, [&mainWindow, farewell] {
         if (shutDownInProgress())
             return;
         // The refer-a-friend window shows before the main window is gone, so the
         // program always has a window left and keeps running.
         if (!*farewell) {
-            auto* window = new frmNagScreen2(mdi.context());
+            auto* window = new ReferAFriendWindow(mainWindow.context());
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->load();
             *farewell = window;
         }
         (*farewell)->show();
-        mdi.mdiArea->closeAllSubWindows();
+        mainWindow.childArea->closeAllSubWindows();
     });
 }
 

@@ -2,11 +2,11 @@
 
 namespace lexivane {
 
-class MDI;
+class MainWindow;
 
 // Leaving the program: "E&xit" (menu and button) closes the main window, and
 // however the main window closes, the refer-a-friend window takes its place. The
 // program ends only when that window closes.
-void wireExitSequence(MDI& mdi);
+void wireExitSequence(MainWindow& mainWindow);
 
 } // namespace lexivane

@@ -4,14 +4,14 @@
 
 namespace lexivane {
 
-void OpenWebPage(Desktop& desktop, const QString& address)
+void openWebPage(Desktop& desktop, const QString& address)
 {
     desktop.openInBrowser(address);
 }
 
-void OpenWebPage(Desktop& desktop, const WebEndpoints& endpoints, WebPage page)
+void openWebPage(Desktop& desktop, const WebEndpoints& endpoints, WebPage page)
 {
-    OpenWebPage(desktop, webPageAddress(endpoints, page));
+    openWebPage(desktop, webPageAddress(endpoints, page));
 }
 
 } // namespace lexivane

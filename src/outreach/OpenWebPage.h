@@ -10,7 +10,7 @@ class Desktop;
 
 // Opens an address in the user's default browser and returns at once. Whether a
 // browser took it is not known and not reported.
-void OpenWebPage(Desktop& desktop, const QString& address);
-void OpenWebPage(Desktop& desktop, const WebEndpoints& endpoints, WebPage page);
+void openWebPage(Desktop& desktop, const QString& address);
+void openWebPage(Desktop& desktop, const WebEndpoints& endpoints, WebPage page);
 
 } // namespace lexivane

@@ -1,10 +1,10 @@
 #include "OutreachCommands.h"
 
+#include "AboutDialog.h"
 #include "ExitSequence.h"
 #include "OpenWebPage.h"
 #include "browser/BrowserWindows.h"
-#include "frmAbout.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "platform/ClickableLabel.h"
 
 #include <QAction>
@@ -18,37 +18,40 @@ template <typename Sender, typename Signal>
 void opens(Sender* sender, Signal signal, AppContext& context, WebPage page)
 {
     QObject::connect(sender, signal, sender,
-                     [&context, page] { OpenWebPage(context.desktop, context.endpoints, page); });
+                     [&context, page] { openWebPage(context.desktop, context.endpoints, page); });
 }
 
 } // namespace
 
-void wireOutreachCommands(MDI& mdi, AppContext& context, BrowserWindows& browsers)
+void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers)
 {
-    opens(mdi.mnuOnline, &QAction::triggered, context, WebPage::OnlineHelp);
-    opens(mdi.mnuVisit, &QAction::triggered, context, WebPage::Home);
-    opens(mdi.mnuUpdateSoftware, &QAction::triggered, context, WebPage::Download);
-    opens(mdi.mnuDonate, &QAction::triggered, context, WebPage::Donation);
-    opens(mdi.mnuMakeMoney, &QAction::triggered, context, WebPage::FullyBranded);
-    opens(mdi.cmdDonate, &QPushButton::clicked, context, WebPage::Donation);
-    opens(mdi.lblFullBrand, &ClickableLabel::clicked, context, WebPage::FullyBranded);
-    opens(mdi.lblCobrand, &ClickableLabel::clicked, context, WebPage::CoBranding);
-    opens(mdi.Label61, &ClickableLabel::clicked, context, WebPage::Home);
-    opens(mdi.Label4, &ClickableLabel::clicked, context, WebPage::Home);
+    opens(mainWindow.onlineHelpAction, &QAction::triggered, context, WebPage::OnlineHelp);
+    opens(mainWindow.visitWebsiteAction, &QAction::triggered, context, WebPage::Home);
+    opens(mainWindow.checkForNewVersionAction, &QAction::triggered, context, WebPage::Download);
+    opens(mainWindow.donateAction, &QAction::triggered, context, WebPage::Donation);
+    opens(mainWindow.fullBrandingOfferAction, &QAction::triggered, context, WebPage::FullyBranded);
+    opens(mainWindow.donateButton, &QPushButton::clicked, context, WebPage::Donation);
+    opens(mainWindow.fullBrandingOfferLink, &ClickableLabel::clicked, context,
+          WebPage::FullyBranded);
+    opens(mainWindow.coBrandingOfferLink, &ClickableLabel::clicked, context, WebPage::CoBranding);
+    opens(mainWindow.forumAdLink, &ClickableLabel::clicked, context, WebPage::Home);
+    opens(mainWindow.otherProgramAdLink, &ClickableLabel::clicked, context, WebPage::Home);
     // The fully-branded offer stays off the menu bar; its labels carry it.
-    mdi.mnuMakeMoney->setVisible(false);
+    mainWindow.fullBrandingOfferAction->setVisible(false);
 
-    QObject::connect(mdi.mnuAbout, &QAction::triggered, &mdi, [&mdi, &context] {
-        frmAbout about(context, &mdi);
-        about.exec();
-    });
-
-    QObject::connect(&browsers, &BrowserWindows::webSearchWindowCreated, &mdi,
-                     [&context](frmBrowser* window) {
-                         opens(window->Label61, &ClickableLabel::clicked, context, WebPage::Home);
+    QObject::connect(mainWindow.aboutAction, &QAction::triggered, &mainWindow,
+                     [&mainWindow, &context] {
+                         AboutDialog about(context, &mainWindow);
+                         about.exec();
                      });
 
-    wireExitSequence(mdi);
+    QObject::connect(&browsers, &BrowserWindows::webSearchWindowCreated, &mainWindow,
+                     [&context](WebSearchWindow* window) {
+                         opens(window->forumAdLink, &ClickableLabel::clicked, context,
+                               WebPage::Home);
+                     });
+
+    wireExitSequence(mainWindow);
 }
 
 } // namespace lexivane

@@ -3,11 +3,11 @@
 namespace lexivane {
 
 class BrowserWindows;
-class MDI;
+class MainWindow;
 struct AppContext;
 
 // The main window's link commands, its About window and its exit sequence, and
 // the forum advertisement of every web-search window.
-void wireOutreachCommands(MDI& mdi, AppContext& context, BrowserWindows& browsers);
+void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers);
 
 } // namespace lexivane

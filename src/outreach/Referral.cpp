@@ -58,7 +58,7 @@ std::optional<QString> referralRefusal(const ReferralValues& values)
     return std::nullopt;
 }
 
-QString ReferralAddress(const WebEndpoints& endpoints, const ReferralValues& values)
+QString referralAddress(const WebEndpoints& endpoints, const ReferralValues& values)
 {
     return endpoints.makerSite + u"/ovms-refer-a-friend.php?taf1=" + encoded(values.senderName) +
            u"&taf2=" + encoded(values.senderEmail) + u"&taf3=" + encoded(values.message) +

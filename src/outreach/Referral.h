@@ -34,6 +34,6 @@ std::optional<QString> referralRefusal(const ReferralValues& values);
 // The page of the maker's web site that takes the referral. Every value is
 // percent-encoded, so "&", "=", "#", spaces and line breaks arrive as typed and
 // cannot add or cut parameters; the last one is the product page's address.
-QString ReferralAddress(const WebEndpoints& endpoints, const ReferralValues& values);
+QString referralAddress(const WebEndpoints& endpoints, const ReferralValues& values);
 
 } // namespace lexivane

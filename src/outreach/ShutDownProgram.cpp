@@ -25,7 +25,7 @@ bool shutDownInProgress()
     return closing;
 }
 
-void ShutDownProgram(Desktop& desktop)
+void shutDownProgram(Desktop& desktop)
 {
     if (closing)
         return;

@@ -49,7 +49,7 @@ ReminderStep reminderStep(const QString& storedText, QDate today, const QLocale&
                                                                 : ReminderStep::LeaveAlone;
 }
 
-void ShowUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
+void showUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
                         const QLocale& locale)
 {
     const QString key = QString::fromUtf16(kReminderDateKey);
@@ -65,7 +65,7 @@ void ShowUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndp
             desktop.showMessage(kReminderQuestion, MessageIcon::Information, MessageButtons::YesNo);
         settings.write(key, reminderDateText(today, locale));
         if (answer == MessageAnswer::Yes)
-            OpenWebPage(desktop, endpoints, WebPage::Download);
+            openWebPage(desktop, endpoints, WebPage::Download);
         return;
     }
     }

@@ -38,7 +38,7 @@ ReminderStep reminderStep(const QString& storedText, QDate today, const QLocale&
 
 // Once per start, before any window shows: may ask whether to look for a newer
 // version and open the download page on Yes.
-void ShowUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
+void showUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
                         const QLocale& locale = QLocale());
 
 } // namespace lexivane

@@ -13,10 +13,10 @@ struct AppContext
     // The dictionary file the lookup commands read and the update writes.
     QString dictionaryPath{};
     WebEndpoints endpoints{};
-    // 1 when the machine was online at start-up; taken once, by the main window's load.
-    int ConnectedState = 0;
+    // Whether the machine was online at start-up; taken once, by the main window's load.
+    bool onlineAtStart = false;
     // The address the home pane opens the next time the home window loads.
-    QString CurrentLink{};
+    QString pendingHomeAddress{};
     // The name the settings are kept under (the program file's name).
     QString applicationName = QStringLiteral("lexivane");
 };

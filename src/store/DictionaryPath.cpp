@@ -4,7 +4,7 @@
 
 namespace lexivane {
 
-QString DictionaryPath()
+QString defaultDictionaryPath()
 {
     return dictionaryPathIn(QCoreApplication::applicationDirPath());
 }

@@ -17,10 +17,10 @@ class Recordset
 public:
     static Outcome<Recordset> open(Database& db, QStringView query = kSelectAll);
 
-    qsizetype RecordCount() const { return qsizetype(rows_.size()); }
-    void MoveFirst() { position_ = 0; }
-    void MoveNext() { ++position_; }
-    bool atEnd() const { return position_ >= RecordCount(); }
+    qsizetype recordCount() const { return qsizetype(rows_.size()); }
+    void moveFirst() { position_ = 0; }
+    void moveNext() { ++position_; }
+    bool atEnd() const { return position_ >= recordCount(); }
 
     bool hasField(QStringView name) const;
     std::optional<QString> field(QStringView name) const;
@@ -49,13 +49,13 @@ private:
 // first step.
 template <typename Visit> void forEachRecord(Recordset& records, Visit&& visit)
 {
-    if (records.RecordCount() == 0)
+    if (records.recordCount() == 0)
         return;
-    records.MoveFirst();
-    const qsizetype count = records.RecordCount();
+    records.moveFirst();
+    const qsizetype count = records.recordCount();
     for (qsizetype i = 0; i < count; ++i) {
         visit(records.entry());
-        records.MoveNext();
+        records.moveNext();
     }
 }
 

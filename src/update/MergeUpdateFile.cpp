@@ -1,7 +1,7 @@
 #include "MergeUpdateFile.h"
 
 #include "DictionaryLinks.h"
-#include "UpdateMerge.h"
+#include "MergePlan.h"
 #include "store/Recordset.h"
 
 namespace lexivane {

@@ -1,8 +1,8 @@
 #include "UpdateCommand.h"
 
 #include "MergeUpdateFile.h"
-#include "frmPB.h"
-#include "lookup/MDI.h"
+#include "UpdateProgressDialog.h"
+#include "lookup/MainWindow.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -24,8 +24,9 @@ QString notUpdated(const QString& reason)
 
 } // namespace
 
-UpdateCommand::UpdateCommand(MDI& mdi, AppContext& context)
-    : QObject(&mdi), progressInterval(frmPB::kTickInterval), mdi_(mdi), context_(context)
+UpdateCommand::UpdateCommand(MainWindow& mainWindow, AppContext& context)
+    : QObject(&mainWindow), progressInterval(UpdateProgressDialog::kTickInterval),
+      mainWindow_(mainWindow), context_(context)
 {
 }
 
@@ -51,26 +52,27 @@ void UpdateCommand::run()
     }
     showProgress();
     // A repaint only: the new keywords are listed after a restart.
-    mdi_.lstKeys->viewport()->update();
+    mainWindow_.keywordList->viewport()->update();
     finish(kUpdated);
 }
 
 void UpdateCommand::showProgress()
 {
-    frmPB progress(progressTicks, &mdi_, progressInterval);
+    UpdateProgressDialog progress(progressTicks, &mainWindow_, progressInterval);
     progress.exec();
 }
 
 void UpdateCommand::finish(const QString& message)
 {
     context_.desktop.showMessage(message, MessageIcon::Information);
-    mdi_.txtKey->setFocus();
+    mainWindow_.searchBox->setFocus();
 }
 
-UpdateCommand* wireUpdateCommand(MDI& mdi, AppContext& context)
+UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, AppContext& context)
 {
-    auto* command = new UpdateCommand(mdi, context);
-    QObject::connect(mdi.mnuUpdate, &QAction::triggered, command, &UpdateCommand::run);
+    auto* command = new UpdateCommand(mainWindow, context);
+    QObject::connect(mainWindow.updateDictionaryAction, &QAction::triggered, command,
+                     &UpdateCommand::run);
     return command;
 }
 

@@ -5,7 +5,7 @@
 
 namespace lexivane {
 
-class MDI;
+class MainWindow;
 struct AppContext;
 
 // File, Update: merges an update file the user picks into the dictionary, shows
@@ -15,7 +15,7 @@ class UpdateCommand : public QObject
 {
     Q_OBJECT
 public:
-    UpdateCommand(MDI& mdi, AppContext& context);
+    UpdateCommand(MainWindow& mainWindow, AppContext& context);
 
     void run();
 
@@ -28,11 +28,11 @@ private:
     void showProgress();
     void finish(const QString& message);
 
-    MDI& mdi_;
+    MainWindow& mainWindow_;
     AppContext& context_;
 };
 
-// Connects mnuUpdate to the command, which lives as long as the main window.
-UpdateCommand* wireUpdateCommand(MDI& mdi, AppContext& context);
+// Connects updateDictionaryAction to the command, which lives as long as the main window.
+UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, AppContext& context);
 
 } // namespace lexivane

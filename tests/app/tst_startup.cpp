@@ -1,8 +1,8 @@
-#include "app/ProgramStart.h"
+#include "app/StartUpSequence.h"
+#include "browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
-#include "browser/frmMain.h"
-#include "lookup/MDI.h"
-#include "outreach/frmNagScreen2.h"
+#include "lookup/MainWindow.h"
+#include "outreach/ReferAFriendWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "support/Fixtures.h"
@@ -39,11 +39,11 @@ QStringList visibleWindowNames()
     return names;
 }
 
-QStringList listedKeywords(const MDI& mdi)
+QStringList listedKeywords(const MainWindow& mainWindow)
 {
     QStringList keys;
-    for (int row = 0; row < mdi.keywords->count(); ++row)
-        keys.append(mdi.keywords->keyword(row));
+    for (int row = 0; row < mainWindow.keywordListModel->count(); ++row)
+        keys.append(mainWindow.keywordListModel->keyword(row));
     return keys;
 }
 
@@ -77,7 +77,7 @@ struct StartFixture
     QTemporaryDir dir;
     QTemporaryDir lockFolder;
     EndingDesktop desktop;
-    AppContext context{desktop, makeDictionary(dir, kKeywords), {}, 0, {}};
+    AppContext context{.desktop = desktop, .dictionaryPath = makeDictionary(dir, kKeywords)};
 
     explicit StartFixture(const QString& name) { context.applicationName = name; }
     SettingsStore settings() const { return SettingsStore(context.applicationName); }
@@ -149,19 +149,19 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     QCOMPARE(f.recorded().openedAddresses, opened);
     QCOMPARE(f.settings().read("Duration"), "12/12/26");
 
-    MDI& mdi = program->mdi;
-    QVERIFY(mdi.isVisible());
-    QCOMPARE(visibleWindowNames(), QStringList{"MDI"});
-    QVERIFY(mdi.txtKey->text().isEmpty());
-    QVERIFY(mdi.optExact->isChecked());
-    QCOMPARE(listedKeywords(mdi), kKeywords);
+    MainWindow& mainWindow = program->mainWindow;
+    QVERIFY(mainWindow.isVisible());
+    QCOMPARE(visibleWindowNames(), QStringList{"MainWindow"});
+    QVERIFY(mainWindow.searchBox->text().isEmpty());
+    QVERIFY(mainWindow.exactOption->isChecked());
+    QCOMPARE(listedKeywords(mainWindow), kKeywords);
     // The home window stands in the main window's child area, loaded offline.
-    const QList<QMdiSubWindow*> children = mdi.mdiArea->subWindowList();
+    const QList<QMdiSubWindow*> children = mainWindow.childArea->subWindowList();
     QCOMPARE(children.size(), 1);
-    auto* home = qobject_cast<frmMain*>(children.first()->widget());
+    auto* home = qobject_cast<HomeWindow*>(children.first()->widget());
     QVERIFY(home);
     QVERIFY(home->isVisible());
-    QCOMPARE(f.context.ConnectedState, 0);
+    QCOMPARE(f.context.onlineAtStart, false);
     QCOMPARE(f.recorded().endRequests, 0);
 }
 
@@ -185,7 +185,7 @@ void StartUpTest::secondStartEndsAtTheMessage()
     // Neither the reminder nor anything else touched the settings.
     QVERIFY(!QFile::exists(f.settings().filePath()));
     QVERIFY(f.recorded().openedAddresses.isEmpty());
-    QCOMPARE(f.context.ConnectedState, 0);
+    QCOMPARE(f.context.onlineAtStart, false);
 }
 
 void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
@@ -199,18 +199,18 @@ void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
     // a last window closed); they are handled here, while no loop runs.
     QCoreApplication::processEvents();
     QStringList afterMainWindowClosed{"(not seen)"};
-    QTimer::singleShot(0, [&] { program->mdi.mnuExit->trigger(); });
+    QTimer::singleShot(0, [&] { program->mainWindow.exitAction->trigger(); });
     // Long enough for the event loop to have quit had the main window been the last.
     QTimer::singleShot(300, [&] {
         afterMainWindowClosed = visibleWindowNames();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* farewell = qobject_cast<frmNagScreen2*>(w))
-                farewell->cmdClose->click();
+            if (auto* farewell = qobject_cast<ReferAFriendWindow*>(w))
+                farewell->exitButton->click();
     });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
     const int status = QApplication::exec();
 
-    QCOMPARE(afterMainWindowClosed, QStringList{"frmNagScreen2"});
+    QCOMPARE(afterMainWindowClosed, QStringList{"ReferAFriendWindow"});
     QCOMPARE(status, 0);
     QCOMPARE(f.recorded().endRequests, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -14,10 +14,10 @@ constexpr int kWebTimeoutMs = 30000;
 struct WebContext
 {
     explicit WebContext(bool online, const QString& dictionaryPath = {})
-        : context{desktop, dictionaryPath, WebEndpoints{}, 0, QString()}
+        : context{.desktop = desktop, .dictionaryPath = dictionaryPath}
     {
         desktop.online = online;
-        context.ConnectedState = online ? 1 : 0;
+        context.onlineAtStart = online;
         context.endpoints.makerSite = server.address("/maker");
         context.endpoints.helpSite = server.address("/help");
         context.endpoints.searchEngine = server.base();

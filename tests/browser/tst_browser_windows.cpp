@@ -2,9 +2,9 @@
 #include "WebEngineTestMain.h"
 #include "browser/BrowserTexts.h"
 #include "browser/BrowserWindows.h"
+#include "browser/HomeWindow.h"
 #include "browser/PanePage.h"
-#include "browser/frmBrowser.h"
-#include "browser/frmMain.h"
+#include "browser/WebSearchWindow.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -37,11 +37,11 @@ struct Windows : WebContext
                             }};
 };
 
-QStringList history(const frmBrowser& window)
+QStringList history(const WebSearchWindow& window)
 {
     QStringList entries;
-    for (int i = 0; i < window.cboAddress->count(); ++i)
-        entries.append(window.cboAddress->itemText(i));
+    for (int i = 0; i < window.addressHistory->count(); ++i)
+        entries.append(window.addressHistory->itemText(i));
     return entries;
 }
 
@@ -53,9 +53,9 @@ QStringList fieldNames(const QList<std::pair<QString, QString>>& fields)
     return names;
 }
 
-QAction* toolbarButton(const frmBrowser& window, const QString& key)
+QAction* toolbarButton(const WebSearchWindow& window, const QString& key)
 {
-    for (QAction* action : window.tbToolBar->actions()) {
+    for (QAction* action : window.paneToolbar->actions()) {
         if (action->data().toString() == key)
             return action;
     }
@@ -66,7 +66,7 @@ int openWebSearchWindows(const QMdiArea& area)
 {
     int open = 0;
     for (QMdiSubWindow* sub : area.subWindowList())
-        open += qobject_cast<frmBrowser*>(sub->widget()) != nullptr;
+        open += qobject_cast<WebSearchWindow*>(sub->widget()) != nullptr;
     return open;
 }
 
@@ -123,9 +123,9 @@ void BrowserWindowsTest::searchSendsTheQueryAsTyped()
     Windows w(true);
 
     w.browsers.openWebSearch(box);
-    frmBrowser* window = w.browsers.webSearch();
+    WebSearchWindow* window = w.browsers.webSearch();
     QVERIFY(window);
-    QCOMPARE(window->QueryString, query);
+    QCOMPARE(window->pendingQuery, query);
     QTRY_COMPARE_WITH_TIMEOUT(w.server.requestsFor("/custom").size(), 1, kWebTimeoutMs);
 
     const auto fields =
@@ -145,14 +145,14 @@ void BrowserWindowsTest::searchSendsTheQueryAsTyped()
 
     // The result page replaced the search page: its title is the caption.
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), "Page /custom", kWebTimeoutMs);
-    QVERIFY(window->brwWebBrowser->url().path() == "/custom");
+    QVERIFY(window->resultsPane->url().path() == "/custom");
 }
 
 void BrowserWindowsTest::historyListsEachShownAddressOnce()
 {
     Windows w(true);
     w.browsers.openWebSearch("tarot");
-    frmBrowser* window = w.browsers.webSearch();
+    WebSearchWindow* window = w.browsers.webSearch();
     QTRY_COMPARE_WITH_TIMEOUT(history(*window).size(), 1, kWebTimeoutMs);
     const QString results = history(*window).first();
     QVERIFY(results.startsWith(w.server.address("/custom?q=tarot&sa=Search")));
@@ -160,9 +160,9 @@ void BrowserWindowsTest::historyListsEachShownAddressOnce()
     const QString first = w.server.address("/first");
     const QString second = w.server.address("/second");
     for (const QString& address : {first, second, first}) {
-        QVERIFY(openInPane(*window->brwWebBrowser, address));
-        QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->itemText(0), address, kWebTimeoutMs);
-        QCOMPARE(window->cboAddress->currentIndex(), 0);
+        QVERIFY(openInPane(*window->resultsPane, address));
+        QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), address, kWebTimeoutMs);
+        QCOMPARE(window->addressHistory->currentIndex(), 0);
     }
     QCOMPARE(history(*window), QStringList({first, second, results}));
     QCOMPARE(window->windowTitle(), "Page /first");
@@ -173,28 +173,28 @@ void BrowserWindowsTest::historyListsEachShownAddressOnce()
 void BrowserWindowsTest::searchWindowToolbarAndHistoryWorkOnItsOwnPane()
 {
     Windows w(true);
-    frmMain& home = w.browsers.home();
+    HomeWindow& home = w.browsers.home();
     QTRY_COMPARE_WITH_TIMEOUT(w.server.requestsFor("/maker").size(), 1, kWebTimeoutMs);
     w.browsers.openWebSearch("tarot");
-    frmBrowser* window = w.browsers.webSearch();
+    WebSearchWindow* window = w.browsers.webSearch();
     QTRY_COMPARE_WITH_TIMEOUT(history(*window).size(), 1, kWebTimeoutMs);
     const QString first = w.server.address("/first");
     const QString second = w.server.address("/second");
     for (const QString& address : {first, second}) {
-        openInPane(*window->brwWebBrowser, address);
-        QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->itemText(0), address, kWebTimeoutMs);
+        openInPane(*window->resultsPane, address);
+        QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), address, kWebTimeoutMs);
     }
 
     toolbarButton(*window, "Back")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->brwWebBrowser->url().toString(), first, kWebTimeoutMs);
-    QCOMPARE(home.WB->url().toString(), w.context.endpoints.makerSite);
+    QTRY_COMPARE_WITH_TIMEOUT(window->resultsPane->url().toString(), first, kWebTimeoutMs);
+    QCOMPARE(home.homePane->url().toString(), w.context.endpoints.makerSite);
 
     // Choosing the next entry of the history (the second page) opens it again.
-    QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->itemText(0), first, kWebTimeoutMs);
-    window->cboAddress->setFocus();
-    QTest::keyClick(window->cboAddress, Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(window->brwWebBrowser->url().toString(), second, kWebTimeoutMs);
-    QCOMPARE(home.WB->url().toString(), w.context.endpoints.makerSite);
+    QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), first, kWebTimeoutMs);
+    window->addressHistory->setFocus();
+    QTest::keyClick(window->addressHistory, Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(window->resultsPane->url().toString(), second, kWebTimeoutMs);
+    QCOMPARE(home.homePane->url().toString(), w.context.endpoints.makerSite);
 }
 
 void BrowserWindowsTest::homeLoadOpensCurrentLink_data()
@@ -217,43 +217,43 @@ void BrowserWindowsTest::homeLoadOpensCurrentLink()
     QFETCH(QString, currentLink);
     QFETCH(QString, requested);
     Windows w(true);
-    w.context.CurrentLink =
+    w.context.pendingHomeAddress =
         currentLink.startsWith('/') ? w.server.address(currentLink) : currentLink;
 
-    frmMain& home = w.browsers.home();
-    QVERIFY(home.WB->isVisibleTo(&home));
-    QVERIFY(!home.lblCaption->isVisibleTo(&home));
-    QCOMPARE(w.context.CurrentLink, QString());
+    HomeWindow& home = w.browsers.home();
+    QVERIFY(home.homePane->isVisibleTo(&home));
+    QVERIFY(!home.offlineNotice->isVisibleTo(&home));
+    QCOMPARE(w.context.pendingHomeAddress, QString());
     if (requested.isEmpty()) {
-        QVERIFY(home.WB->url().isEmpty());
+        QVERIFY(home.homePane->url().isEmpty());
     } else {
-        QCOMPARE(home.WB->url().toString(), w.server.address(requested));
-        QTRY_COMPARE_WITH_TIMEOUT(home.WB->title(), "Page " + requested, kWebTimeoutMs);
+        QCOMPARE(home.homePane->url().toString(), w.server.address(requested));
+        QTRY_COMPARE_WITH_TIMEOUT(home.homePane->title(), "Page " + requested, kWebTimeoutMs);
     }
 }
 
 void BrowserWindowsTest::offlineWindowsShowTheNoticeAndRequestNothing()
 {
     Windows w(false);
-    w.context.CurrentLink = w.server.address("/entry/1");
+    w.context.pendingHomeAddress = w.server.address("/entry/1");
 
     w.browsers.showHome();
-    frmMain& home = w.browsers.home();
+    HomeWindow& home = w.browsers.home();
     w.browsers.openWebSearch("tarot");
-    frmBrowser* window = w.browsers.webSearch();
+    WebSearchWindow* window = w.browsers.webSearch();
 
-    QVERIFY(!home.WB->isVisibleTo(&home));
-    QVERIFY(home.lblCaption->isVisibleTo(&home));
-    QCOMPARE(home.lblCaption->text(),
+    QVERIFY(!home.homePane->isVisibleTo(&home));
+    QVERIFY(home.offlineNotice->isVisibleTo(&home));
+    QCOMPARE(home.offlineNotice->text(),
              "You must be connected to the internet in order to use this software.");
-    QVERIFY(!window->brwWebBrowser->isVisibleTo(window));
-    QVERIFY(window->lblCaption->isVisibleTo(window));
-    QCOMPARE(window->lblCaption->text(), home.lblCaption->text());
+    QVERIFY(!window->resultsPane->isVisibleTo(window));
+    QVERIFY(window->offlineNotice->isVisibleTo(window));
+    QCOMPARE(window->offlineNotice->text(), home.offlineNotice->text());
     QCOMPARE(window->windowTitle(), "Lexivane v1.65");
     // Nothing was sent anywhere, and the address waits for a later load.
-    QVERIFY(home.WB->url().isEmpty());
-    QVERIFY(window->brwWebBrowser->url().isEmpty());
-    QCOMPARE(w.context.CurrentLink, w.server.address("/entry/1"));
+    QVERIFY(home.homePane->url().isEmpty());
+    QVERIFY(window->resultsPane->url().isEmpty());
+    QCOMPARE(w.context.pendingHomeAddress, w.server.address("/entry/1"));
     QTest::qWait(200);
     QCOMPARE(w.server.requests.size(), 0);
 }
@@ -264,16 +264,16 @@ void BrowserWindowsTest::everyWebSearchGetsANewWindow()
     QSignalSpy created(&w.browsers, &BrowserWindows::webSearchWindowCreated);
 
     w.browsers.openWebSearch("tarot");
-    QPointer<frmBrowser> first = w.browsers.webSearch();
+    QPointer<WebSearchWindow> first = w.browsers.webSearch();
     w.browsers.hideWebSearch();
     QVERIFY(!first->parentWidget()->isVisible());
     w.browsers.openWebSearch("sigil");
-    frmBrowser* second = w.browsers.webSearch();
+    WebSearchWindow* second = w.browsers.webSearch();
 
     QVERIFY(second && second != first);
     QVERIFY(second->parentWidget()->isVisible());
     QCOMPARE(created.size(), 2);
-    QCOMPARE(created.at(1).at(0).value<frmBrowser*>(), second);
+    QCOMPARE(created.at(1).at(0).value<WebSearchWindow*>(), second);
     QTRY_VERIFY(first.isNull());
     QCOMPARE(openWebSearchWindows(w.area), 1);
 }
@@ -287,28 +287,28 @@ void BrowserWindowsTest::resizeNotificationRestoresTheRuleSize()
     };
 
     w.browsers.showHome();
-    frmMain& home = w.browsers.home();
+    HomeWindow& home = w.browsers.home();
     QWidget* homeFrame = home.parentWidget();
     const QSize homeSize(px(15360 - 2925 - 250), px(10200));
     QCOMPARE(homeFrame->size(), homeSize);
-    QCOMPARE(home.WB->width(), home.width());
-    QCOMPARE(home.WB->height(), px(10200 - 645 - 525 - 540 - 750));
+    QCOMPARE(home.homePane->width(), home.width());
+    QCOMPARE(home.homePane->height(), px(10200 - 645 - 525 - 540 - 750));
 
     w.browsers.openWebSearch("tarot");
-    frmBrowser* window = w.browsers.webSearch();
+    WebSearchWindow* window = w.browsers.webSearch();
     QWidget* searchFrame = window->parentWidget();
     const QRect searchRect(px(-75), px(-75), px(15360 - 2925), px(10200 + 100));
     QCOMPARE(searchFrame->geometry(), searchRect);
-    QCOMPARE(window->brwWebBrowser->width(), window->width() - px(100));
-    QCOMPARE(window->brwWebBrowser->height(), px(10200 - 645 - 525 - 540 - 650));
+    QCOMPARE(window->resultsPane->width(), window->width() - px(100));
+    QCOMPARE(window->resultsPane->height(), px(10200 - 645 - 525 - 540 - 650));
 
     // A size the user dragged to does not stay.
     homeFrame->resize(300, 200);
     searchFrame->resize(320, 240);
     QTRY_COMPARE(homeFrame->size(), homeSize);
     QTRY_COMPARE(searchFrame->size(), searchRect.size());
-    QCOMPARE(home.WB->width(), home.width());
-    QCOMPARE(window->brwWebBrowser->width(), window->width() - px(100));
+    QCOMPARE(home.homePane->width(), home.width());
+    QCOMPARE(window->resultsPane->width(), window->width() - px(100));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(BrowserWindowsTest)

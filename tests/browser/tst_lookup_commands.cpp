@@ -2,7 +2,7 @@
 #include "WebEngineTestMain.h"
 #include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
 
@@ -46,31 +46,32 @@ struct Program : WebContext
                                QString("astro")});
         }
         context.dictionaryPath = makeDictionary(dir, entries);
-        mdi.emplace(context);
-        browsers.emplace(*mdi->mdiArea, context, [this] { return mainWindowDimensions(*mdi); });
-        wireLookupCommands(*mdi, *browsers);
-        mdi->load();
+        mainWindow.emplace(context);
+        browsers.emplace(*mainWindow->childArea, context,
+                         [this] { return mainWindowDimensions(*mainWindow); });
+        wireLookupCommands(*mainWindow, *browsers);
+        mainWindow->load();
         browsers->showHome();
-        mdi->show();
-        mdi->activateWindow();
+        mainWindow->show();
+        mainWindow->activateWindow();
     }
 
     QString expand(QString text) const { return text.replace(kServer, server.base()); }
     QWidget* homeFrame() { return browsers->home().parentWidget(); }
-    QWebEngineView& homePane() { return *browsers->home().WB; }
-    bool homeInFront() { return mdi->mdiArea->currentSubWindow() == homeFrame(); }
+    QWebEngineView& homePane() { return *browsers->home().homePane; }
+    bool homeInFront() { return mainWindow->childArea->currentSubWindow() == homeFrame(); }
     bool webSearchShown()
     {
         return browsers->webSearch() && browsers->webSearch()->parentWidget()->isVisible();
     }
-    QStringList listed() const { return listedKeywords(*mdi->keywords); }
+    QStringList listed() const { return listedKeywords(*mainWindow->keywordListModel); }
     // Puts the list into a known state: "all", "none", or the record positions
     // given as "2" or "0,3".
     void setList(const QString& rows)
     {
-        const DictionaryView view = mdi->dictionary().current();
+        const DictionaryView view = mainWindow->dictionary().current();
         if (rows == "all") {
-            mdi->keywords->showAll(view);
+            mainWindow->keywordListModel->showAll(view);
             return;
         }
         std::vector<qsizetype> positions;
@@ -78,24 +79,27 @@ struct Program : WebContext
             for (const QString& row : rows.split(','))
                 positions.push_back(row.toInt());
         }
-        mdi->keywords->setRows(view, positions);
+        mainWindow->keywordListModel->setRows(view, positions);
     }
     void clickRow(int row)
     {
-        const QRect item = mdi->lstKeys->visualRect(mdi->keywords->index(row));
-        QTest::mouseClick(mdi->lstKeys->viewport(), Qt::LeftButton, {}, item.center());
+        const QRect item =
+            mainWindow->keywordList->visualRect(mainWindow->keywordListModel->index(row));
+        QTest::mouseClick(mainWindow->keywordList->viewport(), Qt::LeftButton, {}, item.center());
     }
     void doubleClickList(int row)
     {
         const QPoint at =
-            row >= 0 ? mdi->lstKeys->visualRect(mdi->keywords->index(row)).center() : QPoint(5, 5);
-        QTest::mouseDClick(mdi->lstKeys->viewport(), Qt::LeftButton, {}, at);
+            row >= 0 ? mainWindow->keywordList->visualRect(mainWindow->keywordListModel->index(row))
+                           .center()
+                     : QPoint(5, 5);
+        QTest::mouseDClick(mainWindow->keywordList->viewport(), Qt::LeftButton, {}, at);
     }
     QRadioButton* option(const QString& mode)
     {
-        return mode == "Exact"      ? mdi->optExact
-               : mode == "WildCard" ? mdi->optWildCard
-                                    : mdi->optGoogle;
+        return mode == "Exact"      ? mainWindow->exactOption
+               : mode == "WildCard" ? mainWindow->wildcardOption
+                                    : mainWindow->webSearchOption;
     }
     // Every message box shown must be an information box with one OK button and
     // the application's title.
@@ -109,7 +113,7 @@ struct Program : WebContext
     }
 
     QTemporaryDir dir;
-    std::optional<MDI> mdi;
+    std::optional<MainWindow> mainWindow;
     std::optional<BrowserWindows> browsers;
 };
 
@@ -241,21 +245,21 @@ void LookupCommandsTest::searchButtonAndEnter()
     QFETCH(QString, currentLink);
 
     Program p(kSearchRecords);
-    QVERIFY(QTest::qWaitForWindowActive(&*p.mdi));
+    QVERIFY(QTest::qWaitForWindowActive(&*p.mainWindow));
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
 
     QTest::mouseClick(p.option(mode), Qt::LeftButton);
-    QTest::keyClicks(p.mdi->txtKey, p.expand(typed));
+    QTest::keyClicks(p.mainWindow->searchBox, p.expand(typed));
     // A web-search window in front and a known list, to see what the command changes.
     p.browsers->openWebSearch("earlier");
-    frmBrowser* earlier = p.browsers->webSearch();
+    WebSearchWindow* earlier = p.browsers->webSearch();
     p.setList("2");
-    p.mdi->lstKeys->setFocus();
+    p.mainWindow->keywordList->setFocus();
 
     if (enter)
-        QTest::keyClick(p.mdi->txtKey, Qt::Key_Return);
+        QTest::keyClick(p.mainWindow->searchBox, Qt::Key_Return);
     else
-        QTest::mouseClick(p.mdi->cmdSearch, Qt::LeftButton);
+        QTest::mouseClick(p.mainWindow->searchButton, Qt::LeftButton);
 
     QStringList expectedList;
     for (const QString& key : list)
@@ -264,14 +268,14 @@ void LookupCommandsTest::searchButtonAndEnter()
     QCOMPARE(p.desktop.messageTexts(), messages);
     p.verifyMessageStyle();
     if (!messages.isEmpty())
-        QVERIFY(p.mdi->txtKey->hasFocus());
+        QVERIFY(p.mainWindow->searchBox->hasFocus());
     QCOMPARE(p.homePane().url().toString(), p.expand(homePane));
     QCOMPARE(p.homeInFront(), homeToFront);
     QCOMPARE(p.webSearchShown(), !homeToFront);
     QCOMPARE(p.browsers->webSearch() != earlier, newWebSearch);
     if (newWebSearch)
-        QCOMPARE(p.browsers->webSearch()->QueryString, typed.trimmed().isEmpty() ? "" : typed);
-    QCOMPARE(p.context.CurrentLink, currentLink);
+        QCOMPARE(p.browsers->webSearch()->pendingQuery, typed.trimmed().isEmpty() ? "" : typed);
+    QCOMPARE(p.context.pendingHomeAddress, currentLink);
 }
 
 void LookupCommandsTest::displayAndDoubleClick_data()
@@ -318,7 +322,7 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << "   " << all << 0 << "Tarot" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     // The list alone decides: an empty list is "not found" even when a record of
-    // the term exists (its address is left in CurrentLink, unused).
+    // the term exists (its address is left in pendingHomeAddress, unused).
     QTest::newRow("display, empty list") << false << "Exact"
                                          << "tarot"
                                          << "none" << -1 << "tarot" << QStringList{kNotFound}
@@ -365,38 +369,38 @@ void LookupCommandsTest::displayAndDoubleClick()
     QFETCH(QString, currentLink);
 
     Program p(kDisplayRecords);
-    QVERIFY(QTest::qWaitForWindowActive(&*p.mdi));
+    QVERIFY(QTest::qWaitForWindowActive(&*p.mainWindow));
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
 
     QTest::mouseClick(p.option(mode), Qt::LeftButton);
     p.browsers->openWebSearch("earlier");
-    frmBrowser* earlier = p.browsers->webSearch();
-    QTest::keyClicks(p.mdi->txtKey, typed);
+    WebSearchWindow* earlier = p.browsers->webSearch();
+    QTest::keyClicks(p.mainWindow->searchBox, typed);
     // The list and its selection as the user left them; selecting does not touch
     // the box.
     p.setList(listBefore);
     if (selected >= 0)
-        p.mdi->lstKeys->setCurrentIndex(p.mdi->keywords->index(selected));
+        p.mainWindow->keywordList->setCurrentIndex(p.mainWindow->keywordListModel->index(selected));
     const QStringList listBeforeCommand = p.listed();
-    p.mdi->lstKeys->setFocus();
+    p.mainWindow->keywordList->setFocus();
 
     if (doubleClick)
         p.doubleClickList(selected);
     else
-        QTest::mouseClick(p.mdi->cmdDisplay, Qt::LeftButton);
+        QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
 
-    QCOMPARE(p.mdi->txtKey->text(), boxAfter);
+    QCOMPARE(p.mainWindow->searchBox->text(), boxAfter);
     QCOMPARE(p.desktop.messageTexts(), messages);
     p.verifyMessageStyle();
     if (!messages.isEmpty())
-        QVERIFY(p.mdi->txtKey->hasFocus());
+        QVERIFY(p.mainWindow->searchBox->hasFocus());
     if (messages == QStringList{kEmptyTerm})
         QCOMPARE(p.listed(),
                  p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum").split(','));
     else
         QCOMPARE(p.listed(), listBeforeCommand);
     QCOMPARE(p.homePane().url().toString(), p.server.address(homePane));
-    QCOMPARE(p.context.CurrentLink, p.expand(currentLink));
+    QCOMPARE(p.context.pendingHomeAddress, p.expand(currentLink));
     QCOMPARE(p.browsers->webSearch() != earlier, newWebSearch);
 
     const bool shown = messages.isEmpty() && !newWebSearch;
@@ -413,27 +417,27 @@ void LookupCommandsTest::mainToolbarWorksOnTheHomePane()
     Program p(kDisplayRecords);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
     p.clickRow(2);
-    QTest::mouseClick(p.mdi->cmdDisplay, Qt::LeftButton);
+    QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /entry/cards", kWebTimeoutMs);
 
     // With the web-search window in front, Back still works on the home pane.
-    QTest::mouseClick(p.mdi->optGoogle, Qt::LeftButton);
-    QTest::mouseClick(p.mdi->cmdDisplay, Qt::LeftButton);
+    QTest::mouseClick(p.mainWindow->webSearchOption, Qt::LeftButton);
+    QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
     QVERIFY(p.webSearchShown());
     QVERIFY(!p.homeInFront());
-    QWebEngineView& searchPane = *p.browsers->webSearch()->brwWebBrowser;
+    QWebEngineView& searchPane = *p.browsers->webSearch()->resultsPane;
     QTRY_COMPARE_WITH_TIMEOUT(searchPane.url().path(), "/custom", kWebTimeoutMs);
     const QString results = searchPane.url().toString();
 
-    p.mdi->TB->findChild<QAction*>("Back")->trigger();
+    p.mainWindow->browserToolbar->findChild<QAction*>("Back")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/maker"),
                               kWebTimeoutMs);
-    p.mdi->TB->findChild<QAction*>("Forward")->trigger();
+    p.mainWindow->browserToolbar->findChild<QAction*>("Forward")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/entry/cards"),
                               kWebTimeoutMs);
     QCOMPARE(searchPane.url().toString(), results);
 
-    p.mdi->TB->findChild<QAction*>("Home")->trigger();
+    p.mainWindow->browserToolbar->findChild<QAction*>("Home")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/maker"),
                               kWebTimeoutMs);
 }

@@ -1,4 +1,4 @@
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "platform/Twips.h"
 #include "store/Database.h"
 #include "support/Fixtures.h"
@@ -19,24 +19,25 @@ using namespace lexivane::testing;
 
 namespace {
 
-QStringList listed(const MDI& mdi)
+QStringList listed(const MainWindow& mainWindow)
 {
-    return listedKeywords(*mdi.keywords);
+    return listedKeywords(*mainWindow.keywordListModel);
 }
 
 struct Window
 {
-    explicit Window(const QString& path, bool show = true) : context{desktop, path}, mdi(context)
+    explicit Window(const QString& path, bool show = true)
+        : context{.desktop = desktop, .dictionaryPath = path}, mainWindow(context)
     {
-        mdi.load();
+        mainWindow.load();
         if (show) {
-            mdi.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&mdi));
+            mainWindow.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         }
     }
     RecordingDesktop desktop;
     AppContext context;
-    MDI mdi;
+    MainWindow mainWindow;
 };
 
 const QStringList kKeys{"Tarot", "Aura", "tarot", "Sigil", "Aura"};
@@ -64,24 +65,25 @@ void MainWindowTest::loadListsEveryKeyInRecordOrder()
     QTemporaryDir dir;
     RecordingDesktop desktop;
     desktop.online = true;
-    AppContext context{desktop, makeDictionary(dir, kKeys)};
-    MDI mdi(context);
-    mdi.load();
-    QCOMPARE(listed(mdi), kKeys);
-    QCOMPARE(context.ConnectedState, 1);
+    AppContext context{.desktop = desktop, .dictionaryPath = makeDictionary(dir, kKeys)};
+    MainWindow mainWindow(context);
+    mainWindow.load();
+    QCOMPARE(listed(mainWindow), kKeys);
+    QCOMPARE(context.onlineAtStart, true);
     QVERIFY(desktop.messages.isEmpty());
-    QCOMPARE(mdi.lstKeys->columnWidth(0),
-             mdi.lstKeys->width() - twipsToPixels(200, mdi.logicalDpiY()));
+    QCOMPARE(mainWindow.keywordList->columnWidth(0),
+             mainWindow.keywordList->width() - twipsToPixels(200, mainWindow.logicalDpiY()));
 }
 
 void MainWindowTest::loadOfAnEmptyDictionary()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{}));
-    QCOMPARE(w.mdi.keywords->count(), 0);
-    QCOMPARE(w.context.ConnectedState, 0);
-    QCOMPARE(w.mdi.keywords->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Keywords"));
-    QVERIFY(w.mdi.lstKeys->columnWidth(0) > 0);
+    QCOMPARE(w.mainWindow.keywordListModel->count(), 0);
+    QCOMPARE(w.context.onlineAtStart, false);
+    QCOMPARE(w.mainWindow.keywordListModel->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Keywords"));
+    QVERIFY(w.mainWindow.keywordList->columnWidth(0) > 0);
     QVERIFY(w.desktop.messages.isEmpty());
 }
 
@@ -93,9 +95,9 @@ void MainWindowTest::unreadableDictionaryIsReportedOnce()
     QCOMPARE(w.desktop.messages.size(), 1);
     QVERIFY(w.desktop.messages[0].text.contains(path));
     QVERIFY(w.desktop.messages[0].text.contains("does not exist"));
-    QCOMPARE(w.mdi.keywords->count(), 0);
+    QCOMPARE(w.mainWindow.keywordListModel->count(), 0);
     // Later commands do not repeat it, and the file is not made.
-    QTest::keyClicks(w.mdi.txtKey, " ");
+    QTest::keyClicks(w.mainWindow.searchBox, " ");
     QCOMPARE(w.desktop.messages.size(), 1);
     QVERIFY(!QFile::exists(path));
 }
@@ -119,16 +121,16 @@ void MainWindowTest::blankSearchBoxReloadsTheList()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     // A result list of an earlier search.
-    w.mdi.keywords->setRows(w.mdi.dictionary().current(), {3});
+    w.mainWindow.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
     if (typed.startsWith(' ') && !reloaded) {
-        QTest::keyClicks(w.mdi.txtKey, " ");
-        w.mdi.keywords->setRows(w.mdi.dictionary().current(), {3});
+        QTest::keyClicks(w.mainWindow.searchBox, " ");
+        w.mainWindow.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
         typed = typed.mid(1);
     }
-    QTest::keyClicks(w.mdi.txtKey, typed);
+    QTest::keyClicks(w.mainWindow.searchBox, typed);
     for (int i = 0; i < backspaces; ++i)
-        QTest::keyClick(w.mdi.txtKey, Qt::Key_Backspace);
-    QCOMPARE(listed(w.mdi), reloaded ? kKeys : QStringList{"Sigil"});
+        QTest::keyClick(w.mainWindow.searchBox, Qt::Key_Backspace);
+    QCOMPARE(listed(w.mainWindow), reloaded ? kKeys : QStringList{"Sigil"});
 }
 
 void MainWindowTest::reloadSeesTheFileAsItIsNow()
@@ -140,94 +142,98 @@ void MainWindowTest::reloadSeesTheFileAsItIsNow()
         auto db = Database::open(path, Database::Access::ReadWrite);
         QVERIFY(db->exec("INSERT INTO occult (Key, Link) VALUES ('Wicca', 'x')"));
     }
-    QTest::keyClicks(w.mdi.txtKey, "a");
-    QTest::keyClick(w.mdi.txtKey, Qt::Key_Backspace);
-    QCOMPARE(listed(w.mdi), kKeys + QStringList{"Wicca"});
+    QTest::keyClicks(w.mainWindow.searchBox, "a");
+    QTest::keyClick(w.mainWindow.searchBox, Qt::Key_Backspace);
+    QCOMPARE(listed(w.mainWindow), kKeys + QStringList{"Wicca"});
 }
 
 void MainWindowTest::clickCopiesTheKeyword()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{"Tarot", " Aura Reading ", "Sigil"}));
-    QTest::keyClicks(w.mdi.txtKey, "si");
-    const QRect second = w.mdi.lstKeys->visualRect(w.mdi.keywords->index(1));
-    QTest::mouseClick(w.mdi.lstKeys->viewport(), Qt::LeftButton, {}, second.center());
-    QCOMPARE(w.mdi.txtKey->text(), QStringLiteral(" Aura Reading "));
-    QCOMPARE(listed(w.mdi), (QStringList{"Tarot", " Aura Reading ", "Sigil"}));
-    QCOMPARE(w.mdi.selectedKeywordRow(), 1);
+    QTest::keyClicks(w.mainWindow.searchBox, "si");
+    const QRect second =
+        w.mainWindow.keywordList->visualRect(w.mainWindow.keywordListModel->index(1));
+    QTest::mouseClick(w.mainWindow.keywordList->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(w.mainWindow.searchBox->text(), QStringLiteral(" Aura Reading "));
+    QCOMPARE(listed(w.mainWindow), (QStringList{"Tarot", " Aura Reading ", "Sigil"}));
+    QCOMPARE(w.mainWindow.selectedKeywordRow(), 1);
 }
 
 void MainWindowTest::clickInAnEmptyListChangesNothing()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{}));
-    QTest::keyClicks(w.mdi.txtKey, "tarot");
-    QTest::mouseClick(w.mdi.lstKeys->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(w.mdi.txtKey->text(), QStringLiteral("tarot"));
+    QTest::keyClicks(w.mainWindow.searchBox, "tarot");
+    QTest::mouseClick(w.mainWindow.keywordList->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(w.mainWindow.searchBox->text(), QStringLiteral("tarot"));
 }
 
 void MainWindowTest::resizeMovesTheListAndButtons()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
-    const double dpi = w.mdi.logicalDpiY();
-    const int startColumn = w.mdi.lstKeys->columnWidth(0);
+    const double dpi = w.mainWindow.logicalDpiY();
+    const int startColumn = w.mainWindow.keywordList->columnWidth(0);
     const auto rightGap = [&](QWidget* button) {
-        return w.mdi.frameGeometry().width() - button->x() - button->width();
+        return w.mainWindow.frameGeometry().width() - button->x() - button->width();
     };
 
-    w.mdi.resize(900, 640);
-    QTRY_COMPARE(w.mdi.height(), 640);
-    const int listHeight = w.mdi.lstKeys->height();
-    const int displayTop = w.mdi.cmdDisplay->y();
-    QCOMPARE(displayTop, w.mdi.lstKeys->y() + listHeight);
+    w.mainWindow.resize(900, 640);
+    QTRY_COMPARE(w.mainWindow.height(), 640);
+    const int listHeight = w.mainWindow.keywordList->height();
+    const int displayTop = w.mainWindow.displayButton->y();
+    QCOMPARE(displayTop, w.mainWindow.keywordList->y() + listHeight);
 
     const int taller = twipsToPixels(1005, dpi); // a whole number of pixels
-    w.mdi.resize(1000, 640 + taller);
-    QTRY_COMPARE(w.mdi.height(), 640 + taller);
-    QVERIFY(qAbs(w.mdi.lstKeys->height() - listHeight - taller) <= 1);
-    QCOMPARE(w.mdi.cmdDisplay->y(), w.mdi.lstKeys->y() + w.mdi.lstKeys->height());
-    QVERIFY(qAbs(rightGap(w.mdi.cmdDonate) - twipsToPixels(300, dpi)) <= 1);
-    QVERIFY(qAbs(rightGap(w.mdi.cmdExit) - twipsToPixels(300, dpi)) <= 1);
-    QCOMPARE(w.mdi.txtKey->width() + twipsToPixels(25, dpi) - w.mdi.lstKeys->width(), 0);
+    w.mainWindow.resize(1000, 640 + taller);
+    QTRY_COMPARE(w.mainWindow.height(), 640 + taller);
+    QVERIFY(qAbs(w.mainWindow.keywordList->height() - listHeight - taller) <= 1);
+    QCOMPARE(w.mainWindow.displayButton->y(),
+             w.mainWindow.keywordList->y() + w.mainWindow.keywordList->height());
+    QVERIFY(qAbs(rightGap(w.mainWindow.donateButton) - twipsToPixels(300, dpi)) <= 1);
+    QVERIFY(qAbs(rightGap(w.mainWindow.exitButton) - twipsToPixels(300, dpi)) <= 1);
+    QCOMPARE(w.mainWindow.searchBox->width() + twipsToPixels(25, dpi) -
+                 w.mainWindow.keywordList->width(),
+             0);
 
     // Too low for the list: it keeps its height and the button stays below it.
-    const int before = w.mdi.lstKeys->height();
-    w.mdi.resize(1000, twipsToPixels(4000, dpi));
-    QTRY_COMPARE(w.mdi.height(), twipsToPixels(4000, dpi));
-    QCOMPARE(w.mdi.lstKeys->height(), before);
-    QCOMPARE(w.mdi.cmdDisplay->y(), w.mdi.lstKeys->y() + before);
-    QCOMPARE(w.mdi.lstKeys->columnWidth(0), startColumn);
+    const int before = w.mainWindow.keywordList->height();
+    w.mainWindow.resize(1000, twipsToPixels(4000, dpi));
+    QTRY_COMPARE(w.mainWindow.height(), twipsToPixels(4000, dpi));
+    QCOMPARE(w.mainWindow.keywordList->height(), before);
+    QCOMPARE(w.mainWindow.displayButton->y(), w.mainWindow.keywordList->y() + before);
+    QCOMPARE(w.mainWindow.keywordList->columnWidth(0), startColumn);
 }
 
 void MainWindowTest::controlsAndMenus()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
-    QCOMPARE(w.mdi.windowTitle(), QStringLiteral("Lexivane v1.75"));
-    QVERIFY(w.mdi.optExact->isChecked());
-    QVERIFY(w.mdi.txtKey->text().isEmpty());
+    QCOMPARE(w.mainWindow.windowTitle(), QStringLiteral("Lexivane v1.75"));
+    QVERIFY(w.mainWindow.exactOption->isChecked());
+    QVERIFY(w.mainWindow.searchBox->text().isEmpty());
 
-    QMenu* help = w.mdi.findChild<QMenu*>("mnuHelp");
+    QMenu* help = w.mainWindow.findChild<QMenu*>("helpMenu");
     QVERIFY(help);
     QStringList captions;
     for (QAction* a : help->actions())
         captions.append(a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Online Help", "&Visit Us Online", "-",
                                     "Check for Software &Update", "-", "&About Software"}));
-    QMenu* file = w.mdi.findChild<QMenu*>("mnuFile");
+    QMenu* file = w.mainWindow.findChild<QMenu*>("fileMenu");
     captions.clear();
     for (QAction* a : file->actions())
         captions.append(a->isSeparator() ? "-" : a->text());
     QCOMPARE(captions, (QStringList{"&Update", "-", "E&xit"}));
 
     // Choosing a mode only moves the focus to the search box.
-    w.mdi.activateWindow();
-    w.mdi.cmdSearch->setFocus();
-    QTest::mouseClick(w.mdi.optWildCard, Qt::LeftButton);
-    QVERIFY(w.mdi.optWildCard->isChecked());
-    QTRY_VERIFY(w.mdi.txtKey->hasFocus());
-    QCOMPARE(listed(w.mdi), kKeys);
+    w.mainWindow.activateWindow();
+    w.mainWindow.searchButton->setFocus();
+    QTest::mouseClick(w.mainWindow.wildcardOption, Qt::LeftButton);
+    QVERIFY(w.mainWindow.wildcardOption->isChecked());
+    QTRY_VERIFY(w.mainWindow.searchBox->hasFocus());
+    QCOMPARE(listed(w.mainWindow), kKeys);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void exactMode();
     void wildCardMode_data();
     void wildCardMode();
+    void asterisksRemoved_data();
+    void asterisksRemoved();
     void blankIsSpacesOnly_data();
     void blankIsSpacesOnly();
     void fastScanAgreesWithPlainRule();
@@ -77,6 +79,33 @@ void MatchingTest::wildCardMode()
     QFETCH(QString, box);
     QFETCH(Rows, matches);
     QCOMPARE(wildCardMatches(LoweredKeys::from(kKeys), wildCardPattern(box)), matches);
+}
+
+void MatchingTest::asterisksRemoved_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("leading") << "*abc"
+                             << "abc";
+    QTest::newRow("inside") << "a*b*c"
+                            << "abc";
+    QTest::newRow("trailing") << "abc*"
+                              << "abc";
+    QTest::newRow("blanks and case kept") << "Ab C"
+                                          << "Ab C";
+    QTest::newRow("only asterisks") << "***"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("question mark kept") << "*ta?ot*"
+                                        << "ta?ot";
+}
+
+void MatchingTest::asterisksRemoved()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QCOMPARE(removeAsterisks(text), result);
 }
 
 void MatchingTest::blankIsSpacesOnly_data()
@@ -181,13 +210,13 @@ void MatchingTest::layout()
     QFETCH(int, donateLeft);
     MainLayoutInput in{width, height, 0, 2925, 1920, 6225, 990, 990};
     const MainLayout out = mainLayout(in);
-    QCOMPARE(out.lstKeysHeight, listHeight);
-    QCOMPARE(out.cmdDisplayTop, displayTop);
-    QCOMPARE(out.cmdDisplayHeight, 500);
-    QCOMPARE(out.txtKeyWidth, 2850);
+    QCOMPARE(out.keywordListHeight, listHeight);
+    QCOMPARE(out.displayButtonTop, displayTop);
+    QCOMPARE(out.displayButtonHeight, 500);
+    QCOMPARE(out.searchBoxWidth, 2850);
     QCOMPARE(out.listAndButtonsWidth, 2875);
-    QCOMPARE(out.cmdDonateLeft, donateLeft);
-    QCOMPARE(out.cmdExitLeft, donateLeft);
+    QCOMPARE(out.donateButtonLeft, donateLeft);
+    QCOMPARE(out.exitButtonLeft, donateLeft);
 }
 
 QTEST_GUILESS_MAIN(MatchingTest)

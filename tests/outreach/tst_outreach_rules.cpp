@@ -36,8 +36,8 @@ private Q_SLOTS:
     void pageAddresses();
     void referralChecks_data();
     void referralChecks();
-    void referralAddress_data();
-    void referralAddress();
+    void referralAddressCarriesEveryValue_data();
+    void referralAddressCarriesEveryValue();
     void reminder_data();
     void reminder();
 
@@ -133,7 +133,7 @@ void OutreachRulesTest::referralChecks()
     QCOMPARE(referralRefusal(trimmedReferral(typed)).value_or(QString()), refusal);
 }
 
-void OutreachRulesTest::referralAddress_data()
+void OutreachRulesTest::referralAddressCarriesEveryValue_data()
 {
     QTest::addColumn<ReferralValues>("typed");
     QTest::addColumn<QString>("address");
@@ -161,12 +161,12 @@ void OutreachRulesTest::referralAddress_data()
         << site + "taf1=Zo%C3%AB&taf2=a%40x.org&taf3=%E2%98%85&taf4=Bob&taf5=b%40x.org" + product;
 }
 
-void OutreachRulesTest::referralAddress()
+void OutreachRulesTest::referralAddressCarriesEveryValue()
 {
     QFETCH(ReferralValues, typed);
     QFETCH(QString, address);
     const ReferralValues values = trimmedReferral(typed);
-    const QString built = ReferralAddress(WebEndpoints{}, values);
+    const QString built = referralAddress(WebEndpoints{}, values);
     QCOMPARE(built, address);
 
     // Whatever the values hold, the site reads back exactly six parameters.
@@ -241,7 +241,7 @@ void OutreachRulesTest::reminder()
 
     RecordingDesktop desktop;
     desktop.answers.enqueue(answer);
-    ShowUpdateReminder(desktop, settings, WebEndpoints{}, QLocale(locale));
+    showUpdateReminder(desktop, settings, WebEndpoints{}, QLocale(locale));
 
     QCOMPARE(desktop.messages.size(), asked ? 1 : 0);
     if (asked) {

@@ -1,10 +1,10 @@
 #include "browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
+#include "outreach/AboutDialog.h"
 #include "outreach/OutreachCommands.h"
+#include "outreach/ReferAFriendWindow.h"
 #include "outreach/ShutDownProgram.h"
-#include "outreach/frmAbout.h"
-#include "outreach/frmNagScreen2.h"
 #include "platform/ClickableLabel.h"
 #include "support/Fixtures.h"
 #include "support/RecordingDesktop.h"
@@ -46,11 +46,11 @@ void click(QWidget* widget)
 }
 
 // Clicks a control of the main window by name, whatever its kind.
-void activate(MDI& mdi, const QString& name)
+void activate(MainWindow& mainWindow, const QString& name)
 {
-    if (auto* action = mdi.findChild<QAction*>(name))
+    if (auto* action = mainWindow.findChild<QAction*>(name))
         action->trigger();
-    else if (auto* widget = mdi.findChild<QWidget*>(name))
+    else if (auto* widget = mainWindow.findChild<QWidget*>(name))
         click(widget);
     else
         QFAIL(qPrintable("no control " + name));
@@ -67,23 +67,24 @@ struct MainWindowFixture
 {
     QTemporaryDir dir;
     RecordingDesktop desktop;
-    AppContext context{desktop, makeDictionary(dir, QStringList{"Tarot"}), {}, 0, {}};
-    MDI mdi{context};
-    BrowserWindows browsers{*mdi.mdiArea, context, [] {
+    AppContext context{.desktop = desktop,
+                       .dictionaryPath = makeDictionary(dir, QStringList{"Tarot"})};
+    MainWindow mainWindow{context};
+    BrowserWindows browsers{*mainWindow.childArea, context, [] {
                                 return HostDimensions{15360, 10200, 2925, 645, 525, 540};
                             }};
 
-    MainWindowFixture() { wireOutreachCommands(mdi, context, browsers); }
+    MainWindowFixture() { wireOutreachCommands(mainWindow, context, browsers); }
     ~MainWindowFixture()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmNagScreen2*>(w))
+            if (qobject_cast<ReferAFriendWindow*>(w))
                 delete w;
     }
-    frmNagScreen2* farewell() const
+    ReferAFriendWindow* farewell() const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* nag = qobject_cast<frmNagScreen2*>(w))
+            if (auto* nag = qobject_cast<ReferAFriendWindow*>(w))
                 return nag;
         return nullptr;
     }
@@ -93,8 +94,8 @@ struct MainWindowFixture
 struct FarewellFixture
 {
     RecordingDesktop desktop;
-    AppContext context{desktop, {}, {}, 0, {}};
-    frmNagScreen2 window{context};
+    AppContext context{.desktop = desktop};
+    ReferAFriendWindow window{context};
 
     FarewellFixture()
     {
@@ -147,17 +148,19 @@ void OutreachWindowsTest::mainWindowLinks_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Online Help") << "mnuOnline" << kSite + "/lexivane/lexivane-help.html";
-    QTest::newRow("Visit Us Online") << "mnuVisit" << kSite;
+    QTest::newRow("Online Help") << "onlineHelpAction" << kSite + "/lexivane/lexivane-help.html";
+    QTest::newRow("Visit Us Online") << "visitWebsiteAction" << kSite;
     QTest::newRow("Check for Software Update")
-        << "mnuUpdateSoftware" << kSite + "/lexivane/download-lexivane.html";
-    QTest::newRow("Donate menu") << "mnuDonate" << kHelpSite + "/donate.html";
-    QTest::newRow("Donate button") << "cmdDonate" << kHelpSite + "/donate.html";
-    QTest::newRow("Make Money Online") << "mnuMakeMoney" << kHelpSite + "/fully-branded.html";
-    QTest::newRow("fully-branded label") << "lblFullBrand" << kHelpSite + "/fully-branded.html";
-    QTest::newRow("co-branding label") << "lblCobrand" << kHelpSite + "/co-brand.html";
-    QTest::newRow("forum advertisement") << "Label61" << kSite;
-    QTest::newRow("other program advertisement") << "Label4" << kSite;
+        << "checkForNewVersionAction" << kSite + "/lexivane/download-lexivane.html";
+    QTest::newRow("Donate menu") << "donateAction" << kHelpSite + "/donate.html";
+    QTest::newRow("Donate button") << "donateButton" << kHelpSite + "/donate.html";
+    QTest::newRow("Make Money Online")
+        << "fullBrandingOfferAction" << kHelpSite + "/fully-branded.html";
+    QTest::newRow("fully-branded label")
+        << "fullBrandingOfferLink" << kHelpSite + "/fully-branded.html";
+    QTest::newRow("co-branding label") << "coBrandingOfferLink" << kHelpSite + "/co-brand.html";
+    QTest::newRow("forum advertisement") << "forumAdLink" << kSite;
+    QTest::newRow("other program advertisement") << "otherProgramAdLink" << kSite;
 }
 
 void OutreachWindowsTest::mainWindowLinks()
@@ -165,31 +168,31 @@ void OutreachWindowsTest::mainWindowLinks()
     QFETCH(QString, control);
     QFETCH(QString, address);
     MainWindowFixture f;
-    f.mdi.show();
-    activate(f.mdi, control);
+    f.mainWindow.show();
+    activate(f.mainWindow, control);
     QCOMPARE(f.desktop.openedAddresses, QStringList{address});
     QVERIFY(f.desktop.messages.isEmpty());
-    QVERIFY(f.mdi.isVisible());
+    QVERIFY(f.mainWindow.isVisible());
 }
 
 void OutreachWindowsTest::makeMoneyIsOffTheMenuBar()
 {
     MainWindowFixture f;
-    f.mdi.show();
-    QVERIFY(!f.mdi.mnuMakeMoney->isVisible());
-    QVERIFY(f.mdi.mnuDonate->isVisible());
+    f.mainWindow.show();
+    QVERIFY(!f.mainWindow.fullBrandingOfferAction->isVisible());
+    QVERIFY(f.mainWindow.donateAction->isVisible());
 }
 
 void OutreachWindowsTest::forumAdvertisementOfAWebSearchWindow()
 {
     // Offline, so the web-search window shows its notice and requests nothing.
     MainWindowFixture f;
-    f.mdi.show();
+    f.mainWindow.show();
     for (int search = 0; search < 2; ++search) {
         f.browsers.openWebSearch("tarot");
-        frmBrowser* window = f.browsers.webSearch();
+        WebSearchWindow* window = f.browsers.webSearch();
         QVERIFY(window);
-        click(window->Label61);
+        click(window->forumAdLink);
     }
     QCOMPARE(f.desktop.openedAddresses, (QStringList{kSite, kSite}));
 }
@@ -197,53 +200,53 @@ void OutreachWindowsTest::forumAdvertisementOfAWebSearchWindow()
 void OutreachWindowsTest::aboutWindowIsModalWithItsLinks()
 {
     MainWindowFixture f;
-    f.mdi.show();
+    f.mainWindow.show();
     bool inspected = false;
     QTimer::singleShot(0, [&] {
-        auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
         QVERIFY(about);
         inspected = true;
         QVERIFY(about->isModal());
-        QCOMPARE(about->parentWidget(), &f.mdi);
+        QCOMPARE(about->parentWidget(), &f.mainWindow);
         QCOMPARE(about->windowTitle(), "Lexivane v1.75");
-        QCOMPARE(about->Label2->text(), "Lexivane v1.75");
-        QVERIFY(about->Label1->text().startsWith(
+        QCOMPARE(about->titleLabel->text(), "Lexivane v1.75");
+        QVERIFY(about->purposeLabel->text().startsWith(
             "Lexivane Software is a collection of all possible Occult related words. This "
             "software is an easy reference of words and definitions related to occult, "
             "metaphysics, witchcraft and pagan. "));
-        QCOMPARE(about->Label3->text(),
+        QCOMPARE(about->fullBrandingOfferText->text(),
                  "Home Business Opportunity. Start your own Internet business and make money "
                  "online. Get this software fully branded for your website.");
-        QCOMPARE(about->lblCoBrand->text(), "Click here for more details.");
-        QCOMPARE(about->Label5->text(), "Click here to visit us");
-        QVERIFY(about->lblHomePage->text().contains("www.orvendal.example"));
-        QCOMPARE(about->cmdOK->text(), "OK");
-        click(about->Label5);
-        click(about->lblCoBrand);
-        click(about->lblHomePage);
+        QCOMPARE(about->fullBrandingDetailsLink->text(), "Click here for more details.");
+        QCOMPARE(about->productPageLink->text(), "Click here to visit us");
+        QVERIFY(about->homePageLink->text().contains("www.orvendal.example"));
+        QCOMPARE(about->okButton->text(), "OK");
+        click(about->productPageLink);
+        click(about->fullBrandingDetailsLink);
+        click(about->homePageLink);
         QVERIFY(about->isVisible());
-        click(about->cmdOK);
+        click(about->okButton);
     });
-    f.mdi.mnuAbout->trigger();
+    f.mainWindow.aboutAction->trigger();
     QVERIFY(inspected);
     QCOMPARE(f.desktop.openedAddresses,
              (QStringList{kSite + "/lexivane/", kHelpSite + "/fully-branded.html", kSite}));
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(!f.mdi.findChild<frmAbout*>());
-    QVERIFY(f.mdi.isVisible());
+    QVERIFY(!f.mainWindow.findChild<AboutDialog*>());
+    QVERIFY(f.mainWindow.isVisible());
 }
 
 void OutreachWindowsTest::farewellPicksEveryAppeal()
 {
     FarewellFixture f;
-    const QStringList& appeals = frmNagScreen2::appeals();
+    const QStringList& appeals = ReferAFriendWindow::appeals();
     QCOMPARE(QSet<QString>(appeals.begin(), appeals.end()).size(), 4);
     QSet<QString> seen;
     // Each load draws afresh; 400 draws miss one of four appeals with a chance of
     // about 1e-49.
     for (int i = 0; i < 400; ++i) {
         f.window.load();
-        const QString shown = f.window.Label2->text();
+        const QString shown = f.window.appealLabel->text();
         QVERIFY2(appeals.contains(shown), qPrintable(shown));
         seen.insert(shown);
     }
@@ -254,17 +257,17 @@ void OutreachWindowsTest::farewellLinks()
 {
     FarewellFixture f;
     QCOMPARE(f.window.windowTitle(), "Lexivane v1.75");
-    QCOMPARE(f.window.lblGoToHome->text(), "Click Here To Visit Orvendal Softwares");
+    QCOMPARE(f.window.productFamilyLink->text(), "Click Here To Visit Orvendal Softwares");
 
-    click(f.window.lblGoToHome);
+    click(f.window.productFamilyLink);
     QCOMPARE(f.desktop.openedAddresses, QStringList{kSite + "/orvendalsoftwares"});
 
     // The check box is a link: each click opens the home page once, and the box
     // never stays ticked.
-    click(f.window.Check1);
-    QVERIFY(!f.window.Check1->isChecked());
-    click(f.window.Check1);
-    QVERIFY(!f.window.Check1->isChecked());
+    click(f.window.visitWebsiteCheckBox);
+    QVERIFY(!f.window.visitWebsiteCheckBox->isChecked());
+    click(f.window.visitWebsiteCheckBox);
+    QVERIFY(!f.window.visitWebsiteCheckBox->isChecked());
     QCOMPARE(f.desktop.openedAddresses, (QStringList{kSite + "/orvendalsoftwares", kSite, kSite}));
     QVERIFY(f.desktop.messages.isEmpty());
     QCOMPARE(f.desktop.endRequests, 0);
@@ -277,51 +280,51 @@ void OutreachWindowsTest::placeholders_data()
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("left");
 
-    QTest::newRow("name untouched") << "txtName"
+    QTest::newRow("name untouched") << "senderNameField"
                                     << "Your Name"
                                     << ""
                                     << "Your Name";
-    QTest::newRow("e-mail untouched") << "txtEmail"
+    QTest::newRow("e-mail untouched") << "senderEmailField"
                                       << "Your Email Address"
                                       << ""
                                       << "Your Email Address";
-    QTest::newRow("friend's name untouched") << "txtFriendName"
+    QTest::newRow("friend's name untouched") << "friendNameField"
                                              << "Friend's Name"
                                              << ""
                                              << "Friend's Name";
-    QTest::newRow("friend's e-mail untouched") << "txtFriendEmail"
+    QTest::newRow("friend's e-mail untouched") << "friendEmailField"
                                                << "Friend's Email Address"
                                                << ""
                                                << "Friend's Email Address";
-    QTest::newRow("message untouched") << "txtMessage"
+    QTest::newRow("message untouched") << "messageField"
                                        << "Your Message"
                                        << ""
                                        << "Your Message";
-    QTest::newRow("placeholder with spaces") << "txtName"
+    QTest::newRow("placeholder with spaces") << "senderNameField"
                                              << "  Your Name "
                                              << ""
                                              << "Your Name";
-    QTest::newRow("typed name kept") << "txtName"
+    QTest::newRow("typed name kept") << "senderNameField"
                                      << "Ann"
                                      << "Ann"
                                      << "Ann";
-    QTest::newRow("placeholder in other case kept") << "txtName"
+    QTest::newRow("placeholder in other case kept") << "senderNameField"
                                                     << "your name"
                                                     << "your name"
                                                     << "your name";
-    QTest::newRow("another field's placeholder kept") << "txtFriendName"
+    QTest::newRow("another field's placeholder kept") << "friendNameField"
                                                       << "Your Name"
                                                       << "Your Name"
                                                       << "Your Name";
-    QTest::newRow("blank name restored") << "txtName"
+    QTest::newRow("blank name restored") << "senderNameField"
                                          << "   "
                                          << "   "
                                          << "Your Name";
-    QTest::newRow("blank message restored") << "txtMessage"
+    QTest::newRow("blank message restored") << "messageField"
                                             << "  "
                                             << "  "
                                             << "Your Message";
-    QTest::newRow("message of a line break kept") << "txtMessage"
+    QTest::newRow("message of a line break kept") << "messageField"
                                                   << "\n"
                                                   << "\n"
                                                   << "\n";
@@ -341,7 +344,7 @@ void OutreachWindowsTest::placeholders()
     f.field(field)->setFocus();
     QTRY_VERIFY(f.field(field)->hasFocus());
     QCOMPARE(f.text(field), focused);
-    f.window.cmdClose->setFocus();
+    f.window.exitButton->setFocus();
     QTRY_VERIFY(!f.field(field)->hasFocus());
     QCOMPARE(f.text(field), left);
 }
@@ -352,15 +355,15 @@ void OutreachWindowsTest::spaceInEmailFields_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("messages");
 
-    QTest::newRow("e-mail") << "txtEmail"
+    QTest::newRow("e-mail") << "senderEmailField"
                             << "ab" << 1;
-    QTest::newRow("friend's e-mail") << "txtFriendEmail"
+    QTest::newRow("friend's e-mail") << "friendEmailField"
                                      << "ab" << 1;
-    QTest::newRow("name") << "txtName"
+    QTest::newRow("name") << "senderNameField"
                           << "a b" << 0;
-    QTest::newRow("friend's name") << "txtFriendName"
+    QTest::newRow("friend's name") << "friendNameField"
                                    << "a b" << 0;
-    QTest::newRow("message") << "txtMessage"
+    QTest::newRow("message") << "messageField"
                              << "a b" << 0;
 }
 
@@ -413,7 +416,8 @@ void OutreachWindowsTest::submission()
     QFETCH(QString, address);
 
     FarewellFixture f;
-    const QStringList names{"txtName", "txtEmail", "txtFriendName", "txtFriendEmail", "txtMessage"};
+    const QStringList names{"senderNameField", "senderEmailField", "friendNameField",
+                            "friendEmailField", "messageField"};
     for (qsizetype i = 0; i < fields.size(); ++i)
         f.setText(names[i], fields[i]);
     QStringList before;
@@ -421,8 +425,8 @@ void OutreachWindowsTest::submission()
         before.append(f.text(name));
 
     // A second press does the same again.
-    click(f.window.cmdSubmit);
-    click(f.window.cmdSubmit);
+    click(f.window.sendReferralButton);
+    click(f.window.sendReferralButton);
 
     if (message.isEmpty()) {
         QVERIFY(f.desktop.messages.isEmpty());
@@ -444,12 +448,12 @@ void OutreachWindowsTest::leavingTheMainWindow_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("farewellClosedBy");
-    QTest::newRow("Exit menu, then Exit button") << "mnuExit"
-                                                 << "cmdClose";
-    QTest::newRow("Exit button, then close box") << "cmdExit"
+    QTest::newRow("Exit menu, then Exit button") << "exitAction"
+                                                 << "exitButton";
+    QTest::newRow("Exit button, then close box") << "exitButton"
                                                  << "close box";
     QTest::newRow("close box, then Exit button") << "close box"
-                                                 << "cmdClose";
+                                                 << "exitButton";
 }
 
 void OutreachWindowsTest::leavingTheMainWindow()
@@ -458,37 +462,37 @@ void OutreachWindowsTest::leavingTheMainWindow()
     QFETCH(QString, farewellClosedBy);
 
     MainWindowFixture f;
-    QPointer<QMdiSubWindow> child = f.mdi.mdiArea->addSubWindow(new QWidget);
-    f.mdi.show();
+    QPointer<QMdiSubWindow> child = f.mainWindow.childArea->addSubWindow(new QWidget);
+    f.mainWindow.show();
     child->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.mdi));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.mainWindow));
 
     if (how == "close box")
-        f.mdi.windowHandle()->close();
+        f.mainWindow.windowHandle()->close();
     else
-        activate(f.mdi, how);
+        activate(f.mainWindow, how);
 
     // The main window is gone with its children; the farewell window alone is
     // left, and the program goes on.
-    QPointer<frmNagScreen2> farewell = f.farewell();
+    QPointer<ReferAFriendWindow> farewell = f.farewell();
     QVERIFY(farewell);
     QCOMPARE(visibleWindows(), QList<QWidget*>{farewell.data()});
-    QVERIFY(!f.mdi.isVisible());
+    QVERIFY(!f.mainWindow.isVisible());
     QVERIFY(!child || child->isHidden());
     QVERIFY(farewell->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(farewell->testAttribute(Qt::WA_ShowWithoutActivating));
-    QVERIFY(frmNagScreen2::appeals().contains(farewell->Label2->text()));
+    QVERIFY(ReferAFriendWindow::appeals().contains(farewell->appealLabel->text()));
     QCOMPARE(f.desktop.endRequests, 0);
     QVERIFY(f.desktop.messages.isEmpty());
     QVERIFY(f.desktop.openedAddresses.isEmpty());
 
     // A referral in the meantime leaves the window open.
-    farewell->txtName->setText("Ann");
-    farewell->txtEmail->setText("a@x.org");
-    farewell->txtFriendName->setText("Bob");
-    farewell->txtFriendEmail->setText("b@x.org");
-    farewell->txtMessage->setPlainText("Hi");
-    click(farewell->cmdSubmit);
+    farewell->senderNameField->setText("Ann");
+    farewell->senderEmailField->setText("a@x.org");
+    farewell->friendNameField->setText("Bob");
+    farewell->friendEmailField->setText("b@x.org");
+    farewell->messageField->setPlainText("Hi");
+    click(farewell->sendReferralButton);
     QCOMPARE(f.desktop.openedAddresses.size(), 1);
     QVERIFY(farewell->isVisible());
     QCOMPARE(f.desktop.endRequests, 0);
@@ -496,7 +500,7 @@ void OutreachWindowsTest::leavingTheMainWindow()
     if (farewellClosedBy == "close box")
         farewell->windowHandle()->close();
     else
-        click(farewell->cmdClose);
+        click(farewell->exitButton);
     flushDeletes();
     QVERIFY(!farewell);
     QVERIFY(visibleWindows().isEmpty());
@@ -506,21 +510,21 @@ void OutreachWindowsTest::leavingTheMainWindow()
 void OutreachWindowsTest::shutDownClosesEveryWindowOnce()
 {
     RecordingDesktop desktop;
-    AppContext context{desktop, {}, {}, 0, {}};
+    AppContext context{.desktop = desktop};
     QWidget plain;
     plain.show();
-    auto* farewell = new frmNagScreen2(context);
+    auto* farewell = new ReferAFriendWindow(context);
     farewell->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<frmNagScreen2> watched = farewell;
+    QPointer<ReferAFriendWindow> watched = farewell;
     farewell->show();
     // A window that is loaded but hidden (a web-search window put away) goes too.
     auto* hidden = new QWidget;
     hidden->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> hiddenWatched = hidden;
 
-    // The farewell window's own close handler calls ShutDownProgram again while
+    // The farewell window's own close handler calls shutDownProgram again while
     // the first call is still closing windows: the program is ended once.
-    ShutDownProgram(desktop);
+    shutDownProgram(desktop);
     flushDeletes();
     QVERIFY(!watched);
     QVERIFY(!hiddenWatched);

@@ -2,7 +2,6 @@
 #include "store/DictionaryPath.h"
 #include "store/DictionaryReader.h"
 #include "store/Recordset.h"
-#include "store/RemoveAsterisks.h"
 #include "store/TextForm.h"
 #include "support/Fixtures.h"
 
@@ -33,8 +32,6 @@ class StoreTest : public QObject
 private Q_SLOTS:
     void dictionaryPathAddsTheSeparator_data();
     void dictionaryPathAddsTheSeparator();
-    void removeAsterisks_data();
-    void removeAsterisks();
     void walkVisitsEveryRecordInOrder();
     void emptyTableHasNoRecords();
     void nullFieldsStayNull();
@@ -69,33 +66,6 @@ void StoreTest::dictionaryPathAddsTheSeparator()
     QCOMPARE(dictionaryPathIn(folder), path);
 }
 
-void StoreTest::removeAsterisks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("leading") << "*abc"
-                             << "abc";
-    QTest::newRow("inside") << "a*b*c"
-                            << "abc";
-    QTest::newRow("trailing") << "abc*"
-                              << "abc";
-    QTest::newRow("blanks and case kept") << "Ab C"
-                                          << "Ab C";
-    QTest::newRow("only asterisks") << "***"
-                                    << "";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("question mark kept") << "*ta?ot*"
-                                        << "ta?ot";
-}
-
-void StoreTest::removeAsterisks()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, result);
-    QCOMPARE(RemoveAsterisks(text), result);
-}
-
 void StoreTest::walkVisitsEveryRecordInOrder()
 {
     QTemporaryDir dir;
@@ -113,7 +83,7 @@ void StoreTest::emptyTableHasNoRecords()
     QVERIFY2(db, qPrintable(db.error()));
     auto records = Recordset::open(*db);
     QVERIFY(records);
-    QCOMPARE(records->RecordCount(), 0);
+    QCOMPARE(records->recordCount(), 0);
     int visits = 0;
     forEachRecord(*records, [&](const DictionaryEntry&) { ++visits; });
     QCOMPARE(visits, 0);
@@ -234,7 +204,7 @@ void StoreTest::addNewWritesThroughToTheFile()
         records->setField(u"Link", QStringLiteral("l2"));
         records->setField(u"Names", QStringLiteral("astro"));
         QVERIFY(records->Update());
-        QCOMPARE(records->RecordCount(), 2);
+        QCOMPARE(records->recordCount(), 2);
     }
     QCOMPARE(walk(path),
              (std::vector<DictionaryEntry>{entry("A", "l1"), entry("B", "l2", "astro")}));

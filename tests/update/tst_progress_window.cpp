@@ -1,4 +1,4 @@
-#include "update/frmPB.h"
+#include "update/UpdateProgressDialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -33,48 +33,49 @@ private Q_SLOTS:
 void ProgressWindowTest::loadSetsUpTheWindow()
 {
     int ticks = 0;
-    frmPB window(ticks);
+    UpdateProgressDialog window(ticks);
     window.show();
     QCOMPARE(window.windowTitle(), "Lexivane v1.75");
-    QCOMPARE(window.Label1->text(), "Please wait while Dictionary is Updating ....");
-    QCOMPARE(window.cmdPB->text(), "Show Progress");
+    QCOMPARE(window.pleaseWaitLabel->text(), "Please wait while Dictionary is Updating ....");
+    QCOMPARE(window.showProgressButton->text(), "Show Progress");
     QCOMPARE(window.stepCount(), 50);
-    QCOMPARE(window.PB->minimum(), 0);
-    QCOMPARE(window.PB->maximum(), 50);
-    QCOMPARE(window.PB->value(), 0);
-    QVERIFY(window.PB->isVisible());
-    QCOMPARE(window.Timer1->interval(), 100);
-    QVERIFY(window.Timer1->isActive());
-    for (const char* name : {"Label1", "PB", "Timer1", "cmdPB"})
+    QCOMPARE(window.progressBar->minimum(), 0);
+    QCOMPARE(window.progressBar->maximum(), 50);
+    QCOMPARE(window.progressBar->value(), 0);
+    QVERIFY(window.progressBar->isVisible());
+    QCOMPARE(window.tickTimer->interval(), 100);
+    QVERIFY(window.tickTimer->isActive());
+    for (const char* name : {"pleaseWaitLabel", "progressBar", "tickTimer", "showProgressButton"})
         QVERIFY2(window.findChild<QObject*>(name), name);
 }
 
 void ProgressWindowTest::fiftyStepsThenTheNextTickCloses()
 {
     int ticks = 0;
-    frmPB window(ticks);
+    UpdateProgressDialog window(ticks);
     window.show();
     for (int step = 1; step <= 50; ++step) {
         window.tick();
-        QCOMPARE(window.PB->value(), step);
+        QCOMPARE(window.progressBar->value(), step);
         QCOMPARE(ticks, step);
         QVERIFY(window.isVisible());
     }
     window.tick();
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
-    QCOMPARE(window.PB->value(), 50);
+    QCOMPARE(window.progressBar->value(), 50);
     QCOMPARE(ticks, 0);
-    QVERIFY(!window.Timer1->isActive());
+    QVERIFY(!window.tickTimer->isActive());
 }
 
 void ProgressWindowTest::realRunClosesItself()
 {
     int ticks = 0;
-    frmPB window(ticks, nullptr, 1ms);
-    QSignalSpy timeouts(window.Timer1, &QTimer::timeout);
+    UpdateProgressDialog window(ticks, nullptr, 1ms);
+    QSignalSpy timeouts(window.tickTimer, &QTimer::timeout);
     QList<int> values;
-    connect(window.PB, &QProgressBar::valueChanged, this, [&](int v) { values.append(v); });
+    connect(window.progressBar, &QProgressBar::valueChanged, this,
+            [&](int v) { values.append(v); });
     QTimer::singleShot(10s, &window, [&] { window.reject(); }); // a safety net only
 
     QCOMPARE(window.exec(), int(QDialog::Accepted));
@@ -102,7 +103,7 @@ void ProgressWindowTest::nextShowingStartsFromAnEmptyBar()
 
     int ticks = 0;
     {
-        frmPB first(ticks);
+        UpdateProgressDialog first(ticks);
         first.show();
         for (int i = 0; i < ticksBefore; ++i)
             first.tick();
@@ -111,29 +112,29 @@ void ProgressWindowTest::nextShowingStartsFromAnEmptyBar()
         else if (ending == Ending::Closed)
             first.close();
         QVERIFY(!first.isVisible());
-        QVERIFY(!first.Timer1->isActive());
+        QVERIFY(!first.tickTimer->isActive());
     }
     QCOMPARE(ticks, 0);
 
-    frmPB second(ticks);
+    UpdateProgressDialog second(ticks);
     second.show();
-    QCOMPARE(second.PB->value(), 0);
+    QCOMPARE(second.progressBar->value(), 0);
     second.tick();
-    QCOMPARE(second.PB->value(), 1);
+    QCOMPARE(second.progressBar->value(), 1);
 }
 
 void ProgressWindowTest::showProgressButtonDoesNothing()
 {
     int ticks = 0;
-    frmPB window(ticks);
+    UpdateProgressDialog window(ticks);
     window.show();
     for (int i = 0; i < 3; ++i)
         window.tick();
-    QTest::mouseClick(window.cmdPB, Qt::LeftButton);
+    QTest::mouseClick(window.showProgressButton, Qt::LeftButton);
     QVERIFY(window.isVisible());
-    QCOMPARE(window.PB->value(), 3);
+    QCOMPARE(window.progressBar->value(), 3);
     QCOMPARE(ticks, 3);
-    QVERIFY(window.Timer1->isActive());
+    QVERIFY(window.tickTimer->isActive());
 }
 
 QTEST_MAIN(ProgressWindowTest)

@@ -1,9 +1,9 @@
 #include "UpdateFixtures.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 #include "support/ListedKeywords.h"
 #include "support/RecordingDesktop.h"
 #include "update/UpdateCommand.h"
-#include "update/frmPB.h"
+#include "update/UpdateProgressDialog.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -22,27 +22,29 @@ const QString kDictionary = "Tarot\thttp://x/tarot\tcards\n"
                             "Aura\thttp://x/aura\tcards\n";
 const QString kUpdated = "Lexivane Successfully Updated\rPlease restart dictionary ";
 
-QStringList listed(const MDI& mdi)
+QStringList listed(const MainWindow& mainWindow)
 {
-    return listedKeywords(*mdi.keywords);
+    return listedKeywords(*mainWindow.keywordListModel);
 }
 
 // The main window with the update command wired to its menu, on a fixture
 // dictionary, shown and active, the focus in the keyword list.
 struct Window
 {
-    explicit Window(const QString& path) : context{desktop, path, {}, 0, {}}, mdi(context)
+    explicit Window(const QString& path)
+        : context{.desktop = desktop, .dictionaryPath = path}, mainWindow(context)
     {
-        command = wireUpdateCommand(mdi, context);
+        command = wireUpdateCommand(mainWindow, context);
         command->progressInterval = 1ms;
-        mdi.load();
-        mdi.show();
-        mdi.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mdi))
+        mainWindow.load();
+        mainWindow.show();
+        mainWindow.activateWindow();
+        if (!QTest::qWaitForWindowActive(&mainWindow))
             qFatal("the main window did not become active");
-        mdi.lstKeys->setFocus();
+        mainWindow.keywordList->setFocus();
         desktop.onMessage = [this](const RecordingDesktop::Message&) {
-            progressOpenAtAMessage = progressOpenAtAMessage || mdi.findChild<frmPB*>();
+            progressOpenAtAMessage =
+                progressOpenAtAMessage || mainWindow.findChild<UpdateProgressDialog*>();
         };
     }
 
@@ -52,22 +54,22 @@ struct Window
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
-            auto* progress = mdi.findChild<frmPB*>();
-            if (!progress || !progress->isVisible() || watched == progress->PB)
+            auto* progress = mainWindow.findChild<UpdateProgressDialog*>();
+            if (!progress || !progress->isVisible() || watched == progress->progressBar)
                 return;
             progressWasModal = progress->isModal();
-            watched = progress->PB;
-            highestProgress = std::max(highestProgress, progress->PB->value());
-            QObject::connect(progress->PB, &QProgressBar::valueChanged, &poll,
+            watched = progress->progressBar;
+            highestProgress = std::max(highestProgress, progress->progressBar->value());
+            QObject::connect(progress->progressBar, &QProgressBar::valueChanged, &poll,
                              [this](int v) { highestProgress = std::max(highestProgress, v); });
         });
         poll.start();
-        mdi.mnuUpdate->trigger();
+        mainWindow.updateDictionaryAction->trigger();
     }
 
     RecordingDesktop desktop;
     AppContext context;
-    MDI mdi;
+    MainWindow mainWindow;
     UpdateCommand* command = nullptr;
     QPointer<QProgressBar> watched;
     int highestProgress = -1;
@@ -119,7 +121,7 @@ void UpdateCommandTest::runsTheUpdate()
     const QString dictionaryPath = makeDictionary(dir, records(kDictionary));
     const QByteArray before = fileBytes(dictionaryPath);
     Window window(dictionaryPath);
-    const QStringList keysBefore = listed(window.mdi);
+    const QStringList keysBefore = listed(window.mainWindow);
 
     if (update == "<cancel>") {
         window.desktop.filesToChoose.enqueue(QString());
@@ -154,12 +156,12 @@ void UpdateCommandTest::runsTheUpdate()
     if (added.isEmpty())
         QCOMPARE(fileBytes(dictionaryPath), before);
     // The list is not refilled: new keywords appear after a restart.
-    QCOMPARE(listed(window.mdi), keysBefore);
-    QWidget* focus =
-        messages.isEmpty() ? static_cast<QWidget*>(window.mdi.lstKeys) : window.mdi.txtKey;
+    QCOMPARE(listed(window.mainWindow), keysBefore);
+    QWidget* focus = messages.isEmpty() ? static_cast<QWidget*>(window.mainWindow.keywordList)
+                                        : window.mainWindow.searchBox;
     // The window's own focus widget: it takes the keyboard focus as soon as the
     // window is active again after the modal progress window.
-    QCOMPARE(window.mdi.focusWidget(), focus);
+    QCOMPARE(window.mainWindow.focusWidget(), focus);
 }
 
 void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
@@ -185,7 +187,7 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
     QCOMPARE(window.desktop.messages.first().icon, MessageIcon::Information);
     QCOMPARE(window.highestProgress, -1);
     QCOMPARE(fileBytes(dictionaryPath), before);
-    QCOMPARE(window.mdi.focusWidget(), window.mdi.txtKey);
+    QCOMPARE(window.mainWindow.focusWidget(), window.mainWindow.searchBox);
 }
 
 QTEST_MAIN(UpdateCommandTest)

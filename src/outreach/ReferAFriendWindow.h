@@ -19,11 +19,11 @@ class ClickableLabel;
 // The refer-a-friend window that takes the main window's place when it closes: an
 // appeal to visit the maker's site, links to it, and a form that sends a referral
 // through the maker's site. Closing it ends the program.
-class frmNagScreen2 : public QWidget
+class ReferAFriendWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmNagScreen2(AppContext& context, QWidget* parent = nullptr);
+    explicit ReferAFriendWindow(AppContext& context, QWidget* parent = nullptr);
 
     // The window's load: picks one of the appeals at random.
     void load();
@@ -33,20 +33,20 @@ public:
     // The values of the last submission, trimmed.
     const ReferralValues& referral() const { return referral_; }
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QGroupBox* Frame6 = nullptr;
-    QLabel* Label3 = nullptr;
-    ClickableLabel* lblGoToHome = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLineEdit* txtName = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QLineEdit* txtFriendName = nullptr;
-    QLineEdit* txtFriendEmail = nullptr;
-    QPlainTextEdit* txtMessage = nullptr;
-    QPushButton* cmdSubmit = nullptr;
-    QPushButton* cmdClose = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* appealLabel = nullptr;
+    QGroupBox* otherProgramsBox = nullptr;
+    QLabel* otherProgramsText = nullptr;
+    ClickableLabel* productFamilyLink = nullptr;
+    QCheckBox* visitWebsiteCheckBox = nullptr;
+    QGroupBox* referralBox = nullptr;
+    QLineEdit* senderNameField = nullptr;
+    QLineEdit* senderEmailField = nullptr;
+    QLineEdit* friendNameField = nullptr;
+    QLineEdit* friendEmailField = nullptr;
+    QPlainTextEdit* messageField = nullptr;
+    QPushButton* sendReferralButton = nullptr;
+    QPushButton* exitButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,7 +54,7 @@ protected:
 
 private:
     void buildControls();
-    void onCheck1Clicked();
+    void onVisitWebsiteClicked();
     void onSubmit();
     ReferralValues typedValues() const;
 

@@ -23,11 +23,11 @@ class ClickableLabel;
 // the child windows, and the menus. Commands that belong to other windows are
 // wired to its controls from outside; this class fills and lays out the controls
 // and keeps the keyword list in step with the search box.
-class MDI : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MDI(AppContext& context, QWidget* parent = nullptr);
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
 
     // The window's load: the connection check, then every keyword into the list.
     void load();
@@ -40,38 +40,38 @@ public:
     // The toolbar's buttons, by key: Back, Forward, Stop, Refresh, Home, Search.
     static const QStringList& toolbarKeys();
 
-    QToolBar* TB = nullptr;
-    QWidget* picTop = nullptr;
-    QWidget* picBottom = nullptr;
-    QWidget* picLeft = nullptr;
-    QMdiArea* mdiArea = nullptr;
+    QToolBar* browserToolbar = nullptr;
+    QWidget* topBand = nullptr;
+    QWidget* bottomBand = nullptr;
+    QWidget* searchPane = nullptr;
+    QMdiArea* childArea = nullptr;
 
-    QRadioButton* optWildCard = nullptr;
-    QRadioButton* optExact = nullptr;
-    QRadioButton* optGoogle = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* txtKey = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QTreeView* lstKeys = nullptr;
-    KeywordListModel* keywords = nullptr;
-    QPushButton* cmdDisplay = nullptr;
+    QRadioButton* wildcardOption = nullptr;
+    QRadioButton* exactOption = nullptr;
+    QRadioButton* webSearchOption = nullptr;
+    QLabel* searchBoxLabel = nullptr;
+    QLineEdit* searchBox = nullptr;
+    QPushButton* searchButton = nullptr;
+    QTreeView* keywordList = nullptr;
+    KeywordListModel* keywordListModel = nullptr;
+    QPushButton* displayButton = nullptr;
 
-    QPushButton* cmdDonate = nullptr;
-    QPushButton* cmdExit = nullptr;
-    ClickableLabel* lblFullBrand = nullptr;
-    ClickableLabel* lblCobrand = nullptr;
-    QWidget* Picture1 = nullptr;
-    ClickableLabel* Label61 = nullptr;
-    ClickableLabel* Label4 = nullptr;
+    QPushButton* donateButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    ClickableLabel* fullBrandingOfferLink = nullptr;
+    ClickableLabel* coBrandingOfferLink = nullptr;
+    QWidget* forumAdBox = nullptr;
+    ClickableLabel* forumAdLink = nullptr;
+    ClickableLabel* otherProgramAdLink = nullptr;
 
-    QAction* mnuUpdate = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuOnline = nullptr;
-    QAction* mnuVisit = nullptr;
-    QAction* mnuUpdateSoftware = nullptr;
-    QAction* mnuAbout = nullptr;
-    QAction* mnuDonate = nullptr;
-    QAction* mnuMakeMoney = nullptr;
+    QAction* updateDictionaryAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* onlineHelpAction = nullptr;
+    QAction* visitWebsiteAction = nullptr;
+    QAction* checkForNewVersionAction = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* donateAction = nullptr;
+    QAction* fullBrandingOfferAction = nullptr;
 
     // The position of the keyword that is selected in the list, or -1.
     int selectedKeywordRow() const;

@@ -8,11 +8,11 @@ namespace lexivane {
 
 // What the two browser windows share: they are laid out in twips from the main
 // window's sizes, and a resize notification puts them back to their rule's size.
-class ChildWindow : public QWidget
+class BrowserChildWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ChildWindow(HostDimensionsSource host, QWidget* parent);
+    BrowserChildWindow(HostDimensionsSource host, QWidget* parent);
 
     // Applies the window's layout rule to the main window's size of the moment.
     void applyLayout();

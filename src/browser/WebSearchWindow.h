@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildWindow.h"
+#include "BrowserChildWindow.h"
 #include "platform/AppContext.h"
 
 class QComboBox;
@@ -16,11 +16,11 @@ class ClickableLabel;
 // The web-search window: it writes the search page into its blank pane, sends the
 // query, and keeps a history of the addresses it has shown, most recent first.
 // Its toolbar and history work on its own pane.
-class frmBrowser final : public ChildWindow
+class WebSearchWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    frmBrowser(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
+    WebSearchWindow(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
 
     // The window's load: online, the query is taken from the search box's text
     // and the pane opens the blank page that the search page is written into;
@@ -28,19 +28,19 @@ public:
     void load(const QString& searchBoxText);
 
     // The query the search page is filled with.
-    QString QueryString;
+    QString pendingQuery;
     // Set by the first completed document; only that one may be filled.
-    bool FirstDocumentSeen = false;
+    bool firstLoadHandled = false;
 
-    QWidget* picAddress = nullptr;
-    QLabel* lblAddress = nullptr;
-    QComboBox* cboAddress = nullptr;
-    QToolBar* tbToolBar = nullptr;
-    ClickableLabel* Label61 = nullptr;
-    QWebEngineView* brwWebBrowser = nullptr;
-    QLabel* lblCaption = nullptr;
+    QWidget* addressRow = nullptr;
+    QLabel* addressLabel = nullptr;
+    QComboBox* addressHistory = nullptr;
+    QToolBar* paneToolbar = nullptr;
+    ClickableLabel* forumAdLink = nullptr;
+    QWebEngineView* resultsPane = nullptr;
+    QLabel* offlineNotice = nullptr;
     // The search page; not shown.
-    QPlainTextEdit* Text1 = nullptr;
+    QPlainTextEdit* searchPageSource = nullptr;
 
 protected:
     void layOut(const HostDimensions& host) override;

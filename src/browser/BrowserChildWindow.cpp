@@ -1,4 +1,4 @@
-#include "ChildWindow.h"
+#include "BrowserChildWindow.h"
 
 #include "platform/Twips.h"
 
@@ -6,24 +6,24 @@
 
 namespace lexivane {
 
-ChildWindow::ChildWindow(HostDimensionsSource host, QWidget* parent)
+BrowserChildWindow::BrowserChildWindow(HostDimensionsSource host, QWidget* parent)
     : QWidget(parent), host_(std::move(host))
 {
 }
 
-int ChildWindow::px(int twips) const
+int BrowserChildWindow::px(int twips) const
 {
     return twipsToPixels(twips, logicalDpiY());
 }
 
-QWidget& ChildWindow::frame()
+QWidget& BrowserChildWindow::frame()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         return *sub;
     return *this;
 }
 
-void ChildWindow::applyLayout()
+void BrowserChildWindow::applyLayout()
 {
     // Resizing the frame notifies this window again; that second pass finds the
     // size already right and only places the controls.
@@ -34,7 +34,7 @@ void ChildWindow::applyLayout()
     layingOut_ = false;
 }
 
-void ChildWindow::resizeEvent(QResizeEvent* event)
+void BrowserChildWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     applyLayout();

@@ -16,24 +16,24 @@ namespace lexivane {
 // a window that closes itself once the bar is full. It reports no real progress.
 // The tick counter belongs to the caller and outlives the window; every way of
 // closing the window sets it back to 0, so the next showing starts from an empty bar.
-class frmPB : public QDialog
+class UpdateProgressDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kTickInterval{100};
 
     // `tickInterval` is the timer's pace once the window loads; tests shorten it.
-    explicit frmPB(int& tickCounter, QWidget* parent = nullptr,
-                   std::chrono::milliseconds tickInterval = kTickInterval);
+    explicit UpdateProgressDialog(int& tickCounter, QWidget* parent = nullptr,
+                                  std::chrono::milliseconds tickInterval = kTickInterval);
 
     // One timer tick: the next value on the bar, or the close after the last one.
     void tick();
     int stepCount() const { return stepCount_; }
 
-    QLabel* Label1 = nullptr;
-    QProgressBar* PB = nullptr;
-    QTimer* Timer1 = nullptr;
-    QPushButton* cmdPB = nullptr;
+    QLabel* pleaseWaitLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QTimer* tickTimer = nullptr;
+    QPushButton* showProgressButton = nullptr;
 
     void done(int result) override;
 

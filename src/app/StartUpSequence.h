@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/BrowserWindows.h"
-#include "lookup/MDI.h"
+#include "lookup/MainWindow.h"
 
 #include <memory>
 
@@ -16,13 +16,13 @@ struct RunningProgram
 {
     explicit RunningProgram(AppContext& context);
 
-    MDI mdi;
+    MainWindow mainWindow;
     BrowserWindows browsers;
 };
 
 // The start-up order: the single-instance check, the update reminder, then the
 // main window with the home window inside it. A second start shows its message,
-// ends the program through ShutDownProgram and gives back nothing; no window,
+// ends the program through shutDownProgram and gives back nothing; no window,
 // setting or dictionary has been touched then.
 std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance);
 

@@ -1,6 +1,6 @@
-#include "StartUp.h"
+#include "ProgramMain.h"
 
-#include "ProgramStart.h"
+#include "StartUpSequence.h"
 #include "platform/QtDesktop.h"
 #include "platform/SingleInstance.h"
 #include "store/DictionaryPath.h"
@@ -13,7 +13,7 @@ namespace lexivane {
 int runProgram(QApplication& app)
 {
     QtDesktop desktop;
-    AppContext context{desktop, DictionaryPath(), WebEndpoints{}, 0, QString()};
+    AppContext context{.desktop = desktop, .dictionaryPath = defaultDictionaryPath()};
     context.applicationName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 
     // The claim is held until the program has ended, farewell window included.

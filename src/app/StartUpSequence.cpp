@@ -1,4 +1,4 @@
-#include "ProgramStart.h"
+#include "StartUpSequence.h"
 
 #include "Wiring.h"
 #include "lookup/LookupCommands.h"
@@ -20,7 +20,8 @@ const QString kAlreadyRunning = QStringLiteral("Application is already running")
 } // namespace
 
 RunningProgram::RunningProgram(AppContext& context)
-    : mdi(context), browsers(*mdi.mdiArea, context, [this] { return mainWindowDimensions(mdi); })
+    : mainWindow(context),
+      browsers(*mainWindow.childArea, context, [this] { return mainWindowDimensions(mainWindow); })
 {
 }
 
@@ -30,23 +31,23 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance
         qCInfo(lcStartUp, "another instance holds %s: \"%s\"",
                qUtf8Printable(instance.lockFilePath()), qUtf8Printable(kAlreadyRunning));
         context.desktop.showMessage(kAlreadyRunning);
-        ShutDownProgram(context.desktop);
+        shutDownProgram(context.desktop);
         return nullptr;
     }
 
     // The question, when it comes, comes before any window of the program shows.
     qCInfo(lcStartUp, "update reminder");
     SettingsStore settings(context.applicationName);
-    ShowUpdateReminder(context.desktop, settings, context.endpoints);
+    showUpdateReminder(context.desktop, settings, context.endpoints);
 
     // The main window loads first (connection check, keywords); the home window
     // then loads inside it, and the main window shows laid out around it.
     qCInfo(lcStartUp, "main window");
     auto program = std::make_unique<RunningProgram>(context);
-    wireCommands(program->mdi, context, program->browsers);
-    program->mdi.load();
+    wireCommands(program->mainWindow, context, program->browsers);
+    program->mainWindow.load();
     program->browsers.showHome();
-    program->mdi.show();
+    program->mainWindow.show();
     return program;
 }
 

@@ -1,4 +1,4 @@
-#include "UpdateMerge.h"
+#include "MergePlan.h"
 
 #include <algorithm>
 

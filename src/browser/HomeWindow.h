@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildWindow.h"
+#include "BrowserChildWindow.h"
 #include "platform/AppContext.h"
 
 class QLabel;
@@ -11,20 +11,20 @@ namespace lexivane {
 
 // The home window: the pane that shows the maker's site at start and every
 // dictionary entry afterwards, or the offline notice in its place.
-class frmMain final : public ChildWindow
+class HomeWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    frmMain(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
+    HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
 
-    // The window's load: online, the pane opens CurrentLink (the maker's site when
-    // it is empty) and CurrentLink is emptied; offline, the notice shows instead.
+    // The window's load: online, the pane opens pendingHomeAddress (the maker's site when
+    // it is empty) and pendingHomeAddress is emptied; offline, the notice shows instead.
     void load();
 
-    QWebEngineView* WB = nullptr;
-    QLabel* lblCaption = nullptr;
+    QWebEngineView* homePane = nullptr;
+    QLabel* offlineNotice = nullptr;
     // The search page; not shown.
-    QPlainTextEdit* Text1 = nullptr;
+    QPlainTextEdit* searchPageSource = nullptr;
 
 protected:
     void layOut(const HostDimensions& host) override;

@@ -1,0 +1,249 @@
+#include "ReferAFriendWindow.h"
+
+#include "OpenWebPage.h"
+#include "ShutDownProgram.h"
+#include "lookup/MatchingRules.h"
+#include "platform/ClickableLabel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace lexivane {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Lexivane v1.75");
+const QString kNoSpaceInEmail = QStringLiteral("Email Address Cannot Contain Space");
+const QString kOtherPrograms = QStringLiteral(
+    "Have you tried our other programs? Orvendal Softwares makes free programs on astrology, "
+    "psychic reading, tarot, numerology and the occult. Try them, and share them with your "
+    "friends and family.");
+
+// The appeal shown before the window loads.
+constexpr int kFirstAppeal = 1;
+
+QString fieldText(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->text();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+void setFieldText(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+// Each field of the form keeps its placeholder in this property.
+constexpr char kPlaceholderProperty[] = "lexivanePlaceholder";
+
+QString placeholderOf(QObject* field)
+{
+    return field->property(kPlaceholderProperty).toString();
+}
+
+} // namespace
+
+const QStringList& ReferAFriendWindow::appeals()
+{
+    static const QStringList texts{
+        QStringLiteral("Programs like this one can only be written and kept alive with your "
+                       "support. The best support you can give is to visit the Orvendal forum "
+                       "regularly and take part in the discussions and the other activities on "
+                       "the board."),
+        QStringLiteral("Please visit the Orvendal forum regularly and support it by joining in "
+                       "its discussions and activities. Without your regular visits we cannot "
+                       "support and maintain programs like this one."),
+        QStringLiteral("The Orvendal forum is a free online discussion board on esoteric "
+                       "subjects. To help us develop and maintain this program, please visit it "
+                       "regularly."),
+        QStringLiteral("The Orvendal forum needs your help: visit it regularly and take part in "
+                       "its discussions and activities, so that we can maintain this program and "
+                       "develop more like it."),
+    };
+    return texts;
+}
+
+ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent), context_(context)
+{
+    setObjectName(QStringLiteral("ReferAFriendWindow"));
+    setWindowTitle(kCaption);
+    // It stays above the other windows without taking the keyboard from them.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    buildControls();
+}
+
+void ReferAFriendWindow::buildControls()
+{
+    titleLabel = new QLabel(kCaption, this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont title = titleLabel->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.4);
+    titleLabel->setFont(title);
+    appealLabel = new QLabel(appeals()[kFirstAppeal], this);
+    appealLabel->setObjectName(QStringLiteral("appealLabel"));
+    appealLabel->setWordWrap(true);
+
+    otherProgramsBox = new QGroupBox(QStringLiteral("Download Orvendal Softwares"), this);
+    otherProgramsBox->setObjectName(QStringLiteral("otherProgramsBox"));
+    otherProgramsText = new QLabel(kOtherPrograms, otherProgramsBox);
+    otherProgramsText->setObjectName(QStringLiteral("otherProgramsText"));
+    otherProgramsText->setWordWrap(true);
+    productFamilyLink = new ClickableLabel(QStringLiteral("Click Here To Visit Orvendal Softwares"),
+                                           otherProgramsBox);
+    productFamilyLink->setObjectName(QStringLiteral("productFamilyLink"));
+    productFamilyLink->setCursor(Qt::PointingHandCursor);
+    QFont link = productFamilyLink->font();
+    link.setUnderline(true);
+    productFamilyLink->setFont(link);
+    auto* otherProgramsLayout = new QVBoxLayout(otherProgramsBox);
+    otherProgramsLayout->addWidget(otherProgramsText);
+    otherProgramsLayout->addWidget(productFamilyLink);
+
+    const QString host = QUrl(context_.endpoints.makerSite).host();
+    visitWebsiteCheckBox =
+        new QCheckBox(QStringLiteral("Visit the Orvendal forum at %1 now").arg(host), this);
+    visitWebsiteCheckBox->setObjectName(QStringLiteral("visitWebsiteCheckBox"));
+
+    referralBox = new QGroupBox(QStringLiteral("Refer A Friend"), this);
+    referralBox->setObjectName(QStringLiteral("referralBox"));
+    const auto line = [this](const char* name, const QString& placeholder) {
+        auto* field = new QLineEdit(placeholder, referralBox);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setProperty(kPlaceholderProperty, placeholder);
+        field->installEventFilter(this);
+        return field;
+    };
+    senderNameField = line("senderNameField", kSenderNamePlaceholder);
+    senderEmailField = line("senderEmailField", kSenderEmailPlaceholder);
+    friendNameField = line("friendNameField", kFriendNamePlaceholder);
+    friendEmailField = line("friendEmailField", kFriendEmailPlaceholder);
+    messageField = new QPlainTextEdit(kMessagePlaceholder, referralBox);
+    messageField->setObjectName(QStringLiteral("messageField"));
+    messageField->setProperty(kPlaceholderProperty, kMessagePlaceholder);
+    messageField->setTabChangesFocus(true);
+    messageField->setFixedHeight(messageField->fontMetrics().lineSpacing() * 4 + 12);
+    messageField->installEventFilter(this);
+    sendReferralButton = new QPushButton(QStringLiteral("Refer A Friend &Now"), referralBox);
+    sendReferralButton->setObjectName(QStringLiteral("sendReferralButton"));
+    auto* referralLayout = new QVBoxLayout(referralBox);
+    auto* names = new QHBoxLayout;
+    names->addWidget(senderNameField);
+    names->addWidget(senderEmailField);
+    auto* friends = new QHBoxLayout;
+    friends->addWidget(friendNameField);
+    friends->addWidget(friendEmailField);
+    referralLayout->addLayout(names);
+    referralLayout->addLayout(friends);
+    referralLayout->addWidget(messageField);
+    referralLayout->addWidget(sendReferralButton, 0, Qt::AlignRight);
+
+    exitButton = new QPushButton(QStringLiteral("E&xit"), this);
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(titleLabel);
+    column->addWidget(appealLabel);
+    column->addWidget(otherProgramsBox);
+    column->addWidget(visitWebsiteCheckBox);
+    column->addWidget(referralBox);
+    column->addWidget(exitButton, 0, Qt::AlignRight);
+    setFixedWidth(480);
+
+    setTabOrder(senderNameField, senderEmailField);
+    setTabOrder(senderEmailField, friendNameField);
+    setTabOrder(friendNameField, friendEmailField);
+    setTabOrder(friendEmailField, messageField);
+    setTabOrder(messageField, sendReferralButton);
+    setTabOrder(sendReferralButton, exitButton);
+
+    connect(productFamilyLink, &ClickableLabel::clicked, this,
+            [this] { openWebPage(context_.desktop, context_.endpoints, WebPage::ProductFamily); });
+    connect(visitWebsiteCheckBox, &QCheckBox::clicked, this,
+            &ReferAFriendWindow::onVisitWebsiteClicked);
+    connect(sendReferralButton, &QPushButton::clicked, this, &ReferAFriendWindow::onSubmit);
+    connect(exitButton, &QPushButton::clicked, this, [this] { shutDownProgram(context_.desktop); });
+}
+
+void ReferAFriendWindow::load()
+{
+    const auto pick = QRandomGenerator::global()->bounded(qsizetype(appeals().size()));
+    appealLabel->setText(appeals()[pick]);
+}
+
+void ReferAFriendWindow::onVisitWebsiteClicked()
+{
+    // The box is a link: it opens the site and never stays ticked.
+    if (!visitWebsiteCheckBox->isChecked())
+        return;
+    visitWebsiteCheckBox->setChecked(false);
+    openWebPage(context_.desktop, context_.endpoints, WebPage::Home);
+}
+
+ReferralValues ReferAFriendWindow::typedValues() const
+{
+    return {senderNameField->text(), senderEmailField->text(), messageField->toPlainText(),
+            friendNameField->text(), friendEmailField->text()};
+}
+
+void ReferAFriendWindow::onSubmit()
+{
+    referral_ = trimmedReferral(typedValues());
+    if (const std::optional<QString> refusal = referralRefusal(referral_)) {
+        context_.desktop.showMessage(*refusal, MessageIcon::Error);
+        return;
+    }
+    // The form keeps its contents and the window stays open: another press sends
+    // the same referral again.
+    openWebPage(context_.desktop, referralAddress(context_.endpoints, referral_));
+}
+
+bool ReferAFriendWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (!field || placeholderOf(field).isEmpty())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (trimSpaces(fieldText(field)) == placeholderOf(field))
+            setFieldText(field, QString());
+        break;
+    case QEvent::FocusOut:
+        if (isBlank(fieldText(field)))
+            setFieldText(field, placeholderOf(field));
+        break;
+    case QEvent::KeyPress:
+        if ((field == senderEmailField || field == friendEmailField) &&
+            static_cast<QKeyEvent*>(event)->text() == u" ") {
+            context_.desktop.showMessage(kNoSpaceInEmail, MessageIcon::Error);
+            field->setFocus();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReferAFriendWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    shutDownProgram(context_.desktop);
+}
+
+} // namespace lexivane
