@@ -11,6 +11,7 @@
 #include "lookup/LookupCommands.h"
 #include "lookup/MainWindow.h"
 #include "platform/Desktop.h"
+#include "support/MainWindowHarness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace lexivane;
+using namespace lexivane::testing;
 
 namespace {
 
@@ -95,9 +97,10 @@ int main(int argc, char* argv[])
     AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
     // Nothing listens there: the pane's loads fail at once and touch no network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
-    MainWindow mainWindow(context);
-    BrowserWindows browsers(*mainWindow.childArea, context,
-                            [&mainWindow] { return mainWindowDimensions(mainWindow); });
+    MainWindowHarness window(context);
+    MainWindow& mainWindow = window.mainWindow;
+    BrowserWindows& browsers = window.browsers;
+    const MainWindowControls& ui = window.ui;
     wireLookupCommands(mainWindow, browsers);
 
     QElapsedTimer firstRead;
@@ -108,24 +111,24 @@ int main(int argc, char* argv[])
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
-    QWebEngineView& pane = *browsers.home().homePane;
+    QWebEngineView& pane = *browsers.home().findChild<QWebEngineView*>();
 
     const auto setBox = [&](const QString& text) {
-        mainWindow.searchBox->setText(text);
+        ui.searchBox->setText(text);
         desktop.messages = 0;
     };
     const auto pressEnter = [&] {
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(mainWindow.searchBox, Qt::Key_Return);
-        mainWindow.keywordList->viewport()->repaint();
+        QTest::keyClick(ui.searchBox, Qt::Key_Return);
+        ui.keywordList->viewport()->repaint();
         return ms(t);
     };
     const auto clickSearch = [&] {
         QElapsedTimer t;
         t.start();
-        QTest::mouseClick(mainWindow.searchButton, Qt::LeftButton);
-        mainWindow.keywordList->viewport()->repaint();
+        QTest::mouseClick(ui.searchButton, Qt::LeftButton);
+        ui.keywordList->viewport()->repaint();
         return ms(t);
     };
 
@@ -137,38 +140,35 @@ int main(int argc, char* argv[])
         bool enter;
     };
     const SearchCase searches[] = {
-        {"Enter, Exact 'ta' (many matches)", mainWindow.exactOption, QStringLiteral("ta"), true},
-        {"Search button, Exact 'ta'", mainWindow.exactOption, QStringLiteral("ta"), false},
-        {"Enter, Exact 'tarotmagi' (few matches)", mainWindow.exactOption,
-         QStringLiteral("tarotmagi"), true},
-        {"Enter, Exact 'qqq' (no match, message)", mainWindow.exactOption, QStringLiteral("qqq"),
+        {"Enter, Exact 'ta' (many matches)", ui.exactOption, QStringLiteral("ta"), true},
+        {"Search button, Exact 'ta'", ui.exactOption, QStringLiteral("ta"), false},
+        {"Enter, Exact 'tarotmagi' (few matches)", ui.exactOption, QStringLiteral("tarotmagi"),
          true},
-        {"Enter, Exact blanks (every keyword)", mainWindow.exactOption, QStringLiteral("  "), true},
-        {"Enter, WildCard 'rot' (many matches)", mainWindow.wildcardOption, QStringLiteral("rot"),
+        {"Enter, Exact 'qqq' (no match, message)", ui.exactOption, QStringLiteral("qqq"), true},
+        {"Enter, Exact blanks (every keyword)", ui.exactOption, QStringLiteral("  "), true},
+        {"Enter, WildCard 'rot' (many matches)", ui.wildcardOption, QStringLiteral("rot"), true},
+        {"Search button, WildCard '*gic*'", ui.wildcardOption, QStringLiteral("*gic*"), false},
+        {"Enter, WildCard 'qqq' (no match, message)", ui.wildcardOption, QStringLiteral("qqq"),
          true},
-        {"Search button, WildCard '*gic*'", mainWindow.wildcardOption, QStringLiteral("*gic*"),
-         false},
-        {"Enter, WildCard 'qqq' (no match, message)", mainWindow.wildcardOption,
-         QStringLiteral("qqq"), true},
     };
     for (const SearchCase& c : searches) {
         c.mode->setChecked(true);
         const Timing t = measure(
             runs, [&] { setBox(c.text); },
             c.enter ? std::function<double()>(pressEnter) : clickSearch);
-        report(c.name, t, mainWindow.keywordListModel->count());
+        report(c.name, t, ui.keywordListModel->count());
     }
 
     // Display and double click on the last keyword of the full list: the
     // lookup walks the whole dictionary before it finds the record.
-    mainWindow.exactOption->setChecked(true);
+    ui.exactOption->setChecked(true);
     mainWindow.listAllKeywords();
-    const int last = int(mainWindow.keywordListModel->count()) - 1;
-    const QModelIndex lastIndex = mainWindow.keywordListModel->index(last);
+    const int last = int(ui.keywordListModel->count()) - 1;
+    const QModelIndex lastIndex = ui.keywordListModel->index(last);
     const auto selectLast = [&] {
-        mainWindow.searchBox->setText(QStringLiteral("x"));
-        mainWindow.keywordList->setCurrentIndex(lastIndex);
-        mainWindow.keywordList->scrollTo(lastIndex);
+        ui.searchBox->setText(QStringLiteral("x"));
+        ui.keywordList->setCurrentIndex(lastIndex);
+        ui.keywordList->scrollTo(lastIndex);
         // Let the pane settle, so a run does not wait for the last one's load.
         QTest::qWait(50);
     };
@@ -184,24 +184,24 @@ int main(int argc, char* argv[])
         return ms(t);
     };
     const auto clickDisplay = [&] {
-        QTest::mouseClick(mainWindow.displayButton, Qt::LeftButton);
+        QTest::mouseClick(ui.displayButton, Qt::LeftButton);
     };
     const auto doubleClickLast = [&] {
-        QTest::mouseDClick(mainWindow.keywordList->viewport(), Qt::LeftButton, {},
-                           mainWindow.keywordList->visualRect(lastIndex).center());
+        QTest::mouseDClick(ui.keywordList->viewport(), Qt::LeftButton, {},
+                           ui.keywordList->visualRect(lastIndex).center());
     };
     report("Display, last keyword: command to navigation call",
            measure(runs, selectLast, [&] { return untilLoadStarts(clickDisplay, true); }),
-           mainWindow.keywordListModel->count());
+           ui.keywordListModel->count());
     report("Display, last keyword: click to load started",
            measure(runs, selectLast, [&] { return untilLoadStarts(clickDisplay, false); }),
-           mainWindow.keywordListModel->count());
+           ui.keywordListModel->count());
     report("Double click, last keyword: command to navigation call",
            measure(runs, selectLast, [&] { return untilLoadStarts(doubleClickLast, true); }),
-           mainWindow.keywordListModel->count());
+           ui.keywordListModel->count());
     report("Double click, last keyword: click to load started",
            measure(runs, selectLast, [&] { return untilLoadStarts(doubleClickLast, false); }),
-           mainWindow.keywordListModel->count());
+           ui.keywordListModel->count());
     std::printf("home pane at %s\n", qPrintable(pane.url().toString()));
     return 0;
 }

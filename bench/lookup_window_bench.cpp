@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
 #include "lookup/MainWindow.h"
 #include "platform/Desktop.h"
+#include "support/MainWindowHarness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 using namespace lexivane;
+using namespace lexivane::testing;
 
 namespace {
 
@@ -48,7 +50,9 @@ int main(int argc, char* argv[])
     }
     SilentDesktop desktop;
     AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
-    MainWindow mainWindow(context);
+    MainWindowHarness window(context);
+    MainWindow& mainWindow = window.mainWindow;
+    const MainWindowControls& ui = window.ui;
 
     QElapsedTimer total;
     total.start();
@@ -62,19 +66,19 @@ int main(int argc, char* argv[])
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
-    mainWindow.keywordList->viewport()->repaint();
+    ui.keywordList->viewport()->repaint();
     const double fillMs = ms(fill);
     std::printf("keywords listed                     %lld\n",
-                static_cast<long long>(mainWindow.keywordListModel->count()));
+                static_cast<long long>(ui.keywordListModel->count()));
     std::printf("read of the file                    %.1f ms\n", readMs);
     std::printf("list filled and painted after read  %.1f ms\n", fillMs);
 
     // Emptying the box reloads every keyword from the unchanged file.
-    QTest::keyClicks(mainWindow.searchBox, "a");
+    QTest::keyClicks(ui.searchBox, "a");
     QElapsedTimer reload;
     reload.start();
-    QTest::keyClick(mainWindow.searchBox, Qt::Key_Backspace);
-    mainWindow.keywordList->viewport()->repaint();
+    QTest::keyClick(ui.searchBox, Qt::Key_Backspace);
+    ui.keywordList->viewport()->repaint();
     std::printf("blank box to full list, unchanged   %.1f ms\n", ms(reload));
     std::printf("total                               %.1f ms\n", ms(total));
     return 0;

@@ -21,7 +21,7 @@ const QString kAlreadyRunning = QStringLiteral("Application is already running")
 
 RunningProgram::RunningProgram(AppContext& context)
     : mainWindow(context),
-      browsers(*mainWindow.childArea, context, [this] { return mainWindowDimensions(mainWindow); })
+      browsers(mainWindow.childArea(), context, [this] { return mainWindow.hostDimensions(); })
 {
 }
 

@@ -1,33 +1,57 @@
 #pragma once
 
 #include "ChildLayouts.h"
+#include "SearchPage.h"
+#include "platform/AppContext.h"
 
 #include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QWebEngineView;
 
 namespace lexivane {
 
 // What the two browser windows share: they are laid out in twips from the main
-// window's sizes, and a resize notification puts them back to their rule's size.
+// window's sizes and follow them when notified, each carries its own copy of the
+// search page, and each shows the offline notice in place of its pane when the
+// machine was offline at start-up.
 class BrowserChildWindow : public QWidget
 {
     Q_OBJECT
 public:
-    BrowserChildWindow(HostDimensionsSource host, QWidget* parent);
+    BrowserChildWindow(AppContext& context, HostDimensionsSource host, SearchPageCopy copy,
+                       QWidget* parent);
 
-    // Applies the window's layout rule to the main window's size of the moment.
-    void applyLayout();
+    // Sizes and places the window by its rule for the main window's size of the moment.
+    void fitToMainWindow();
 
 protected:
     int px(int twips) const;
     // The frame the window is shown in: its sub-window inside the main window, or
     // itself when it stands alone.
     QWidget& frame();
-    virtual void layOut(const HostDimensions& host) = 0;
+    // The window's own layout rule for the given main-window sizes.
+    virtual void layOutFor(const HostDimensions& host) = 0;
     void resizeEvent(QResizeEvent* event) override;
+
+    // Online at start-up: the pane shows and true comes back. Offline: the notice
+    // takes the pane's place and nothing may be requested.
+    bool showPaneOrOfflineNotice(QWebEngineView& pane);
+    void placeOfflineNotice(const QRect& paneGeometry);
+    // The search page exactly as written into a pane (CR LF line ends kept).
+    const QString& searchPage() const { return searchPage_; }
+
+    AppContext& context_;
 
 private:
     HostDimensionsSource host_;
     bool layingOut_ = false;
+    QString searchPage_;
+    QLabel* offlineNotice_ = nullptr;
+    // The search page on view for the curious, hidden like the rest of the form's
+    // helpers; searchPage_ keeps its exact text.
+    QPlainTextEdit* searchPageSource_ = nullptr;
 };
 
 } // namespace lexivane

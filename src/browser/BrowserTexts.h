@@ -4,7 +4,10 @@
 
 namespace lexivane {
 
-// The caption both child windows open with.
+// The caption both child windows open with. It is the browser windows' own caption
+// and names an older version than the main window's on purpose, so it is not made
+// from the program's version; the web-search window trades it for its first page's
+// title.
 inline const QString kChildWindowCaption = QStringLiteral("Lexivane v1.65");
 
 // Shown in place of a browser pane when the machine was offline at start-up.

@@ -1,7 +1,5 @@
 #include "BrowserWindows.h"
 
-#include "PanePage.h"
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -26,7 +24,7 @@ HomeWindow& BrowserWindows::home()
     if (!home_) {
         home_ = new HomeWindow(context_, host_);
         addChild(home_);
-        home_->load();
+        home_->openPendingAddress();
     }
     return *home_;
 }
@@ -42,7 +40,7 @@ void BrowserWindows::showHome()
 
 void BrowserWindows::navigateHome(const QString& address)
 {
-    openInPane(*home().homePane, address);
+    home().navigate(address);
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)
@@ -57,7 +55,7 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
     sub->show();
     sub->raise();
     area_.setActiveSubWindow(sub);
-    webSearch_->load(searchBoxText);
+    webSearch_->startSearch(searchBoxText);
 }
 
 void BrowserWindows::hideWebSearch()

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
-#include "platform/AppContext.h"
+#include "PaneCommands.h"
 
-class QLabel;
-class QPlainTextEdit;
 class QWebEngineView;
 
 namespace lexivane {
@@ -17,20 +15,19 @@ class HomeWindow final : public BrowserChildWindow
 public:
     HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
 
-    // The window's load: online, the pane opens pendingHomeAddress (the maker's site when
-    // it is empty) and pendingHomeAddress is emptied; offline, the notice shows instead.
-    void load();
-
-    QWebEngineView* homePane = nullptr;
-    QLabel* offlineNotice = nullptr;
-    // The search page; not shown.
-    QPlainTextEdit* searchPageSource = nullptr;
+    // The window's load: online, the pane opens the context's pending home address
+    // (the maker's site when there is none) and the address is used up; offline,
+    // the notice shows instead.
+    void openPendingAddress();
+    // Sends the pane to an address (see AddressPolicy for what it loads).
+    void navigate(const QString& address);
+    void runPaneCommand(PaneCommand command);
 
 protected:
-    void layOut(const HostDimensions& host) override;
+    void layOutFor(const HostDimensions& host) override;
 
 private:
-    AppContext& context_;
+    QWebEngineView* homePane_ = nullptr;
 };
 
 } // namespace lexivane

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
-#include "platform/AppContext.h"
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QToolBar;
 class QWebEngineView;
 
@@ -25,32 +23,31 @@ public:
     // The window's load: online, the query is taken from the search box's text
     // and the pane opens the blank page that the search page is written into;
     // offline, the notice shows instead and nothing is requested.
-    void load(const QString& searchBoxText);
-
+    void startSearch(const QString& searchBoxText);
     // The query the search page is filled with.
-    QString pendingQuery;
-    // Set by the first completed document; only that one may be filled.
-    bool firstLoadHandled = false;
+    const QString& pendingQuery() const { return pendingQuery_; }
 
-    QWidget* addressRow = nullptr;
-    QLabel* addressLabel = nullptr;
-    QComboBox* addressHistory = nullptr;
-    QToolBar* paneToolbar = nullptr;
-    ClickableLabel* forumAdLink = nullptr;
-    QWebEngineView* resultsPane = nullptr;
-    QLabel* offlineNotice = nullptr;
-    // The search page; not shown.
-    QPlainTextEdit* searchPageSource = nullptr;
+Q_SIGNALS:
+    void forumAdClicked();
 
 protected:
-    void layOut(const HostDimensions& host) override;
+    void layOutFor(const HostDimensions& host) override;
 
 private:
-    void buildToolbar();
+    void buildAddressRow();
     void onLoadFinished();
     void rememberShownAddress(const QString& address);
 
-    AppContext& context_;
+    QString pendingQuery_;
+    // Set by the first completed document; only that one may be filled.
+    bool firstLoadHandled_ = false;
+
+    QToolBar* paneToolbar_ = nullptr;
+    ClickableLabel* forumAdLink_ = nullptr;
+    QWidget* addressRow_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
+    QComboBox* addressHistory_ = nullptr;
+    QWebEngineView* resultsPane_ = nullptr;
 };
 
 } // namespace lexivane

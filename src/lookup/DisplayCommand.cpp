@@ -4,42 +4,26 @@
 #include "MainWindow.h"
 #include "browser/BrowserWindows.h"
 
-#include <QEvent>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTreeView>
-
 namespace lexivane {
 
 DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
 {
-    connect(mainWindow.displayButton, &QPushButton::clicked, this, &DisplayCommand::runFromButton);
-    // The list's own double-click signal needs an item under the mouse; a double
-    // click anywhere in the list counts, an empty list included.
-    mainWindow.keywordList->viewport()->installEventFilter(this);
-}
-
-bool DisplayCommand::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == mainWindow_.keywordList->viewport() &&
-        event->type() == QEvent::MouseButtonDblClick)
-        runFromDoubleClick();
-    return QObject::eventFilter(watched, event);
+    connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
+    connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
+            &DisplayCommand::runFromDoubleClick);
 }
 
 void DisplayCommand::runFromButton()
 {
-    if (mainWindow_.webSearchOption->isChecked()) {
-        browsers_.openWebSearch(mainWindow_.searchBox->text());
+    if (mainWindow_.searchMode() == SearchMode::WebSearch) {
+        browsers_.openWebSearch(mainWindow_.searchText());
         return;
     }
     // Only a box with nothing at all in it counts as empty here.
-    if (mainWindow_.searchBox->text().isEmpty()) {
+    if (mainWindow_.searchText().isEmpty()) {
         mainWindow_.listAllKeywords();
-        mainWindow_.context().desktop.showMessage(kEmptyTermMessage);
-        mainWindow_.searchBox->setFocus();
+        askForSearchTerm(mainWindow_);
         return;
     }
     showSelectedEntry(Trigger::Button);
@@ -55,9 +39,9 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
     // The selection, not the typed text, decides the entry.
     const int row = mainWindow_.selectedKeywordRow();
     if (row >= 0)
-        mainWindow_.searchBox->setText(mainWindow_.keywordListModel->keyword(row));
+        mainWindow_.setSearchText(mainWindow_.listedKeyword(row));
 
-    const QString text = mainWindow_.searchBox->text();
+    const QString text = mainWindow_.searchText();
     const QString term = exactTerm(text);
     AppContext& context = mainWindow_.context();
     context.pendingHomeAddress = trigger == Trigger::Button ? term : trimSpaces(text).toString();
@@ -71,19 +55,13 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
 
     // An empty list means not found. So does a list that holds no record of the
     // term, or a record with no address: the term itself is not sent to the pane.
-    if (mainWindow_.keywordListModel->count() == 0 || !link) {
-        reportNotFound();
+    if (mainWindow_.listedKeywordCount() == 0 || !link) {
+        reportKeywordNotFound(mainWindow_);
         return;
     }
     browsers_.navigateHome(context.pendingHomeAddress);
     browsers_.showHome();
     browsers_.hideWebSearch();
-}
-
-void DisplayCommand::reportNotFound()
-{
-    mainWindow_.context().desktop.showMessage(kKeywordNotFoundMessage);
-    mainWindow_.searchBox->setFocus();
 }
 
 } // namespace lexivane

@@ -21,9 +21,6 @@ public:
     void runFromButton();
     void runFromDoubleClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class Trigger
     {
@@ -31,7 +28,6 @@ private:
         DoubleClick
     };
     void showSelectedEntry(Trigger trigger);
-    void reportNotFound();
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

@@ -4,10 +4,16 @@
 
 namespace lexivane {
 
+class MainWindow;
+
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");
 inline const QString kKeywordNotFoundMessage =
     QStringLiteral("Keyword not found - Please search in google\r"
                    "Or write to us so that we can add the term in our dictionary");
+
+// Each shows its message and hands the keyboard back to the search box.
+void askForSearchTerm(MainWindow& mainWindow);
+void reportKeywordNotFound(MainWindow& mainWindow);
 
 } // namespace lexivane

@@ -2,11 +2,13 @@
 
 #include "MainLayout.h"
 #include "platform/ClickableLabel.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,7 +25,6 @@ namespace lexivane {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Lexivane v1.75");
 const QString kFullBrand = QStringLiteral(
     "Home Business Opportunity. Start your own Internet business and make money online. Get "
     "this software fully branded for your website. Click here for more details.");
@@ -56,7 +57,7 @@ ClickableLabel* adLabel(const QString& name, const QString& text, QWidget* paren
 
 // The advertising space in the toolbar: a small one-line offer above the address
 // to write to.
-QWidget* adSpace(const char* offerName, const char* contactName, QWidget* parent)
+QWidget* adSpace(const char* number, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
@@ -65,8 +66,9 @@ QWidget* adSpace(const char* offerName, const char* contactName, QWidget* parent
     QFont small = box->font();
     small.setPointSizeF(small.pointSizeF() - 1);
     box->setFont(small);
-    for (const auto& [name, text] : {std::pair{offerName, kAdSpace}, {contactName, kAdContact}}) {
-        auto* label = adLabel(QString::fromLatin1(name), text, box);
+    for (const auto& [name, text] :
+         {std::pair{"adSpaceOffer", kAdSpace}, std::pair{"adSpaceContact", kAdContact}}) {
+        auto* label = adLabel(QLatin1StringView(name) + QLatin1StringView(number), text, box);
         label->setWordWrap(false);
         layout->addWidget(label);
     }
@@ -79,7 +81,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent), context_(context), dictionary_(context.dictionaryPath)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kWindowCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* central = new QWidget(this);
@@ -105,14 +107,6 @@ int MainWindow::twips(int pixels) const
     return pixelsToTwips(pixels, logicalDpiY());
 }
 
-const QStringList& MainWindow::toolbarKeys()
-{
-    static const QStringList keys{QStringLiteral("Back"), QStringLiteral("Forward"),
-                                  QStringLiteral("Stop"), QStringLiteral("Refresh"),
-                                  QStringLiteral("Home"), QStringLiteral("Search")};
-    return keys;
-}
-
 void MainWindow::buildBands()
 {
     QWidget* central = centralWidget();
@@ -120,156 +114,164 @@ void MainWindow::buildBands()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    browserToolbar = new QToolBar(central);
-    browserToolbar->setObjectName(QStringLiteral("browserToolbar"));
-    browserToolbar->setFixedHeight(px(kToolbarHeight));
-    browserToolbar->setMovable(false);
-    const QStyle::StandardPixmap pictures[] = {
-        QStyle::SP_ArrowBack,     QStyle::SP_ArrowForward, QStyle::SP_BrowserStop,
-        QStyle::SP_BrowserReload, QStyle::SP_DirHomeIcon,  QStyle::SP_FileDialogContentsView};
-    for (int i = 0; i < toolbarKeys().size(); ++i) {
-        const QString key = toolbarKeys()[i];
-        QAction* button = browserToolbar->addAction(style()->standardIcon(pictures[i]), key);
-        button->setObjectName(key);
-        button->setData(key);
-        connect(button, &QAction::triggered, this,
-                [this, key] { Q_EMIT toolbarButtonClicked(key); });
-    }
-    browserToolbar->addSeparator();
+    browserToolbar_ = newPaneToolbar(
+        central, [this](PaneCommand command) { Q_EMIT paneCommandTriggered(command); });
+    browserToolbar_->setObjectName(QStringLiteral("browserToolbar"));
+    browserToolbar_->setFixedHeight(px(kToolbarHeight));
+    browserToolbar_->setMovable(false);
+    browserToolbar_->addSeparator();
 
-    forumAdBox = new QWidget(browserToolbar);
-    forumAdBox->setObjectName(QStringLiteral("forumAdBox"));
-    auto* forumAdLayout = new QHBoxLayout(forumAdBox);
+    forumAdBox_ = new QWidget(browserToolbar_);
+    forumAdBox_->setObjectName(QStringLiteral("forumAdBox"));
+    auto* forumAdLayout = new QHBoxLayout(forumAdBox_);
     forumAdLayout->setContentsMargins(2, 0, 2, 0);
-    forumAdLink =
+    forumAdLink_ =
         adLabel(QStringLiteral("forumAdLink"),
-                QStringLiteral("Talk with other seekers in the Lexivane forum"), forumAdBox);
-    forumAdLink->setCursor(Qt::PointingHandCursor);
-    forumAdLink->setFixedWidth(px(3000));
-    forumAdLayout->addWidget(forumAdLink);
-    browserToolbar->addWidget(forumAdBox);
-    otherProgramAdLink =
+                QStringLiteral("Talk with other seekers in the Lexivane forum"), forumAdBox_);
+    forumAdLink_->setCursor(Qt::PointingHandCursor);
+    forumAdLink_->setFixedWidth(px(3000));
+    forumAdLayout->addWidget(forumAdLink_);
+    browserToolbar_->addWidget(forumAdBox_);
+    otherProgramAdLink_ =
         adLabel(QStringLiteral("otherProgramAdLink"),
-                QStringLiteral("Try our dream interpreter: free download"), browserToolbar);
-    otherProgramAdLink->setCursor(Qt::PointingHandCursor);
-    otherProgramAdLink->setFixedWidth(px(3000));
-    browserToolbar->addWidget(otherProgramAdLink);
+                QStringLiteral("Try our dream interpreter: free download"), browserToolbar_);
+    otherProgramAdLink_->setCursor(Qt::PointingHandCursor);
+    otherProgramAdLink_->setFixedWidth(px(3000));
+    browserToolbar_->addWidget(otherProgramAdLink_);
 
-    QWidget* picture2 = adSpace("adSpaceOffer1", "adSpaceContact1", browserToolbar);
-    picture2->setObjectName(QStringLiteral("adSpace1"));
-    browserToolbar->addWidget(picture2);
-    browserToolbar->addWidget(adSpace("adSpaceOffer2", "adSpaceContact2", browserToolbar));
-    browserToolbar->addWidget(adSpace("adSpaceOffer3", "adSpaceContact3", browserToolbar));
-    column->addWidget(browserToolbar);
+    for (const char* number : {"1", "2", "3"}) {
+        QWidget* space = adSpace(number, browserToolbar_);
+        space->setObjectName(QStringLiteral("adSpace") + QLatin1StringView(number));
+        browserToolbar_->addWidget(space);
+    }
+    column->addWidget(browserToolbar_);
 
-    topBand = new QWidget(central);
-    topBand->setObjectName(QStringLiteral("topBand"));
-    topBand->setFixedHeight(px(kTopBandHeight));
-    donateButton = new QPushButton(QStringLiteral("&Donate"), topBand);
-    donateButton->setObjectName(QStringLiteral("donateButton"));
-    column->addWidget(topBand);
+    topBand_ = new QWidget(central);
+    topBand_->setObjectName(QStringLiteral("topBand"));
+    topBand_->setFixedHeight(px(kTopBandHeight));
+    donateButton_ = new QPushButton(QStringLiteral("&Donate"), topBand_);
+    donateButton_->setObjectName(QStringLiteral("donateButton"));
+    column->addWidget(topBand_);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    searchPane = new QWidget(central);
-    searchPane->setObjectName(QStringLiteral("searchPane"));
-    searchPane->setFixedWidth(px(kSearchPaneWidth));
-    middle->addWidget(searchPane);
-    childArea = new QMdiArea(central);
-    childArea->setObjectName(QStringLiteral("childArea"));
-    middle->addWidget(childArea, 1);
+    searchPane_ = new QWidget(central);
+    searchPane_->setObjectName(QStringLiteral("searchPane"));
+    searchPane_->setFixedWidth(px(kSearchPaneWidth));
+    middle->addWidget(searchPane_);
+    childArea_ = new QMdiArea(central);
+    childArea_->setObjectName(QStringLiteral("childArea"));
+    middle->addWidget(childArea_, 1);
     column->addLayout(middle, 1);
 
-    bottomBand = new QWidget(central);
-    bottomBand->setObjectName(QStringLiteral("bottomBand"));
-    bottomBand->setFixedHeight(px(kBottomBandHeight));
-    exitButton = new QPushButton(QStringLiteral("E&xit"), bottomBand);
-    exitButton->setObjectName(QStringLiteral("exitButton"));
-    fullBrandingOfferLink =
-        adLabel(QStringLiteral("fullBrandingOfferLink"), kFullBrand, bottomBand);
-    fullBrandingOfferLink->setCursor(Qt::PointingHandCursor);
+    bottomBand_ = new QWidget(central);
+    bottomBand_->setObjectName(QStringLiteral("bottomBand"));
+    bottomBand_->setFixedHeight(px(kBottomBandHeight));
+    exitButton_ = new QPushButton(QStringLiteral("E&xit"), bottomBand_);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    fullBrandingOfferLink_ =
+        adLabel(QStringLiteral("fullBrandingOfferLink"), kFullBrand, bottomBand_);
+    fullBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
     QString cobrandShown = kCobrand;
     cobrandShown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    coBrandingOfferLink = adLabel(QStringLiteral("coBrandingOfferLink"), cobrandShown, bottomBand);
-    coBrandingOfferLink->setCursor(Qt::PointingHandCursor);
-    column->addWidget(bottomBand);
+    coBrandingOfferLink_ =
+        adLabel(QStringLiteral("coBrandingOfferLink"), cobrandShown, bottomBand_);
+    coBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
+    column->addWidget(bottomBand_);
+
+    connect(donateButton_, &QPushButton::clicked, this, &MainWindow::donateRequested);
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::exitRequested);
+    connect(fullBrandingOfferLink_, &ClickableLabel::clicked, this,
+            &MainWindow::fullBrandingOfferRequested);
+    connect(coBrandingOfferLink_, &ClickableLabel::clicked, this,
+            &MainWindow::coBrandingOfferRequested);
+    connect(forumAdLink_, &ClickableLabel::clicked, this, &MainWindow::forumAdClicked);
+    connect(otherProgramAdLink_, &ClickableLabel::clicked, this,
+            &MainWindow::otherProgramAdClicked);
 }
 
 void MainWindow::buildSearchPane()
 {
-    wildcardOption = new QRadioButton(QStringLiteral("Use WildCard (*)"), searchPane);
-    wildcardOption->setObjectName(QStringLiteral("wildcardOption"));
-    exactOption = new QRadioButton(QStringLiteral("Exact Search"), searchPane);
-    exactOption->setObjectName(QStringLiteral("exactOption"));
-    webSearchOption = new QRadioButton(QStringLiteral("Google Search"), searchPane);
-    webSearchOption->setObjectName(QStringLiteral("webSearchOption"));
-    exactOption->setChecked(true);
+    wildcardOption_ = new QRadioButton(QStringLiteral("Use WildCard (*)"), searchPane_);
+    wildcardOption_->setObjectName(QStringLiteral("wildcardOption"));
+    exactOption_ = new QRadioButton(QStringLiteral("Exact Search"), searchPane_);
+    exactOption_->setObjectName(QStringLiteral("exactOption"));
+    webSearchOption_ = new QRadioButton(QStringLiteral("Google Search"), searchPane_);
+    webSearchOption_->setObjectName(QStringLiteral("webSearchOption"));
+    exactOption_->setChecked(true);
 
-    searchBox = new QLineEdit(searchPane);
-    searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBoxLabel = new QLabel(QStringLiteral("Type in the Key&word to find:"), searchPane);
-    searchBoxLabel->setObjectName(QStringLiteral("searchBoxLabel"));
-    searchBoxLabel->setBuddy(searchBox);
-    searchButton = new QPushButton(QStringLiteral("&Search"), searchPane);
-    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchBox_ = new QLineEdit(searchPane_);
+    searchBox_->setObjectName(QStringLiteral("searchBox"));
+    searchBoxLabel_ = new QLabel(QStringLiteral("Type in the Key&word to find:"), searchPane_);
+    searchBoxLabel_->setObjectName(QStringLiteral("searchBoxLabel"));
+    searchBoxLabel_->setBuddy(searchBox_);
+    searchButton_ = new QPushButton(QStringLiteral("&Search"), searchPane_);
+    searchButton_->setObjectName(QStringLiteral("searchButton"));
 
-    keywordListModel = new KeywordListModel(this);
-    keywordList = new QTreeView(searchPane);
-    keywordList->setObjectName(QStringLiteral("keywordList"));
-    keywordList->setModel(keywordListModel);
-    keywordList->setRootIsDecorated(false);
-    keywordList->setItemsExpandable(false);
+    keywordListModel_ = new KeywordListModel(this);
+    keywordList_ = new QTreeView(searchPane_);
+    keywordList_->setObjectName(QStringLiteral("keywordList"));
+    keywordList_->setModel(keywordListModel_);
+    keywordList_->setRootIsDecorated(false);
+    keywordList_->setItemsExpandable(false);
     // Every row has the same height: the view then lays out a million rows at once.
-    keywordList->setUniformRowHeights(true);
-    keywordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    keywordList->setSelectionMode(QAbstractItemView::SingleSelection);
-    keywordList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    keywordList->header()->setStretchLastSection(false);
+    keywordList_->setUniformRowHeights(true);
+    keywordList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keywordList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keywordList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keywordList_->header()->setStretchLastSection(false);
 
-    displayButton = new QPushButton(QStringLiteral("&Display"), searchPane);
-    displayButton->setObjectName(QStringLiteral("displayButton"));
+    displayButton_ = new QPushButton(QStringLiteral("&Display"), searchPane_);
+    displayButton_->setObjectName(QStringLiteral("displayButton"));
 
-    for (QRadioButton* option : {exactOption, wildcardOption, webSearchOption})
-        connect(option, &QRadioButton::clicked, searchBox, [this] { searchBox->setFocus(); });
-    connect(searchBox, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
-    connect(keywordList, &QTreeView::clicked, this, &MainWindow::onKeywordClicked);
+    for (QRadioButton* option : {exactOption_, wildcardOption_, webSearchOption_})
+        connect(option, &QRadioButton::clicked, searchBox_, [this] { searchBox_->setFocus(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
+    connect(keywordList_, &QTreeView::clicked, this, &MainWindow::onKeywordClicked);
+    keywordList_->viewport()->installEventFilter(this);
+    connect(searchButton_, &QPushButton::clicked, this, &MainWindow::searchClicked);
+    connect(searchBox_, &QLineEdit::returnPressed, this, &MainWindow::searchEntered);
+    connect(displayButton_, &QPushButton::clicked, this, &MainWindow::displayClicked);
 }
 
 void MainWindow::buildMenus()
 {
-    const auto action = [this](const char* name, const QString& caption) {
+    const auto action = [this](const char* name, const QString& caption,
+                               void (MainWindow::*signal)()) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, signal);
         return a;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    updateDictionaryAction = action("updateDictionaryAction", QStringLiteral("&Update"));
-    file->addAction(updateDictionaryAction);
+    file->addAction(action("updateDictionaryAction", QStringLiteral("&Update"),
+                           &MainWindow::updateDictionaryRequested));
     file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
-    exitAction = action("exitAction", QStringLiteral("E&xit"));
-    file->addAction(exitAction);
+    file->addAction(action("exitAction", QStringLiteral("E&xit"), &MainWindow::exitRequested));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    onlineHelpAction = action("onlineHelpAction", QStringLiteral("&Online Help"));
-    visitWebsiteAction = action("visitWebsiteAction", QStringLiteral("&Visit Us Online"));
-    checkForNewVersionAction =
-        action("checkForNewVersionAction", QStringLiteral("Check for Software &Update"));
-    aboutAction = action("aboutAction", QStringLiteral("&About Software"));
-    help->addAction(onlineHelpAction);
-    help->addAction(visitWebsiteAction);
+    help->addAction(action("onlineHelpAction", QStringLiteral("&Online Help"),
+                           &MainWindow::onlineHelpRequested));
+    help->addAction(action("visitWebsiteAction", QStringLiteral("&Visit Us Online"),
+                           &MainWindow::visitWebsiteRequested));
     help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator1"));
-    help->addAction(checkForNewVersionAction);
+    help->addAction(action("checkForNewVersionAction", QStringLiteral("Check for Software &Update"),
+                           &MainWindow::checkForNewVersionRequested));
     help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator2"));
-    help->addAction(aboutAction);
+    help->addAction(
+        action("aboutAction", QStringLiteral("&About Software"), &MainWindow::aboutRequested));
 
-    donateAction = action("donateAction", QStringLiteral("&Donate"));
-    menuBar()->addAction(donateAction);
-    fullBrandingOfferAction =
-        action("fullBrandingOfferAction", QStringLiteral("Make Money &Online"));
-    menuBar()->addAction(fullBrandingOfferAction);
+    menuBar()->addAction(
+        action("donateAction", QStringLiteral("&Donate"), &MainWindow::donateRequested));
+    // The fully-branded offer stays off the menu bar; the bottom band's label carries it.
+    QAction* fullBrandingOffer =
+        action("fullBrandingOfferAction", QStringLiteral("Make Money &Online"),
+               &MainWindow::fullBrandingOfferRequested);
+    menuBar()->addAction(fullBrandingOffer);
+    fullBrandingOffer->setVisible(false);
 }
 
 void MainWindow::placeDesignPositions()
@@ -277,19 +279,19 @@ void MainWindow::placeDesignPositions()
     const auto place = [this](QWidget* w, DesignRect r) {
         w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
     };
-    place(wildcardOption, {90, -30, 2205, 315});
-    place(exactOption, {90, 255, 2205, 315});
-    place(webSearchOption, {90, 540, 2205, 315});
-    place(searchBoxLabel, {120, 840, 2445, 195});
-    place(searchBox, {60, 1110, 2775, 375});
-    place(searchButton, {60, 1500, 2775, 435});
-    place(keywordList, {60, 1920, 2775, 6225});
-    place(displayButton, {60, 8160, 2775, 435});
-    place(donateButton, {14040, 120, 990, 360});
-    place(exitButton, {14040, 70, 990, 360});
-    place(fullBrandingOfferLink, {120, 0, 6400, 525});
-    place(coBrandingOfferLink, {6700, 0, 7000, 525});
-    keywordList->setColumnWidth(0, px(2540));
+    place(wildcardOption_, {90, -30, 2205, 315});
+    place(exactOption_, {90, 255, 2205, 315});
+    place(webSearchOption_, {90, 540, 2205, 315});
+    place(searchBoxLabel_, {120, 840, 2445, 195});
+    place(searchBox_, {60, 1110, 2775, 375});
+    place(searchButton_, {60, 1500, 2775, 435});
+    place(keywordList_, {60, 1920, 2775, 6225});
+    place(displayButton_, {60, 8160, 2775, 435});
+    place(donateButton_, {14040, 120, 990, 360});
+    place(exitButton_, {14040, 70, 990, 360});
+    place(fullBrandingOfferLink_, {120, 0, 6400, 525});
+    place(coBrandingOfferLink_, {6700, 0, 7000, 525});
+    keywordList_->setColumnWidth(0, px(2540));
 }
 
 void MainWindow::load()
@@ -303,19 +305,95 @@ void MainWindow::load()
                 .arg(dictionary_.path(), dictionary_.lastError()),
             MessageIcon::Error);
     }
-    keywordListModel->showAll(view);
-    keywordList->setColumnWidth(0, keywordList->width() - px(200));
+    keywordListModel_->showAll(view);
+    keywordList_->setColumnWidth(0, keywordList_->width() - px(200));
 }
 
 void MainWindow::listAllKeywords()
 {
-    keywordListModel->showAll(dictionary_.current());
+    keywordListModel_->showAll(dictionary_.current());
 }
 
 int MainWindow::selectedKeywordRow() const
 {
-    const QModelIndexList selected = keywordList->selectionModel()->selectedRows();
+    const QModelIndexList selected = keywordList_->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void MainWindow::closeChildWindows()
+{
+    childArea_->closeAllSubWindows();
+}
+
+HostDimensions MainWindow::hostDimensions() const
+{
+    const QRect outer = frameGeometry();
+    HostDimensions host;
+    host.width = twips(outer.width());
+    host.height = twips(outer.height());
+    host.searchPaneWidth = twips(searchPane_->width());
+    host.topBandHeight = twips(topBand_->height());
+    host.bottomBandHeight = twips(bottomBand_->height());
+    host.toolbarHeight = twips(browserToolbar_->height());
+    return host;
+}
+
+QString MainWindow::searchText() const
+{
+    return searchBox_->text();
+}
+
+void MainWindow::setSearchText(const QString& text)
+{
+    searchBox_->setText(text);
+}
+
+void MainWindow::focusSearchBox()
+{
+    searchBox_->setFocus();
+}
+
+SearchMode MainWindow::searchMode() const
+{
+    if (exactOption_->isChecked())
+        return SearchMode::Exact;
+    if (wildcardOption_->isChecked())
+        return SearchMode::WildCard;
+    return SearchMode::WebSearch;
+}
+
+void MainWindow::showKeywords(const DictionaryView& view, std::vector<qsizetype> rows)
+{
+    keywordListModel_->setRows(view, std::move(rows));
+}
+
+void MainWindow::clearKeywords()
+{
+    keywordListModel_->clear();
+}
+
+qsizetype MainWindow::listedKeywordCount() const
+{
+    return keywordListModel_->count();
+}
+
+QString MainWindow::listedKeyword(qsizetype row) const
+{
+    return keywordListModel_->keyword(row);
+}
+
+void MainWindow::repaintKeywordList()
+{
+    keywordList_->viewport()->update();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list's own double-click signal needs an item under the mouse; a double
+    // click anywhere in the list counts, an empty list included.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == keywordList_->viewport())
+        Q_EMIT keywordListDoubleClicked();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::onSearchTextChanged(const QString& text)
@@ -328,46 +406,46 @@ void MainWindow::onKeywordClicked()
 {
     const int row = selectedKeywordRow();
     if (row >= 0)
-        searchBox->setText(keywordListModel->keyword(row));
+        searchBox_->setText(keywordListModel_->keyword(row));
 }
 
-void MainWindow::applyLayout()
+void MainWindow::applyResizeRule()
 {
     MainLayoutInput in;
     const QRect outer = frameGeometry();
     in.windowWidth = twips(outer.width());
     in.windowHeight = twips(outer.height());
     in.searchPaneLeft = 0;
-    in.searchPaneWidth = twips(searchPane->width());
-    in.keywordListTop = twips(keywordList->y());
-    in.keywordListHeight = twips(keywordList->height());
-    in.donateButtonWidth = twips(donateButton->width());
-    in.exitButtonWidth = twips(exitButton->width());
+    in.searchPaneWidth = twips(searchPane_->width());
+    in.keywordListTop = twips(keywordList_->y());
+    in.keywordListHeight = twips(keywordList_->height());
+    in.donateButtonWidth = twips(donateButton_->width());
+    in.exitButtonWidth = twips(exitButton_->width());
     const MainLayout out = mainLayout(in);
 
     // The search pane's height is left to its docking, which already follows the window.
-    keywordList->setGeometry(px(out.controlsLeft), keywordList->y(), px(out.listAndButtonsWidth),
-                             px(out.keywordListHeight));
-    displayButton->setGeometry(px(out.controlsLeft), px(out.displayButtonTop),
-                               px(out.listAndButtonsWidth), px(out.displayButtonHeight));
-    searchBox->setGeometry(px(out.controlsLeft), searchBox->y(), px(out.searchBoxWidth),
-                           searchBox->height());
-    searchButton->setGeometry(px(out.controlsLeft), searchButton->y(), px(out.listAndButtonsWidth),
-                              searchButton->height());
-    donateButton->move(px(out.donateButtonLeft), donateButton->y());
-    exitButton->move(px(out.exitButtonLeft), exitButton->y());
+    keywordList_->setGeometry(px(out.controlsLeft), keywordList_->y(), px(out.listAndButtonsWidth),
+                              px(out.keywordListHeight));
+    displayButton_->setGeometry(px(out.controlsLeft), px(out.displayButtonTop),
+                                px(out.listAndButtonsWidth), px(out.displayButtonHeight));
+    searchBox_->setGeometry(px(out.controlsLeft), searchBox_->y(), px(out.searchBoxWidth),
+                            searchBox_->height());
+    searchButton_->setGeometry(px(out.controlsLeft), searchButton_->y(),
+                               px(out.listAndButtonsWidth), searchButton_->height());
+    donateButton_->move(px(out.donateButtonLeft), donateButton_->y());
+    exitButton_->move(px(out.exitButtonLeft), exitButton_->y());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    applyLayout();
+    applyResizeRule();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    applyLayout();
+    applyResizeRule();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

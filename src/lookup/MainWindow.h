@@ -2,6 +2,8 @@
 
 #include "KeywordListModel.h"
 #include "LookupDictionary.h"
+#include "browser/ChildLayouts.h"
+#include "browser/PaneCommands.h"
 #include "platform/AppContext.h"
 
 #include <QMainWindow>
@@ -19,10 +21,19 @@ namespace lexivane {
 
 class ClickableLabel;
 
+// The search box's modes, one radio button each.
+enum class SearchMode
+{
+    Exact,
+    WildCard,
+    WebSearch
+};
+
 // The main window: the search pane on the left, the toolbar and the bands around
-// the child windows, and the menus. Commands that belong to other windows are
-// wired to its controls from outside; this class fills and lays out the controls
-// and keeps the keyword list in step with the search box.
+// the child windows, and the menus. It fills and lays out its controls and keeps
+// the keyword list in step with the search box; the commands of the other parts
+// of the program reach it through the methods and signals below, never through
+// its controls.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -32,58 +43,61 @@ public:
     // The window's load: the connection check, then every keyword into the list.
     void load();
     // Applies the resize rule to the window's size now.
-    void applyLayout();
+    void applyResizeRule();
 
     AppContext& context() { return context_; }
     LookupDictionary& dictionary() { return dictionary_; }
 
-    // The toolbar's buttons, by key: Back, Forward, Stop, Refresh, Home, Search.
-    static const QStringList& toolbarKeys();
+    // The area the home and web-search windows live in.
+    QMdiArea& childArea() { return *childArea_; }
+    void closeChildWindows();
+    // The window's sizes, in twips, as the browser windows lay themselves out from them.
+    HostDimensions hostDimensions() const;
 
-    QToolBar* browserToolbar = nullptr;
-    QWidget* topBand = nullptr;
-    QWidget* bottomBand = nullptr;
-    QWidget* searchPane = nullptr;
-    QMdiArea* childArea = nullptr;
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    void focusSearchBox();
+    SearchMode searchMode() const;
 
-    QRadioButton* wildcardOption = nullptr;
-    QRadioButton* exactOption = nullptr;
-    QRadioButton* webSearchOption = nullptr;
-    QLabel* searchBoxLabel = nullptr;
-    QLineEdit* searchBox = nullptr;
-    QPushButton* searchButton = nullptr;
-    QTreeView* keywordList = nullptr;
-    KeywordListModel* keywordListModel = nullptr;
-    QPushButton* displayButton = nullptr;
-
-    QPushButton* donateButton = nullptr;
-    QPushButton* exitButton = nullptr;
-    ClickableLabel* fullBrandingOfferLink = nullptr;
-    ClickableLabel* coBrandingOfferLink = nullptr;
-    QWidget* forumAdBox = nullptr;
-    ClickableLabel* forumAdLink = nullptr;
-    ClickableLabel* otherProgramAdLink = nullptr;
-
-    QAction* updateDictionaryAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* onlineHelpAction = nullptr;
-    QAction* visitWebsiteAction = nullptr;
-    QAction* checkForNewVersionAction = nullptr;
-    QAction* aboutAction = nullptr;
-    QAction* donateAction = nullptr;
-    QAction* fullBrandingOfferAction = nullptr;
-
-    // The position of the keyword that is selected in the list, or -1.
-    int selectedKeywordRow() const;
+    // The keyword list: what it shows, and which of its rows is selected (-1 for none).
+    void showKeywords(const DictionaryView& view, std::vector<qsizetype> rows);
+    void clearKeywords();
     // Lists every keyword of the dictionary as the file holds it now.
     void listAllKeywords();
+    qsizetype listedKeywordCount() const;
+    QString listedKeyword(qsizetype row) const;
+    int selectedKeywordRow() const;
+    // Repaints the list without reading the dictionary again.
+    void repaintKeywordList();
 
 Q_SIGNALS:
-    void toolbarButtonClicked(const QString& key);
+    // The Search button, and Enter in the search box.
+    void searchClicked();
+    void searchEntered();
+    // The Display button, and a double click anywhere in the keyword list.
+    void displayClicked();
+    void keywordListDoubleClicked();
+    // A button of the browser toolbar.
+    void paneCommandTriggered(lexivane::PaneCommand command);
+
+    // The menus, the buttons and the advertising labels.
+    void updateDictionaryRequested();
+    void exitRequested();
+    void onlineHelpRequested();
+    void visitWebsiteRequested();
+    void checkForNewVersionRequested();
+    void aboutRequested();
+    void donateRequested();
+    void fullBrandingOfferRequested();
+    void coBrandingOfferRequested();
+    void forumAdClicked();
+    void otherProgramAdClicked();
+
     // The window is closing (its unload).
     void unloading();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +114,30 @@ private:
 
     AppContext& context_;
     LookupDictionary dictionary_;
+
+    QToolBar* browserToolbar_ = nullptr;
+    QWidget* topBand_ = nullptr;
+    QWidget* bottomBand_ = nullptr;
+    QWidget* searchPane_ = nullptr;
+    QMdiArea* childArea_ = nullptr;
+
+    QRadioButton* wildcardOption_ = nullptr;
+    QRadioButton* exactOption_ = nullptr;
+    QRadioButton* webSearchOption_ = nullptr;
+    QLabel* searchBoxLabel_ = nullptr;
+    QLineEdit* searchBox_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QTreeView* keywordList_ = nullptr;
+    KeywordListModel* keywordListModel_ = nullptr;
+    QPushButton* displayButton_ = nullptr;
+
+    QPushButton* donateButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    ClickableLabel* fullBrandingOfferLink_ = nullptr;
+    ClickableLabel* coBrandingOfferLink_ = nullptr;
+    QWidget* forumAdBox_ = nullptr;
+    ClickableLabel* forumAdLink_ = nullptr;
+    ClickableLabel* otherProgramAdLink_ = nullptr;
 };
 
 } // namespace lexivane

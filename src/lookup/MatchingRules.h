@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BlankText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,9 +11,8 @@ namespace lexivane {
 
 class DictionarySnapshot;
 
-// The search box's text rules. Only the space character counts as a blank.
-QStringView trimSpaces(QStringView text);
-bool isBlank(QStringView text);
+// The search box's text rules. Only the space character counts as a blank
+// (trimSpaces, isBlank).
 // The text with every "*" taken out; nothing else changes.
 QString removeAsterisks(QString text);
 // The Exact mode's term: trimmed, lower-cased.

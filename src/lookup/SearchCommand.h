@@ -1,11 +1,12 @@
 #pragma once
 
+#include "MainWindow.h"
+
 #include <QObject>
 
 namespace lexivane {
 
 class BrowserWindows;
-class MainWindow;
 
 // The search box's command, run by the Search button and by Enter in the box.
 // The two triggers share the dictionary searches and differ where the user
@@ -22,22 +23,13 @@ public:
     void runFromEnter();
 
 private:
-    enum class Mode
-    {
-        Exact,
-        WildCard,
-        Google
-    };
     enum class Trigger
     {
         Button,
         Enter
     };
-    Mode mode() const;
     // Lists the matches of the box's text under the mode (Exact or WildCard).
-    void listMatches(Mode mode, Trigger trigger);
-    void askForTerm();
-    void reportNotFound();
+    void listMatches(SearchMode mode, Trigger trigger);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

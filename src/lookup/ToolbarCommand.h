@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/PaneCommands.h"
+
 #include <QObject>
 
 namespace lexivane {
@@ -15,7 +17,7 @@ class ToolbarCommand final : public QObject
 public:
     ToolbarCommand(MainWindow& mainWindow, BrowserWindows& browsers);
 
-    void run(const QString& key);
+    void run(PaneCommand command);
 
 private:
     MainWindow& mainWindow_;

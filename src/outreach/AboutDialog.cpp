@@ -2,6 +2,7 @@
 
 #include "OpenWebPage.h"
 #include "platform/ClickableLabel.h"
+#include "platform/ProgramVersion.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@ namespace {
 // Wrapped texts get a fixed width, so the window can size itself to their height.
 constexpr int kTextWidth = 400;
 
-const QString kCaption = QStringLiteral("Lexivane v1.75");
 const QString kPurpose = QStringLiteral(
     "Lexivane Software is a collection of all possible Occult related words. This software is "
     "an easy reference of words and definitions related to occult, metaphysics, witchcraft and "
@@ -51,13 +51,13 @@ ClickableLabel* linkLabel(const char* name, const QString& text, QWidget* parent
 AboutDialog::AboutDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("AboutDialog"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kWindowCaption);
     setModal(true);
 
     iconLabel = new QLabel(this);
     iconLabel->setObjectName(QStringLiteral("iconLabel"));
     iconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-    titleLabel = textLabel("titleLabel", kCaption, this);
+    titleLabel = textLabel("titleLabel", kWindowCaption, this);
     QFont title = titleLabel->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.4);

@@ -4,18 +4,13 @@
 #include "ShutDownProgram.h"
 #include "lookup/MainWindow.h"
 
-#include <QAction>
-#include <QMdiArea>
 #include <QPointer>
-#include <QPushButton>
 
 namespace lexivane {
 
 void wireExitSequence(MainWindow& mainWindow)
 {
-    QObject::connect(mainWindow.exitAction, &QAction::triggered, &mainWindow,
-                     [&mainWindow] { mainWindow.close(); });
-    QObject::connect(mainWindow.exitButton, &QPushButton::clicked, &mainWindow,
+    QObject::connect(&mainWindow, &MainWindow::exitRequested, &mainWindow,
                      [&mainWindow] { mainWindow.close(); });
 
     auto farewell = std::make_shared<QPointer<ReferAFriendWindow>>();
@@ -31,7 +26,7 @@ void wireExitSequence(MainWindow& mainWindow)
             *farewell = window;
         }
         (*farewell)->show();
-        mainWindow.childArea->closeAllSubWindows();
+        mainWindow.closeChildWindows();
     });
 }
 

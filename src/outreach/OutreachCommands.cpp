@@ -5,10 +5,6 @@
 #include "OpenWebPage.h"
 #include "browser/BrowserWindows.h"
 #include "lookup/MainWindow.h"
-#include "platform/ClickableLabel.h"
-
-#include <QAction>
-#include <QPushButton>
 
 namespace lexivane {
 
@@ -25,21 +21,16 @@ void opens(Sender* sender, Signal signal, AppContext& context, WebPage page)
 
 void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers)
 {
-    opens(mainWindow.onlineHelpAction, &QAction::triggered, context, WebPage::OnlineHelp);
-    opens(mainWindow.visitWebsiteAction, &QAction::triggered, context, WebPage::Home);
-    opens(mainWindow.checkForNewVersionAction, &QAction::triggered, context, WebPage::Download);
-    opens(mainWindow.donateAction, &QAction::triggered, context, WebPage::Donation);
-    opens(mainWindow.fullBrandingOfferAction, &QAction::triggered, context, WebPage::FullyBranded);
-    opens(mainWindow.donateButton, &QPushButton::clicked, context, WebPage::Donation);
-    opens(mainWindow.fullBrandingOfferLink, &ClickableLabel::clicked, context,
-          WebPage::FullyBranded);
-    opens(mainWindow.coBrandingOfferLink, &ClickableLabel::clicked, context, WebPage::CoBranding);
-    opens(mainWindow.forumAdLink, &ClickableLabel::clicked, context, WebPage::Home);
-    opens(mainWindow.otherProgramAdLink, &ClickableLabel::clicked, context, WebPage::Home);
-    // The fully-branded offer stays off the menu bar; its labels carry it.
-    mainWindow.fullBrandingOfferAction->setVisible(false);
+    opens(&mainWindow, &MainWindow::onlineHelpRequested, context, WebPage::OnlineHelp);
+    opens(&mainWindow, &MainWindow::visitWebsiteRequested, context, WebPage::Home);
+    opens(&mainWindow, &MainWindow::checkForNewVersionRequested, context, WebPage::Download);
+    opens(&mainWindow, &MainWindow::donateRequested, context, WebPage::Donation);
+    opens(&mainWindow, &MainWindow::fullBrandingOfferRequested, context, WebPage::FullyBranded);
+    opens(&mainWindow, &MainWindow::coBrandingOfferRequested, context, WebPage::CoBranding);
+    opens(&mainWindow, &MainWindow::forumAdClicked, context, WebPage::Home);
+    opens(&mainWindow, &MainWindow::otherProgramAdClicked, context, WebPage::Home);
 
-    QObject::connect(mainWindow.aboutAction, &QAction::triggered, &mainWindow,
+    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &mainWindow,
                      [&mainWindow, &context] {
                          AboutDialog about(context, &mainWindow);
                          about.exec();
@@ -47,8 +38,7 @@ void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWi
 
     QObject::connect(&browsers, &BrowserWindows::webSearchWindowCreated, &mainWindow,
                      [&context](WebSearchWindow* window) {
-                         opens(window->forumAdLink, &ClickableLabel::clicked, context,
-                               WebPage::Home);
+                         opens(window, &WebSearchWindow::forumAdClicked, context, WebPage::Home);
                      });
 
     wireExitSequence(mainWindow);

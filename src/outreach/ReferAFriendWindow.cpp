@@ -2,8 +2,9 @@
 
 #include "OpenWebPage.h"
 #include "ShutDownProgram.h"
-#include "lookup/MatchingRules.h"
+#include "platform/BlankText.h"
 #include "platform/ClickableLabel.h"
+#include "platform/ProgramVersion.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@ namespace lexivane {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Lexivane v1.75");
 const QString kNoSpaceInEmail = QStringLiteral("Email Address Cannot Contain Space");
 const QString kOtherPrograms = QStringLiteral(
     "Have you tried our other programs? Orvendal Softwares makes free programs on astrology, "
@@ -79,7 +79,7 @@ ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context)
 {
     setObjectName(QStringLiteral("ReferAFriendWindow"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kWindowCaption);
     // It stays above the other windows without taking the keyboard from them.
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -88,7 +88,7 @@ ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
 
 void ReferAFriendWindow::buildControls()
 {
-    titleLabel = new QLabel(kCaption, this);
+    titleLabel = new QLabel(kWindowCaption, this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     QFont title = titleLabel->font();
     title.setBold(true);

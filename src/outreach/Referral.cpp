@@ -1,7 +1,7 @@
 #include "Referral.h"
 
 #include "WebLinks.h"
-#include "lookup/MatchingRules.h"
+#include "platform/BlankText.h"
 
 #include <QUrl>
 

@@ -4,10 +4,6 @@
 #include "UpdateProgressDialog.h"
 #include "lookup/MainWindow.h"
 
-#include <QAction>
-#include <QLineEdit>
-#include <QTreeView>
-
 namespace lexivane {
 
 namespace {
@@ -52,7 +48,7 @@ void UpdateCommand::run()
     }
     showProgress();
     // A repaint only: the new keywords are listed after a restart.
-    mainWindow_.keywordList->viewport()->update();
+    mainWindow_.repaintKeywordList();
     finish(kUpdated);
 }
 
@@ -65,13 +61,13 @@ void UpdateCommand::showProgress()
 void UpdateCommand::finish(const QString& message)
 {
     context_.desktop.showMessage(message, MessageIcon::Information);
-    mainWindow_.searchBox->setFocus();
+    mainWindow_.focusSearchBox();
 }
 
 UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, AppContext& context)
 {
     auto* command = new UpdateCommand(mainWindow, context);
-    QObject::connect(mainWindow.updateDictionaryAction, &QAction::triggered, command,
+    QObject::connect(&mainWindow, &MainWindow::updateDictionaryRequested, command,
                      &UpdateCommand::run);
     return command;
 }

@@ -1,6 +1,7 @@
 #include "UpdateProgressDialog.h"
 
 #include "ProgressPace.h"
+#include "platform/ProgramVersion.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -15,7 +16,7 @@ UpdateProgressDialog::UpdateProgressDialog(int& tickCounter, QWidget* parent,
     : QDialog(parent), ticks_(tickCounter), tickInterval_(tickInterval)
 {
     setObjectName(QStringLiteral("UpdateProgressDialog"));
-    setWindowTitle(QStringLiteral("Lexivane v1.75"));
+    setWindowTitle(kWindowCaption);
 
     pleaseWaitLabel =
         new QLabel(QStringLiteral("Please wait while Dictionary is Updating ...."), this);

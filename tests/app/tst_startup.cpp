@@ -6,6 +6,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "support/Fixtures.h"
+#include "support/ListedKeywords.h"
+#include "support/MainWindowHarness.h"
 #include "support/RecordingDesktop.h"
 
 #include <QAction>
@@ -37,14 +39,6 @@ QStringList visibleWindowNames()
             names.append(w->objectName());
     names.sort();
     return names;
-}
-
-QStringList listedKeywords(const MainWindow& mainWindow)
-{
-    QStringList keys;
-    for (int row = 0; row < mainWindow.keywordListModel->count(); ++row)
-        keys.append(mainWindow.keywordListModel->keyword(row));
-    return keys;
 }
 
 // The recording desktop, except that ending the program really leaves the event
@@ -152,11 +146,12 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     MainWindow& mainWindow = program->mainWindow;
     QVERIFY(mainWindow.isVisible());
     QCOMPARE(visibleWindowNames(), QStringList{"MainWindow"});
-    QVERIFY(mainWindow.searchBox->text().isEmpty());
-    QVERIFY(mainWindow.exactOption->isChecked());
-    QCOMPARE(listedKeywords(mainWindow), kKeywords);
+    const MainWindowControls ui(mainWindow);
+    QVERIFY(ui.searchBox->text().isEmpty());
+    QVERIFY(ui.exactOption->isChecked());
+    QCOMPARE(listedKeywords(*ui.keywordListModel), kKeywords);
     // The home window stands in the main window's child area, loaded offline.
-    const QList<QMdiSubWindow*> children = mainWindow.childArea->subWindowList();
+    const QList<QMdiSubWindow*> children = ui.childArea->subWindowList();
     QCOMPARE(children.size(), 1);
     auto* home = qobject_cast<HomeWindow*>(children.first()->widget());
     QVERIFY(home);
@@ -199,7 +194,7 @@ void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
     // a last window closed); they are handled here, while no loop runs.
     QCoreApplication::processEvents();
     QStringList afterMainWindowClosed{"(not seen)"};
-    QTimer::singleShot(0, [&] { program->mainWindow.exitAction->trigger(); });
+    QTimer::singleShot(0, [&] { MainWindowControls(program->mainWindow).exitAction->trigger(); });
     // Long enough for the event loop to have quit had the main window been the last.
     QTimer::singleShot(300, [&] {
         afterMainWindowClosed = visibleWindowNames();

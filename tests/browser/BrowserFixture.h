@@ -1,8 +1,9 @@
 #pragma once
 
 #include "LoopbackWebServer.h"
-#include "platform/AppContext.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindowHarness.h"
+
+#include <QWebEngineView>
 
 namespace lexivane::testing {
 
@@ -11,10 +12,10 @@ constexpr int kWebTimeoutMs = 30000;
 
 // The program-wide values of a test run, with every web address on the loopback
 // server: the maker's site at "/maker", the search engine at its root.
-struct WebContext
+struct WebContext : TestContext
 {
     explicit WebContext(bool online, const QString& dictionaryPath = {})
-        : context{.desktop = desktop, .dictionaryPath = dictionaryPath}
+        : TestContext(dictionaryPath)
     {
         desktop.online = online;
         context.onlineAtStart = online;
@@ -25,8 +26,15 @@ struct WebContext
     }
 
     LoopbackWebServer server;
-    RecordingDesktop desktop;
-    AppContext context;
 };
+
+// The browser pane of a home or web-search window.
+inline QWebEngineView& paneOf(QWidget& window)
+{
+    auto* pane = window.findChild<QWebEngineView*>();
+    if (!pane)
+        qFatal("the window has no browser pane");
+    return *pane;
+}
 
 } // namespace lexivane::testing

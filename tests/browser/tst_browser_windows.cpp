@@ -6,6 +6,7 @@
 #include "browser/PanePage.h"
 #include "browser/WebSearchWindow.h"
 #include "platform/Twips.h"
+#include "support/Controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,9 +41,20 @@ struct Windows : WebContext
 QStringList history(const WebSearchWindow& window)
 {
     QStringList entries;
-    for (int i = 0; i < window.addressHistory->count(); ++i)
-        entries.append(window.addressHistory->itemText(i));
+    const auto* box = controlNamed<QComboBox>(window, "addressHistory");
+    for (int i = 0; i < box->count(); ++i)
+        entries.append(box->itemText(i));
     return entries;
+}
+
+QComboBox* addressHistoryOf(const WebSearchWindow& window)
+{
+    return controlNamed<QComboBox>(window, "addressHistory");
+}
+
+QLabel* offlineNoticeOf(const BrowserChildWindow& window)
+{
+    return controlNamed<QLabel>(window, "offlineNotice");
 }
 
 QStringList fieldNames(const QList<std::pair<QString, QString>>& fields)
@@ -55,11 +67,7 @@ QStringList fieldNames(const QList<std::pair<QString, QString>>& fields)
 
 QAction* toolbarButton(const WebSearchWindow& window, const QString& key)
 {
-    for (QAction* action : window.paneToolbar->actions()) {
-        if (action->data().toString() == key)
-            return action;
-    }
-    return nullptr;
+    return controlNamed<QToolBar>(window, "paneToolbar")->findChild<QAction*>(key);
 }
 
 int openWebSearchWindows(const QMdiArea& area)
@@ -125,7 +133,7 @@ void BrowserWindowsTest::searchSendsTheQueryAsTyped()
     w.browsers.openWebSearch(box);
     WebSearchWindow* window = w.browsers.webSearch();
     QVERIFY(window);
-    QCOMPARE(window->pendingQuery, query);
+    QCOMPARE(window->pendingQuery(), query);
     QTRY_COMPARE_WITH_TIMEOUT(w.server.requestsFor("/custom").size(), 1, kWebTimeoutMs);
 
     const auto fields =
@@ -145,7 +153,7 @@ void BrowserWindowsTest::searchSendsTheQueryAsTyped()
 
     // The result page replaced the search page: its title is the caption.
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), "Page /custom", kWebTimeoutMs);
-    QVERIFY(window->resultsPane->url().path() == "/custom");
+    QVERIFY(paneOf(*window).url().path() == "/custom");
 }
 
 void BrowserWindowsTest::historyListsEachShownAddressOnce()
@@ -160,9 +168,9 @@ void BrowserWindowsTest::historyListsEachShownAddressOnce()
     const QString first = w.server.address("/first");
     const QString second = w.server.address("/second");
     for (const QString& address : {first, second, first}) {
-        QVERIFY(openInPane(*window->resultsPane, address));
-        QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), address, kWebTimeoutMs);
-        QCOMPARE(window->addressHistory->currentIndex(), 0);
+        QVERIFY(openInPane(paneOf(*window), address));
+        QTRY_COMPARE_WITH_TIMEOUT(addressHistoryOf(*window)->itemText(0), address, kWebTimeoutMs);
+        QCOMPARE(addressHistoryOf(*window)->currentIndex(), 0);
     }
     QCOMPARE(history(*window), QStringList({first, second, results}));
     QCOMPARE(window->windowTitle(), "Page /first");
@@ -181,20 +189,20 @@ void BrowserWindowsTest::searchWindowToolbarAndHistoryWorkOnItsOwnPane()
     const QString first = w.server.address("/first");
     const QString second = w.server.address("/second");
     for (const QString& address : {first, second}) {
-        openInPane(*window->resultsPane, address);
-        QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), address, kWebTimeoutMs);
+        openInPane(paneOf(*window), address);
+        QTRY_COMPARE_WITH_TIMEOUT(addressHistoryOf(*window)->itemText(0), address, kWebTimeoutMs);
     }
 
     toolbarButton(*window, "Back")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->resultsPane->url().toString(), first, kWebTimeoutMs);
-    QCOMPARE(home.homePane->url().toString(), w.context.endpoints.makerSite);
+    QTRY_COMPARE_WITH_TIMEOUT(paneOf(*window).url().toString(), first, kWebTimeoutMs);
+    QCOMPARE(paneOf(home).url().toString(), w.context.endpoints.makerSite);
 
     // Choosing the next entry of the history (the second page) opens it again.
-    QTRY_COMPARE_WITH_TIMEOUT(window->addressHistory->itemText(0), first, kWebTimeoutMs);
-    window->addressHistory->setFocus();
-    QTest::keyClick(window->addressHistory, Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(window->resultsPane->url().toString(), second, kWebTimeoutMs);
-    QCOMPARE(home.homePane->url().toString(), w.context.endpoints.makerSite);
+    QTRY_COMPARE_WITH_TIMEOUT(addressHistoryOf(*window)->itemText(0), first, kWebTimeoutMs);
+    addressHistoryOf(*window)->setFocus();
+    QTest::keyClick(addressHistoryOf(*window), Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(paneOf(*window).url().toString(), second, kWebTimeoutMs);
+    QCOMPARE(paneOf(home).url().toString(), w.context.endpoints.makerSite);
 }
 
 void BrowserWindowsTest::homeLoadOpensCurrentLink_data()
@@ -221,14 +229,14 @@ void BrowserWindowsTest::homeLoadOpensCurrentLink()
         currentLink.startsWith('/') ? w.server.address(currentLink) : currentLink;
 
     HomeWindow& home = w.browsers.home();
-    QVERIFY(home.homePane->isVisibleTo(&home));
-    QVERIFY(!home.offlineNotice->isVisibleTo(&home));
+    QVERIFY(paneOf(home).isVisibleTo(&home));
+    QVERIFY(!offlineNoticeOf(home)->isVisibleTo(&home));
     QCOMPARE(w.context.pendingHomeAddress, QString());
     if (requested.isEmpty()) {
-        QVERIFY(home.homePane->url().isEmpty());
+        QVERIFY(paneOf(home).url().isEmpty());
     } else {
-        QCOMPARE(home.homePane->url().toString(), w.server.address(requested));
-        QTRY_COMPARE_WITH_TIMEOUT(home.homePane->title(), "Page " + requested, kWebTimeoutMs);
+        QCOMPARE(paneOf(home).url().toString(), w.server.address(requested));
+        QTRY_COMPARE_WITH_TIMEOUT(paneOf(home).title(), "Page " + requested, kWebTimeoutMs);
     }
 }
 
@@ -242,17 +250,17 @@ void BrowserWindowsTest::offlineWindowsShowTheNoticeAndRequestNothing()
     w.browsers.openWebSearch("tarot");
     WebSearchWindow* window = w.browsers.webSearch();
 
-    QVERIFY(!home.homePane->isVisibleTo(&home));
-    QVERIFY(home.offlineNotice->isVisibleTo(&home));
-    QCOMPARE(home.offlineNotice->text(),
+    QVERIFY(!paneOf(home).isVisibleTo(&home));
+    QVERIFY(offlineNoticeOf(home)->isVisibleTo(&home));
+    QCOMPARE(offlineNoticeOf(home)->text(),
              "You must be connected to the internet in order to use this software.");
-    QVERIFY(!window->resultsPane->isVisibleTo(window));
-    QVERIFY(window->offlineNotice->isVisibleTo(window));
-    QCOMPARE(window->offlineNotice->text(), home.offlineNotice->text());
+    QVERIFY(!paneOf(*window).isVisibleTo(window));
+    QVERIFY(offlineNoticeOf(*window)->isVisibleTo(window));
+    QCOMPARE(offlineNoticeOf(*window)->text(), offlineNoticeOf(home)->text());
     QCOMPARE(window->windowTitle(), "Lexivane v1.65");
     // Nothing was sent anywhere, and the address waits for a later load.
-    QVERIFY(home.homePane->url().isEmpty());
-    QVERIFY(window->resultsPane->url().isEmpty());
+    QVERIFY(paneOf(home).url().isEmpty());
+    QVERIFY(paneOf(*window).url().isEmpty());
     QCOMPARE(w.context.pendingHomeAddress, w.server.address("/entry/1"));
     QTest::qWait(200);
     QCOMPARE(w.server.requests.size(), 0);
@@ -291,24 +299,24 @@ void BrowserWindowsTest::resizeNotificationRestoresTheRuleSize()
     QWidget* homeFrame = home.parentWidget();
     const QSize homeSize(px(15360 - 2925 - 250), px(10200));
     QCOMPARE(homeFrame->size(), homeSize);
-    QCOMPARE(home.homePane->width(), home.width());
-    QCOMPARE(home.homePane->height(), px(10200 - 645 - 525 - 540 - 750));
+    QCOMPARE(paneOf(home).width(), home.width());
+    QCOMPARE(paneOf(home).height(), px(10200 - 645 - 525 - 540 - 750));
 
     w.browsers.openWebSearch("tarot");
     WebSearchWindow* window = w.browsers.webSearch();
     QWidget* searchFrame = window->parentWidget();
     const QRect searchRect(px(-75), px(-75), px(15360 - 2925), px(10200 + 100));
     QCOMPARE(searchFrame->geometry(), searchRect);
-    QCOMPARE(window->resultsPane->width(), window->width() - px(100));
-    QCOMPARE(window->resultsPane->height(), px(10200 - 645 - 525 - 540 - 650));
+    QCOMPARE(paneOf(*window).width(), window->width() - px(100));
+    QCOMPARE(paneOf(*window).height(), px(10200 - 645 - 525 - 540 - 650));
 
     // A size the user dragged to does not stay.
     homeFrame->resize(300, 200);
     searchFrame->resize(320, 240);
     QTRY_COMPARE(homeFrame->size(), homeSize);
     QTRY_COMPARE(searchFrame->size(), searchRect.size());
-    QCOMPARE(home.homePane->width(), home.width());
-    QCOMPARE(window->resultsPane->width(), window->width() - px(100));
+    QCOMPARE(paneOf(home).width(), home.width());
+    QCOMPARE(paneOf(*window).width(), window->width() - px(100));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(BrowserWindowsTest)

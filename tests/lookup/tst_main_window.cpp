@@ -2,8 +2,7 @@
 #include "platform/Twips.h"
 #include "store/Database.h"
 #include "support/Fixtures.h"
-#include "support/ListedKeywords.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindowHarness.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,15 +18,10 @@ using namespace lexivane::testing;
 
 namespace {
 
-QStringList listed(const MainWindow& mainWindow)
-{
-    return listedKeywords(*mainWindow.keywordListModel);
-}
-
-struct Window
+struct Window : TestContext, MainWindowHarness
 {
     explicit Window(const QString& path, bool show = true)
-        : context{.desktop = desktop, .dictionaryPath = path}, mainWindow(context)
+        : TestContext(path), MainWindowHarness(context)
     {
         mainWindow.load();
         if (show) {
@@ -35,9 +29,6 @@ struct Window
             QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
         }
     }
-    RecordingDesktop desktop;
-    AppContext context;
-    MainWindow mainWindow;
 };
 
 const QStringList kKeys{"Tarot", "Aura", "tarot", "Sigil", "Aura"};
@@ -63,27 +54,26 @@ private Q_SLOTS:
 void MainWindowTest::loadListsEveryKeyInRecordOrder()
 {
     QTemporaryDir dir;
-    RecordingDesktop desktop;
-    desktop.online = true;
-    AppContext context{.desktop = desktop, .dictionaryPath = makeDictionary(dir, kKeys)};
-    MainWindow mainWindow(context);
-    mainWindow.load();
-    QCOMPARE(listed(mainWindow), kKeys);
-    QCOMPARE(context.onlineAtStart, true);
-    QVERIFY(desktop.messages.isEmpty());
-    QCOMPARE(mainWindow.keywordList->columnWidth(0),
-             mainWindow.keywordList->width() - twipsToPixels(200, mainWindow.logicalDpiY()));
+    TestContext c(makeDictionary(dir, kKeys));
+    c.desktop.online = true;
+    MainWindowHarness w(c.context);
+    w.mainWindow.load();
+    QCOMPARE(w.listed(), kKeys);
+    QCOMPARE(c.context.onlineAtStart, true);
+    QVERIFY(c.desktop.messages.isEmpty());
+    QCOMPARE(w.ui.keywordList->columnWidth(0),
+             w.ui.keywordList->width() - twipsToPixels(200, w.mainWindow.logicalDpiY()));
 }
 
 void MainWindowTest::loadOfAnEmptyDictionary()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{}));
-    QCOMPARE(w.mainWindow.keywordListModel->count(), 0);
+    QCOMPARE(w.ui.keywordListModel->count(), 0);
     QCOMPARE(w.context.onlineAtStart, false);
-    QCOMPARE(w.mainWindow.keywordListModel->headerData(0, Qt::Horizontal).toString(),
+    QCOMPARE(w.ui.keywordListModel->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Keywords"));
-    QVERIFY(w.mainWindow.keywordList->columnWidth(0) > 0);
+    QVERIFY(w.ui.keywordList->columnWidth(0) > 0);
     QVERIFY(w.desktop.messages.isEmpty());
 }
 
@@ -95,9 +85,9 @@ void MainWindowTest::unreadableDictionaryIsReportedOnce()
     QCOMPARE(w.desktop.messages.size(), 1);
     QVERIFY(w.desktop.messages[0].text.contains(path));
     QVERIFY(w.desktop.messages[0].text.contains("does not exist"));
-    QCOMPARE(w.mainWindow.keywordListModel->count(), 0);
+    QCOMPARE(w.ui.keywordListModel->count(), 0);
     // Later commands do not repeat it, and the file is not made.
-    QTest::keyClicks(w.mainWindow.searchBox, " ");
+    QTest::keyClicks(w.ui.searchBox, " ");
     QCOMPARE(w.desktop.messages.size(), 1);
     QVERIFY(!QFile::exists(path));
 }
@@ -121,16 +111,16 @@ void MainWindowTest::blankSearchBoxReloadsTheList()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     // A result list of an earlier search.
-    w.mainWindow.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
+    w.ui.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
     if (typed.startsWith(' ') && !reloaded) {
-        QTest::keyClicks(w.mainWindow.searchBox, " ");
-        w.mainWindow.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
+        QTest::keyClicks(w.ui.searchBox, " ");
+        w.ui.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
         typed = typed.mid(1);
     }
-    QTest::keyClicks(w.mainWindow.searchBox, typed);
+    QTest::keyClicks(w.ui.searchBox, typed);
     for (int i = 0; i < backspaces; ++i)
-        QTest::keyClick(w.mainWindow.searchBox, Qt::Key_Backspace);
-    QCOMPARE(listed(w.mainWindow), reloaded ? kKeys : QStringList{"Sigil"});
+        QTest::keyClick(w.ui.searchBox, Qt::Key_Backspace);
+    QCOMPARE(w.listed(), reloaded ? kKeys : QStringList{"Sigil"});
 }
 
 void MainWindowTest::reloadSeesTheFileAsItIsNow()
@@ -142,21 +132,20 @@ void MainWindowTest::reloadSeesTheFileAsItIsNow()
         auto db = Database::open(path, Database::Access::ReadWrite);
         QVERIFY(db->exec("INSERT INTO occult (Key, Link) VALUES ('Wicca', 'x')"));
     }
-    QTest::keyClicks(w.mainWindow.searchBox, "a");
-    QTest::keyClick(w.mainWindow.searchBox, Qt::Key_Backspace);
-    QCOMPARE(listed(w.mainWindow), kKeys + QStringList{"Wicca"});
+    QTest::keyClicks(w.ui.searchBox, "a");
+    QTest::keyClick(w.ui.searchBox, Qt::Key_Backspace);
+    QCOMPARE(w.listed(), kKeys + QStringList{"Wicca"});
 }
 
 void MainWindowTest::clickCopiesTheKeyword()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{"Tarot", " Aura Reading ", "Sigil"}));
-    QTest::keyClicks(w.mainWindow.searchBox, "si");
-    const QRect second =
-        w.mainWindow.keywordList->visualRect(w.mainWindow.keywordListModel->index(1));
-    QTest::mouseClick(w.mainWindow.keywordList->viewport(), Qt::LeftButton, {}, second.center());
-    QCOMPARE(w.mainWindow.searchBox->text(), QStringLiteral(" Aura Reading "));
-    QCOMPARE(listed(w.mainWindow), (QStringList{"Tarot", " Aura Reading ", "Sigil"}));
+    QTest::keyClicks(w.ui.searchBox, "si");
+    const QRect second = w.ui.keywordList->visualRect(w.ui.keywordListModel->index(1));
+    QTest::mouseClick(w.ui.keywordList->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(w.ui.searchBox->text(), QStringLiteral(" Aura Reading "));
+    QCOMPARE(w.listed(), (QStringList{"Tarot", " Aura Reading ", "Sigil"}));
     QCOMPARE(w.mainWindow.selectedKeywordRow(), 1);
 }
 
@@ -164,9 +153,9 @@ void MainWindowTest::clickInAnEmptyListChangesNothing()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{}));
-    QTest::keyClicks(w.mainWindow.searchBox, "tarot");
-    QTest::mouseClick(w.mainWindow.keywordList->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(w.mainWindow.searchBox->text(), QStringLiteral("tarot"));
+    QTest::keyClicks(w.ui.searchBox, "tarot");
+    QTest::mouseClick(w.ui.keywordList->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(w.ui.searchBox->text(), QStringLiteral("tarot"));
 }
 
 void MainWindowTest::resizeMovesTheListAndButtons()
@@ -174,36 +163,33 @@ void MainWindowTest::resizeMovesTheListAndButtons()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     const double dpi = w.mainWindow.logicalDpiY();
-    const int startColumn = w.mainWindow.keywordList->columnWidth(0);
+    const int startColumn = w.ui.keywordList->columnWidth(0);
     const auto rightGap = [&](QWidget* button) {
         return w.mainWindow.frameGeometry().width() - button->x() - button->width();
     };
 
     w.mainWindow.resize(900, 640);
     QTRY_COMPARE(w.mainWindow.height(), 640);
-    const int listHeight = w.mainWindow.keywordList->height();
-    const int displayTop = w.mainWindow.displayButton->y();
-    QCOMPARE(displayTop, w.mainWindow.keywordList->y() + listHeight);
+    const int listHeight = w.ui.keywordList->height();
+    const int displayTop = w.ui.displayButton->y();
+    QCOMPARE(displayTop, w.ui.keywordList->y() + listHeight);
 
     const int taller = twipsToPixels(1005, dpi); // a whole number of pixels
     w.mainWindow.resize(1000, 640 + taller);
     QTRY_COMPARE(w.mainWindow.height(), 640 + taller);
-    QVERIFY(qAbs(w.mainWindow.keywordList->height() - listHeight - taller) <= 1);
-    QCOMPARE(w.mainWindow.displayButton->y(),
-             w.mainWindow.keywordList->y() + w.mainWindow.keywordList->height());
-    QVERIFY(qAbs(rightGap(w.mainWindow.donateButton) - twipsToPixels(300, dpi)) <= 1);
-    QVERIFY(qAbs(rightGap(w.mainWindow.exitButton) - twipsToPixels(300, dpi)) <= 1);
-    QCOMPARE(w.mainWindow.searchBox->width() + twipsToPixels(25, dpi) -
-                 w.mainWindow.keywordList->width(),
-             0);
+    QVERIFY(qAbs(w.ui.keywordList->height() - listHeight - taller) <= 1);
+    QCOMPARE(w.ui.displayButton->y(), w.ui.keywordList->y() + w.ui.keywordList->height());
+    QVERIFY(qAbs(rightGap(w.ui.donateButton) - twipsToPixels(300, dpi)) <= 1);
+    QVERIFY(qAbs(rightGap(w.ui.exitButton) - twipsToPixels(300, dpi)) <= 1);
+    QCOMPARE(w.ui.searchBox->width() + twipsToPixels(25, dpi) - w.ui.keywordList->width(), 0);
 
     // Too low for the list: it keeps its height and the button stays below it.
-    const int before = w.mainWindow.keywordList->height();
+    const int before = w.ui.keywordList->height();
     w.mainWindow.resize(1000, twipsToPixels(4000, dpi));
     QTRY_COMPARE(w.mainWindow.height(), twipsToPixels(4000, dpi));
-    QCOMPARE(w.mainWindow.keywordList->height(), before);
-    QCOMPARE(w.mainWindow.displayButton->y(), w.mainWindow.keywordList->y() + before);
-    QCOMPARE(w.mainWindow.keywordList->columnWidth(0), startColumn);
+    QCOMPARE(w.ui.keywordList->height(), before);
+    QCOMPARE(w.ui.displayButton->y(), w.ui.keywordList->y() + before);
+    QCOMPARE(w.ui.keywordList->columnWidth(0), startColumn);
 }
 
 void MainWindowTest::controlsAndMenus()
@@ -211,8 +197,8 @@ void MainWindowTest::controlsAndMenus()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     QCOMPARE(w.mainWindow.windowTitle(), QStringLiteral("Lexivane v1.75"));
-    QVERIFY(w.mainWindow.exactOption->isChecked());
-    QVERIFY(w.mainWindow.searchBox->text().isEmpty());
+    QVERIFY(w.ui.exactOption->isChecked());
+    QVERIFY(w.ui.searchBox->text().isEmpty());
 
     QMenu* help = w.mainWindow.findChild<QMenu*>("helpMenu");
     QVERIFY(help);
@@ -229,11 +215,11 @@ void MainWindowTest::controlsAndMenus()
 
     // Choosing a mode only moves the focus to the search box.
     w.mainWindow.activateWindow();
-    w.mainWindow.searchButton->setFocus();
-    QTest::mouseClick(w.mainWindow.wildcardOption, Qt::LeftButton);
-    QVERIFY(w.mainWindow.wildcardOption->isChecked());
-    QTRY_VERIFY(w.mainWindow.searchBox->hasFocus());
-    QCOMPARE(listed(w.mainWindow), kKeys);
+    w.ui.searchButton->setFocus();
+    QTest::mouseClick(w.ui.wildcardOption, Qt::LeftButton);
+    QVERIFY(w.ui.wildcardOption->isChecked());
+    QTRY_VERIFY(w.ui.searchBox->hasFocus());
+    QCOMPARE(w.listed(), kKeys);
 }
 
 QTEST_MAIN(MainWindowTest)

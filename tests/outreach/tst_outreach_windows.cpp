@@ -6,8 +6,9 @@
 #include "outreach/ReferAFriendWindow.h"
 #include "outreach/ShutDownProgram.h"
 #include "platform/ClickableLabel.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindowHarness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,18 +64,18 @@ void flushDeletes()
 }
 
 // A main window with the outreach commands wired, over a one-word dictionary.
-struct MainWindowFixture
+struct Dictionary
 {
     QTemporaryDir dir;
-    RecordingDesktop desktop;
-    AppContext context{.desktop = desktop,
-                       .dictionaryPath = makeDictionary(dir, QStringList{"Tarot"})};
-    MainWindow mainWindow{context};
-    BrowserWindows browsers{*mainWindow.childArea, context, [] {
-                                return HostDimensions{15360, 10200, 2925, 645, 525, 540};
-                            }};
+    QString path = makeDictionary(dir, QStringList{"Tarot"});
+};
 
-    MainWindowFixture() { wireOutreachCommands(mainWindow, context, browsers); }
+struct MainWindowFixture : Dictionary, TestContext, MainWindowHarness
+{
+    MainWindowFixture() : TestContext(path), MainWindowHarness(context)
+    {
+        wireOutreachCommands(mainWindow, context, browsers);
+    }
     ~MainWindowFixture()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -179,8 +180,8 @@ void OutreachWindowsTest::makeMoneyIsOffTheMenuBar()
 {
     MainWindowFixture f;
     f.mainWindow.show();
-    QVERIFY(!f.mainWindow.fullBrandingOfferAction->isVisible());
-    QVERIFY(f.mainWindow.donateAction->isVisible());
+    QVERIFY(!f.ui.fullBrandingOfferAction->isVisible());
+    QVERIFY(f.ui.donateAction->isVisible());
 }
 
 void OutreachWindowsTest::forumAdvertisementOfAWebSearchWindow()
@@ -192,7 +193,7 @@ void OutreachWindowsTest::forumAdvertisementOfAWebSearchWindow()
         f.browsers.openWebSearch("tarot");
         WebSearchWindow* window = f.browsers.webSearch();
         QVERIFY(window);
-        click(window->forumAdLink);
+        click(controlNamed<ClickableLabel>(*window, "forumAdLink"));
     }
     QCOMPARE(f.desktop.openedAddresses, (QStringList{kSite, kSite}));
 }
@@ -227,7 +228,7 @@ void OutreachWindowsTest::aboutWindowIsModalWithItsLinks()
         QVERIFY(about->isVisible());
         click(about->okButton);
     });
-    f.mainWindow.aboutAction->trigger();
+    f.ui.aboutAction->trigger();
     QVERIFY(inspected);
     QCOMPARE(f.desktop.openedAddresses,
              (QStringList{kSite + "/lexivane/", kHelpSite + "/fully-branded.html", kSite}));
@@ -462,7 +463,7 @@ void OutreachWindowsTest::leavingTheMainWindow()
     QFETCH(QString, farewellClosedBy);
 
     MainWindowFixture f;
-    QPointer<QMdiSubWindow> child = f.mainWindow.childArea->addSubWindow(new QWidget);
+    QPointer<QMdiSubWindow> child = f.ui.childArea->addSubWindow(new QWidget);
     f.mainWindow.show();
     child->show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.mainWindow));

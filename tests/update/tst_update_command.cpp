@@ -1,7 +1,5 @@
 #include "UpdateFixtures.h"
-#include "lookup/MainWindow.h"
-#include "support/ListedKeywords.h"
-#include "support/RecordingDesktop.h"
+#include "support/MainWindowHarness.h"
 #include "update/UpdateCommand.h"
 #include "update/UpdateProgressDialog.h"
 
@@ -22,26 +20,16 @@ const QString kDictionary = "Tarot\thttp://x/tarot\tcards\n"
                             "Aura\thttp://x/aura\tcards\n";
 const QString kUpdated = "Lexivane Successfully Updated\rPlease restart dictionary ";
 
-QStringList listed(const MainWindow& mainWindow)
-{
-    return listedKeywords(*mainWindow.keywordListModel);
-}
-
 // The main window with the update command wired to its menu, on a fixture
 // dictionary, shown and active, the focus in the keyword list.
-struct Window
+struct Window : TestContext, MainWindowHarness
 {
-    explicit Window(const QString& path)
-        : context{.desktop = desktop, .dictionaryPath = path}, mainWindow(context)
+    explicit Window(const QString& path) : TestContext(path), MainWindowHarness(context)
     {
         command = wireUpdateCommand(mainWindow, context);
         command->progressInterval = 1ms;
-        mainWindow.load();
-        mainWindow.show();
-        mainWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mainWindow))
-            qFatal("the main window did not become active");
-        mainWindow.keywordList->setFocus();
+        loadAndShow();
+        ui.keywordList->setFocus();
         desktop.onMessage = [this](const RecordingDesktop::Message&) {
             progressOpenAtAMessage =
                 progressOpenAtAMessage || mainWindow.findChild<UpdateProgressDialog*>();
@@ -64,12 +52,9 @@ struct Window
                              [this](int v) { highestProgress = std::max(highestProgress, v); });
         });
         poll.start();
-        mainWindow.updateDictionaryAction->trigger();
+        ui.updateDictionaryAction->trigger();
     }
 
-    RecordingDesktop desktop;
-    AppContext context;
-    MainWindow mainWindow;
     UpdateCommand* command = nullptr;
     QPointer<QProgressBar> watched;
     int highestProgress = -1;
@@ -121,7 +106,7 @@ void UpdateCommandTest::runsTheUpdate()
     const QString dictionaryPath = makeDictionary(dir, records(kDictionary));
     const QByteArray before = fileBytes(dictionaryPath);
     Window window(dictionaryPath);
-    const QStringList keysBefore = listed(window.mainWindow);
+    const QStringList keysBefore = window.listed();
 
     if (update == "<cancel>") {
         window.desktop.filesToChoose.enqueue(QString());
@@ -156,9 +141,9 @@ void UpdateCommandTest::runsTheUpdate()
     if (added.isEmpty())
         QCOMPARE(fileBytes(dictionaryPath), before);
     // The list is not refilled: new keywords appear after a restart.
-    QCOMPARE(listed(window.mainWindow), keysBefore);
-    QWidget* focus = messages.isEmpty() ? static_cast<QWidget*>(window.mainWindow.keywordList)
-                                        : window.mainWindow.searchBox;
+    QCOMPARE(window.listed(), keysBefore);
+    QWidget* focus =
+        messages.isEmpty() ? static_cast<QWidget*>(window.ui.keywordList) : window.ui.searchBox;
     // The window's own focus widget: it takes the keyboard focus as soon as the
     // window is active again after the modal progress window.
     QCOMPARE(window.mainWindow.focusWidget(), focus);
@@ -187,7 +172,7 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
     QCOMPARE(window.desktop.messages.first().icon, MessageIcon::Information);
     QCOMPARE(window.highestProgress, -1);
     QCOMPARE(fileBytes(dictionaryPath), before);
-    QCOMPARE(window.mainWindow.focusWidget(), window.mainWindow.searchBox);
+    QCOMPARE(window.mainWindow.focusWidget(), window.ui.searchBox);
 }
 
 QTEST_MAIN(UpdateCommandTest)

@@ -1,6 +1,6 @@
-#include "BrowserFixture.h"
-#include "WebEngineTestMain.h"
+#include "browser/BrowserFixture.h"
 #include "browser/BrowserWindows.h"
+#include "browser/WebEngineTestMain.h"
 #include "lookup/LookupCommands.h"
 #include "lookup/MainWindow.h"
 #include "support/Fixtures.h"
@@ -46,32 +46,28 @@ struct Program : WebContext
                                QString("astro")});
         }
         context.dictionaryPath = makeDictionary(dir, entries);
-        mainWindow.emplace(context);
-        browsers.emplace(*mainWindow->childArea, context,
-                         [this] { return mainWindowDimensions(*mainWindow); });
-        wireLookupCommands(*mainWindow, *browsers);
-        mainWindow->load();
-        browsers->showHome();
-        mainWindow->show();
-        mainWindow->activateWindow();
+        window.emplace(context);
+        wireLookupCommands(window->mainWindow, window->browsers);
+        window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
     QString expand(QString text) const { return text.replace(kServer, server.base()); }
-    QWidget* homeFrame() { return browsers->home().parentWidget(); }
-    QWebEngineView& homePane() { return *browsers->home().homePane; }
-    bool homeInFront() { return mainWindow->childArea->currentSubWindow() == homeFrame(); }
+    QWidget* homeFrame() { return window->browsers.home().parentWidget(); }
+    QWebEngineView& homePane() { return paneOf(window->browsers.home()); }
+    bool homeInFront() { return window->ui.childArea->currentSubWindow() == homeFrame(); }
     bool webSearchShown()
     {
-        return browsers->webSearch() && browsers->webSearch()->parentWidget()->isVisible();
+        return window->browsers.webSearch() &&
+               window->browsers.webSearch()->parentWidget()->isVisible();
     }
-    QStringList listed() const { return listedKeywords(*mainWindow->keywordListModel); }
+    QStringList listed() const { return window->listed(); }
     // Puts the list into a known state: "all", "none", or the record positions
     // given as "2" or "0,3".
     void setList(const QString& rows)
     {
-        const DictionaryView view = mainWindow->dictionary().current();
+        const DictionaryView view = window->mainWindow.dictionary().current();
         if (rows == "all") {
-            mainWindow->keywordListModel->showAll(view);
+            window->ui.keywordListModel->showAll(view);
             return;
         }
         std::vector<qsizetype> positions;
@@ -79,27 +75,27 @@ struct Program : WebContext
             for (const QString& row : rows.split(','))
                 positions.push_back(row.toInt());
         }
-        mainWindow->keywordListModel->setRows(view, positions);
+        window->ui.keywordListModel->setRows(view, positions);
     }
     void clickRow(int row)
     {
         const QRect item =
-            mainWindow->keywordList->visualRect(mainWindow->keywordListModel->index(row));
-        QTest::mouseClick(mainWindow->keywordList->viewport(), Qt::LeftButton, {}, item.center());
+            window->ui.keywordList->visualRect(window->ui.keywordListModel->index(row));
+        QTest::mouseClick(window->ui.keywordList->viewport(), Qt::LeftButton, {}, item.center());
     }
     void doubleClickList(int row)
     {
         const QPoint at =
-            row >= 0 ? mainWindow->keywordList->visualRect(mainWindow->keywordListModel->index(row))
+            row >= 0 ? window->ui.keywordList->visualRect(window->ui.keywordListModel->index(row))
                            .center()
                      : QPoint(5, 5);
-        QTest::mouseDClick(mainWindow->keywordList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window->ui.keywordList->viewport(), Qt::LeftButton, {}, at);
     }
     QRadioButton* option(const QString& mode)
     {
-        return mode == "Exact"      ? mainWindow->exactOption
-               : mode == "WildCard" ? mainWindow->wildcardOption
-                                    : mainWindow->webSearchOption;
+        return mode == "Exact"      ? window->ui.exactOption
+               : mode == "WildCard" ? window->ui.wildcardOption
+                                    : window->ui.webSearchOption;
     }
     // Every message box shown must be an information box with one OK button and
     // the application's title.
@@ -113,8 +109,7 @@ struct Program : WebContext
     }
 
     QTemporaryDir dir;
-    std::optional<MainWindow> mainWindow;
-    std::optional<BrowserWindows> browsers;
+    std::optional<MainWindowHarness> window;
 };
 
 const QList<std::pair<QString, QString>> kSearchRecords{
@@ -245,21 +240,21 @@ void LookupCommandsTest::searchButtonAndEnter()
     QFETCH(QString, currentLink);
 
     Program p(kSearchRecords);
-    QVERIFY(QTest::qWaitForWindowActive(&*p.mainWindow));
+    QVERIFY(QTest::qWaitForWindowActive(&p.window->mainWindow));
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
 
     QTest::mouseClick(p.option(mode), Qt::LeftButton);
-    QTest::keyClicks(p.mainWindow->searchBox, p.expand(typed));
+    QTest::keyClicks(p.window->ui.searchBox, p.expand(typed));
     // A web-search window in front and a known list, to see what the command changes.
-    p.browsers->openWebSearch("earlier");
-    WebSearchWindow* earlier = p.browsers->webSearch();
+    p.window->browsers.openWebSearch("earlier");
+    WebSearchWindow* earlier = p.window->browsers.webSearch();
     p.setList("2");
-    p.mainWindow->keywordList->setFocus();
+    p.window->ui.keywordList->setFocus();
 
     if (enter)
-        QTest::keyClick(p.mainWindow->searchBox, Qt::Key_Return);
+        QTest::keyClick(p.window->ui.searchBox, Qt::Key_Return);
     else
-        QTest::mouseClick(p.mainWindow->searchButton, Qt::LeftButton);
+        QTest::mouseClick(p.window->ui.searchButton, Qt::LeftButton);
 
     QStringList expectedList;
     for (const QString& key : list)
@@ -268,13 +263,14 @@ void LookupCommandsTest::searchButtonAndEnter()
     QCOMPARE(p.desktop.messageTexts(), messages);
     p.verifyMessageStyle();
     if (!messages.isEmpty())
-        QVERIFY(p.mainWindow->searchBox->hasFocus());
+        QVERIFY(p.window->ui.searchBox->hasFocus());
     QCOMPARE(p.homePane().url().toString(), p.expand(homePane));
     QCOMPARE(p.homeInFront(), homeToFront);
     QCOMPARE(p.webSearchShown(), !homeToFront);
-    QCOMPARE(p.browsers->webSearch() != earlier, newWebSearch);
+    QCOMPARE(p.window->browsers.webSearch() != earlier, newWebSearch);
     if (newWebSearch)
-        QCOMPARE(p.browsers->webSearch()->pendingQuery, typed.trimmed().isEmpty() ? "" : typed);
+        QCOMPARE(p.window->browsers.webSearch()->pendingQuery(),
+                 typed.trimmed().isEmpty() ? "" : typed);
     QCOMPARE(p.context.pendingHomeAddress, currentLink);
 }
 
@@ -369,31 +365,31 @@ void LookupCommandsTest::displayAndDoubleClick()
     QFETCH(QString, currentLink);
 
     Program p(kDisplayRecords);
-    QVERIFY(QTest::qWaitForWindowActive(&*p.mainWindow));
+    QVERIFY(QTest::qWaitForWindowActive(&p.window->mainWindow));
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
 
     QTest::mouseClick(p.option(mode), Qt::LeftButton);
-    p.browsers->openWebSearch("earlier");
-    WebSearchWindow* earlier = p.browsers->webSearch();
-    QTest::keyClicks(p.mainWindow->searchBox, typed);
+    p.window->browsers.openWebSearch("earlier");
+    WebSearchWindow* earlier = p.window->browsers.webSearch();
+    QTest::keyClicks(p.window->ui.searchBox, typed);
     // The list and its selection as the user left them; selecting does not touch
     // the box.
     p.setList(listBefore);
     if (selected >= 0)
-        p.mainWindow->keywordList->setCurrentIndex(p.mainWindow->keywordListModel->index(selected));
+        p.window->ui.keywordList->setCurrentIndex(p.window->ui.keywordListModel->index(selected));
     const QStringList listBeforeCommand = p.listed();
-    p.mainWindow->keywordList->setFocus();
+    p.window->ui.keywordList->setFocus();
 
     if (doubleClick)
         p.doubleClickList(selected);
     else
-        QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
+        QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
 
-    QCOMPARE(p.mainWindow->searchBox->text(), boxAfter);
+    QCOMPARE(p.window->ui.searchBox->text(), boxAfter);
     QCOMPARE(p.desktop.messageTexts(), messages);
     p.verifyMessageStyle();
     if (!messages.isEmpty())
-        QVERIFY(p.mainWindow->searchBox->hasFocus());
+        QVERIFY(p.window->ui.searchBox->hasFocus());
     if (messages == QStringList{kEmptyTerm})
         QCOMPARE(p.listed(),
                  p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum").split(','));
@@ -401,7 +397,7 @@ void LookupCommandsTest::displayAndDoubleClick()
         QCOMPARE(p.listed(), listBeforeCommand);
     QCOMPARE(p.homePane().url().toString(), p.server.address(homePane));
     QCOMPARE(p.context.pendingHomeAddress, p.expand(currentLink));
-    QCOMPARE(p.browsers->webSearch() != earlier, newWebSearch);
+    QCOMPARE(p.window->browsers.webSearch() != earlier, newWebSearch);
 
     const bool shown = messages.isEmpty() && !newWebSearch;
     QCOMPARE(p.homeInFront(), shown);
@@ -417,27 +413,27 @@ void LookupCommandsTest::mainToolbarWorksOnTheHomePane()
     Program p(kDisplayRecords);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
     p.clickRow(2);
-    QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
+    QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /entry/cards", kWebTimeoutMs);
 
     // With the web-search window in front, Back still works on the home pane.
-    QTest::mouseClick(p.mainWindow->webSearchOption, Qt::LeftButton);
-    QTest::mouseClick(p.mainWindow->displayButton, Qt::LeftButton);
+    QTest::mouseClick(p.window->ui.webSearchOption, Qt::LeftButton);
+    QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
     QVERIFY(p.webSearchShown());
     QVERIFY(!p.homeInFront());
-    QWebEngineView& searchPane = *p.browsers->webSearch()->resultsPane;
+    QWebEngineView& searchPane = paneOf(*p.window->browsers.webSearch());
     QTRY_COMPARE_WITH_TIMEOUT(searchPane.url().path(), "/custom", kWebTimeoutMs);
     const QString results = searchPane.url().toString();
 
-    p.mainWindow->browserToolbar->findChild<QAction*>("Back")->trigger();
+    p.window->ui.browserToolbar->findChild<QAction*>("Back")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/maker"),
                               kWebTimeoutMs);
-    p.mainWindow->browserToolbar->findChild<QAction*>("Forward")->trigger();
+    p.window->ui.browserToolbar->findChild<QAction*>("Forward")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/entry/cards"),
                               kWebTimeoutMs);
     QCOMPARE(searchPane.url().toString(), results);
 
-    p.mainWindow->browserToolbar->findChild<QAction*>("Home")->trigger();
+    p.window->ui.browserToolbar->findChild<QAction*>("Home")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/maker"),
                               kWebTimeoutMs);
 }

@@ -1,0 +1,76 @@
+#include "MainWindowHarness.h"
+
+#include "Controls.h"
+#include "ListedKeywords.h"
+#include "platform/ClickableLabel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace lexivane::testing {
+
+MainWindowControls::MainWindowControls(const MainWindow& w)
+    : browserToolbar(controlNamed<QToolBar>(w, "browserToolbar")),
+      topBand(controlNamed<QWidget>(w, "topBand")),
+      bottomBand(controlNamed<QWidget>(w, "bottomBand")),
+      searchPane(controlNamed<QWidget>(w, "searchPane")),
+      childArea(controlNamed<QMdiArea>(w, "childArea")),
+      exactOption(controlNamed<QRadioButton>(w, "exactOption")),
+      wildcardOption(controlNamed<QRadioButton>(w, "wildcardOption")),
+      webSearchOption(controlNamed<QRadioButton>(w, "webSearchOption")),
+      searchBoxLabel(controlNamed<QLabel>(w, "searchBoxLabel")),
+      searchBox(controlNamed<QLineEdit>(w, "searchBox")),
+      searchButton(controlNamed<QPushButton>(w, "searchButton")),
+      keywordList(controlNamed<QTreeView>(w, "keywordList")),
+      keywordListModel(qobject_cast<KeywordListModel*>(keywordList->model())),
+      displayButton(controlNamed<QPushButton>(w, "displayButton")),
+      donateButton(controlNamed<QPushButton>(w, "donateButton")),
+      exitButton(controlNamed<QPushButton>(w, "exitButton")),
+      fullBrandingOfferLink(controlNamed<ClickableLabel>(w, "fullBrandingOfferLink")),
+      coBrandingOfferLink(controlNamed<ClickableLabel>(w, "coBrandingOfferLink")),
+      forumAdLink(controlNamed<ClickableLabel>(w, "forumAdLink")),
+      otherProgramAdLink(controlNamed<ClickableLabel>(w, "otherProgramAdLink")),
+      updateDictionaryAction(controlNamed<QAction>(w, "updateDictionaryAction")),
+      exitAction(controlNamed<QAction>(w, "exitAction")),
+      onlineHelpAction(controlNamed<QAction>(w, "onlineHelpAction")),
+      visitWebsiteAction(controlNamed<QAction>(w, "visitWebsiteAction")),
+      checkForNewVersionAction(controlNamed<QAction>(w, "checkForNewVersionAction")),
+      aboutAction(controlNamed<QAction>(w, "aboutAction")),
+      donateAction(controlNamed<QAction>(w, "donateAction")),
+      fullBrandingOfferAction(controlNamed<QAction>(w, "fullBrandingOfferAction"))
+{
+    if (!keywordListModel)
+        qFatal("the keyword list has no keyword model");
+}
+
+MainWindowHarness::MainWindowHarness(AppContext& context)
+    : mainWindow(context),
+      browsers(mainWindow.childArea(), context, [this] { return mainWindow.hostDimensions(); }),
+      ui(mainWindow)
+{
+}
+
+void MainWindowHarness::loadAndShow(Home home)
+{
+    mainWindow.load();
+    if (home == Home::Shown)
+        browsers.showHome();
+    mainWindow.show();
+    mainWindow.activateWindow();
+    if (!QTest::qWaitForWindowActive(&mainWindow))
+        qFatal("the main window did not become active");
+}
+
+QStringList MainWindowHarness::listed() const
+{
+    return listedKeywords(*ui.keywordListModel);
+}
+
+} // namespace lexivane::testing

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "browser/BrowserWindows.h"
+#include "lookup/MainWindow.h"
+#include "support/RecordingDesktop.h"
+
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QTreeView;
+
+namespace lexivane {
+class ClickableLabel;
+}
+
+namespace lexivane::testing {
+
+// The main window's controls, found by their object names: tests drive the window
+// through them as a user would, while the program's own code goes through the
+// window's methods and signals. A control that is missing ends the test program.
+struct MainWindowControls
+{
+    explicit MainWindowControls(const MainWindow& window);
+
+    QToolBar* browserToolbar;
+    QWidget* topBand;
+    QWidget* bottomBand;
+    QWidget* searchPane;
+    QMdiArea* childArea;
+    QRadioButton* exactOption;
+    QRadioButton* wildcardOption;
+    QRadioButton* webSearchOption;
+    QLabel* searchBoxLabel;
+    QLineEdit* searchBox;
+    QPushButton* searchButton;
+    QTreeView* keywordList;
+    KeywordListModel* keywordListModel;
+    QPushButton* displayButton;
+    QPushButton* donateButton;
+    QPushButton* exitButton;
+    ClickableLabel* fullBrandingOfferLink;
+    ClickableLabel* coBrandingOfferLink;
+    ClickableLabel* forumAdLink;
+    ClickableLabel* otherProgramAdLink;
+    QAction* updateDictionaryAction;
+    QAction* exitAction;
+    QAction* onlineHelpAction;
+    QAction* visitWebsiteAction;
+    QAction* checkForNewVersionAction;
+    QAction* aboutAction;
+    QAction* donateAction;
+    QAction* fullBrandingOfferAction;
+};
+
+// A recording desktop and the program-wide values over a dictionary file.
+struct TestContext
+{
+    explicit TestContext(const QString& dictionaryPath = {})
+        : context{.desktop = desktop, .dictionaryPath = dictionaryPath}
+    {
+    }
+    RecordingDesktop desktop;
+    AppContext context;
+};
+
+// The main window with its browser windows, as the program builds them; each test
+// wires the commands it is about.
+struct MainWindowHarness
+{
+    explicit MainWindowHarness(AppContext& context);
+
+    // The window's load, then the main window shown and active; with the home window
+    // inside it when asked, as the program starts.
+    enum class Home
+    {
+        Shown,
+        NotShown
+    };
+    void loadAndShow(Home home = Home::NotShown);
+    // Every keyword the list shows, in list order.
+    QStringList listed() const;
+
+    MainWindow mainWindow;
+    BrowserWindows browsers;
+    MainWindowControls ui;
+};
+
+} // namespace lexivane::testing
