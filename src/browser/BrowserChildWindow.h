@@ -25,6 +25,8 @@ public:
 
     // Sizes and places the window by its rule for the main window's size of the moment.
     void fitToMainWindow();
+    // The search page exactly as the window writes it into a pane (CR LF line ends kept).
+    const QString& searchPage() const { return searchPage_; }
 
 protected:
     int px(int twips) const;
@@ -39,8 +41,6 @@ protected:
     // takes the pane's place and nothing may be requested.
     bool showPaneOrOfflineNotice(QWebEngineView& pane);
     void placeOfflineNotice(const QRect& paneGeometry);
-    // The search page exactly as written into a pane (CR LF line ends kept).
-    const QString& searchPage() const { return searchPage_; }
 
     AppContext& context_;
 

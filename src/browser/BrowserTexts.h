@@ -10,6 +10,11 @@ namespace lexivane {
 // title.
 inline const QString kChildWindowCaption = QStringLiteral("Lexivane v1.65");
 
+// The forum's advertisement, on the main window's toolbar and beside each
+// web-search window's toolbar; a click opens the maker's site.
+inline const QString kForumAdText = QStringLiteral(
+    "Talk with other seekers in the Lexivane forum. Visit Orvendal Softwares online.");
+
 // Shown in place of a browser pane when the machine was offline at start-up.
 inline const QString kOfflineNotice =
     QStringLiteral("You must be connected to the internet in order to use this software.");

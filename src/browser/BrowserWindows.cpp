@@ -23,7 +23,9 @@ HomeWindow& BrowserWindows::home()
 {
     if (!home_) {
         home_ = new HomeWindow(context_, host_);
-        addChild(home_);
+        // A command that brings the home window back after the user closed it shows
+        // what it loads there.
+        addChild(home_)->show();
         home_->openPendingAddress();
     }
     return *home_;

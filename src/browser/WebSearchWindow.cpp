@@ -1,5 +1,6 @@
 #include "WebSearchWindow.h"
 
+#include "BrowserTexts.h"
 #include "PaneCommands.h"
 #include "PanePage.h"
 #include "platform/ClickableLabel.h"
@@ -36,8 +37,7 @@ WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host,
         runPaneCommand(*resultsPane_, command, context_.endpoints);
     });
     paneToolbar_->setObjectName(QStringLiteral("paneToolbar"));
-    forumAdLink_ =
-        new ClickableLabel(QStringLiteral("Talk with other seekers in the Lexivane forum"), this);
+    forumAdLink_ = new ClickableLabel(kForumAdText, this);
     forumAdLink_->setObjectName(QStringLiteral("forumAdLink"));
     forumAdLink_->setCursor(Qt::PointingHandCursor);
     connect(forumAdLink_, &ClickableLabel::clicked, this, &WebSearchWindow::forumAdClicked);

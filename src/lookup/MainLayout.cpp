@@ -1,6 +1,20 @@
 #include "MainLayout.h"
 
+#include <QtGlobal>
+#include <algorithm>
+
 namespace lexivane {
+
+namespace {
+
+// The offers' design places in the bottom band, and the room kept between them
+// and before the Exit button.
+constexpr int kFullBrandingOfferLeft = 120;
+constexpr int kFullBrandingOfferWidth = 6400;
+constexpr int kCoBrandingOfferWidth = 7000;
+constexpr int kOfferGap = 180;
+
+} // namespace
 
 MainLayout mainLayout(const MainLayoutInput& in)
 {
@@ -15,6 +29,15 @@ MainLayout mainLayout(const MainLayoutInput& in)
     out.listAndButtonsWidth = in.searchPaneWidth - 50;
     out.donateButtonLeft = in.windowWidth - in.donateButtonWidth - 300;
     out.exitButtonLeft = in.windowWidth - in.exitButtonWidth - 300;
+
+    const int designWidths = kFullBrandingOfferWidth + kCoBrandingOfferWidth;
+    const int room =
+        std::max(0, out.exitButtonLeft - kOfferGap - kFullBrandingOfferLeft - kOfferGap);
+    const int shared = std::min(room, designWidths);
+    out.fullBrandingOfferLeft = kFullBrandingOfferLeft;
+    out.fullBrandingOfferWidth = int(qint64(shared) * kFullBrandingOfferWidth / designWidths);
+    out.coBrandingOfferLeft = out.fullBrandingOfferLeft + out.fullBrandingOfferWidth + kOfferGap;
+    out.coBrandingOfferWidth = shared - out.fullBrandingOfferWidth;
     return out;
 }
 

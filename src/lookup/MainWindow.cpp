@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
 #include "MainLayout.h"
+#include "browser/BrowserTexts.h"
 #include "platform/ClickableLabel.h"
+#include "platform/FittedLabel.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Twips.h"
 
@@ -33,6 +35,8 @@ const QString kCobrand = QStringLiteral(
     "Co-brand this software for your site.  Increase loyalty and traffic to your site. Put "
     "your site's name &&  link here. See \"Help\" for details.    Click Here for more info on "
     "co-branding.");
+const QString kOtherProgramAd =
+    QStringLiteral("Try Somnivane, our dream interpreter: free download");
 const QString kAdSpace = QStringLiteral("Place you ad here permanently");
 const QString kAdContact = QStringLiteral("To advertise here write to ads@orvendal.example");
 
@@ -63,9 +67,6 @@ QWidget* adSpace(const char* number, QWidget* parent)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(0);
-    QFont small = box->font();
-    small.setPointSizeF(small.pointSizeF() - 1);
-    box->setFont(small);
     for (const auto& [name, text] :
          {std::pair{"adSpaceOffer", kAdSpace}, std::pair{"adSpaceContact", kAdContact}}) {
         auto* label = adLabel(QLatin1StringView(name) + QLatin1StringView(number), text, box);
@@ -125,16 +126,14 @@ void MainWindow::buildBands()
     forumAdBox_->setObjectName(QStringLiteral("forumAdBox"));
     auto* forumAdLayout = new QHBoxLayout(forumAdBox_);
     forumAdLayout->setContentsMargins(2, 0, 2, 0);
-    forumAdLink_ =
-        adLabel(QStringLiteral("forumAdLink"),
-                QStringLiteral("Talk with other seekers in the Lexivane forum"), forumAdBox_);
+    forumAdLink_ = new FittedLabel(kForumAdText, forumAdBox_);
+    forumAdLink_->setObjectName(QStringLiteral("forumAdLink"));
     forumAdLink_->setCursor(Qt::PointingHandCursor);
     forumAdLink_->setFixedWidth(px(3000));
     forumAdLayout->addWidget(forumAdLink_);
     browserToolbar_->addWidget(forumAdBox_);
-    otherProgramAdLink_ =
-        adLabel(QStringLiteral("otherProgramAdLink"),
-                QStringLiteral("Try our dream interpreter: free download"), browserToolbar_);
+    otherProgramAdLink_ = new FittedLabel(kOtherProgramAd, browserToolbar_);
+    otherProgramAdLink_->setObjectName(QStringLiteral("otherProgramAdLink"));
     otherProgramAdLink_->setCursor(Qt::PointingHandCursor);
     otherProgramAdLink_->setFixedWidth(px(3000));
     browserToolbar_->addWidget(otherProgramAdLink_);
@@ -170,13 +169,15 @@ void MainWindow::buildBands()
     bottomBand_->setFixedHeight(px(kBottomBandHeight));
     exitButton_ = new QPushButton(QStringLiteral("E&xit"), bottomBand_);
     exitButton_->setObjectName(QStringLiteral("exitButton"));
-    fullBrandingOfferLink_ =
-        adLabel(QStringLiteral("fullBrandingOfferLink"), kFullBrand, bottomBand_);
+    // The offers wrap within the band and end in an ellipsis where the band is too
+    // small for them, so they never run under the Exit button or off the window.
+    fullBrandingOfferLink_ = new FittedLabel(kFullBrand, bottomBand_);
+    fullBrandingOfferLink_->setObjectName(QStringLiteral("fullBrandingOfferLink"));
     fullBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
     QString cobrandShown = kCobrand;
     cobrandShown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    coBrandingOfferLink_ =
-        adLabel(QStringLiteral("coBrandingOfferLink"), cobrandShown, bottomBand_);
+    coBrandingOfferLink_ = new FittedLabel(cobrandShown, bottomBand_);
+    coBrandingOfferLink_->setObjectName(QStringLiteral("coBrandingOfferLink"));
     coBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
     column->addWidget(bottomBand_);
 
@@ -289,8 +290,6 @@ void MainWindow::placeDesignPositions()
     place(displayButton_, {60, 8160, 2775, 435});
     place(donateButton_, {14040, 120, 990, 360});
     place(exitButton_, {14040, 70, 990, 360});
-    place(fullBrandingOfferLink_, {120, 0, 6400, 525});
-    place(coBrandingOfferLink_, {6700, 0, 7000, 525});
     keywordList_->setColumnWidth(0, px(2540));
 }
 
@@ -434,6 +433,11 @@ void MainWindow::applyResizeRule()
                                px(out.listAndButtonsWidth), searchButton_->height());
     donateButton_->move(px(out.donateButtonLeft), donateButton_->y());
     exitButton_->move(px(out.exitButtonLeft), exitButton_->y());
+    const int bandHeight = bottomBand_->height();
+    fullBrandingOfferLink_->setGeometry(px(out.fullBrandingOfferLeft), 0,
+                                        px(out.fullBrandingOfferWidth), bandHeight);
+    coBrandingOfferLink_->setGeometry(px(out.coBrandingOfferLeft), 0, px(out.coBrandingOfferWidth),
+                                      bandHeight);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,7 @@ class QTreeView;
 namespace lexivane {
 
 class ClickableLabel;
+class FittedLabel;
 
 // The search box's modes, one radio button each.
 enum class SearchMode
@@ -133,8 +134,8 @@ private:
 
     QPushButton* donateButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
-    ClickableLabel* fullBrandingOfferLink_ = nullptr;
-    ClickableLabel* coBrandingOfferLink_ = nullptr;
+    FittedLabel* fullBrandingOfferLink_ = nullptr;
+    FittedLabel* coBrandingOfferLink_ = nullptr;
     QWidget* forumAdBox_ = nullptr;
     ClickableLabel* forumAdLink_ = nullptr;
     ClickableLabel* otherProgramAdLink_ = nullptr;

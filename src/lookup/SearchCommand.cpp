@@ -69,10 +69,12 @@ void SearchCommand::listMatches(SearchMode mode, Trigger trigger)
         return;
     }
     // With the Search button an empty dictionary leaves the list as it was; the
-    // list then decides whether the term counts as found.
+    // list then decides whether the term counts as found. A dictionary that cannot
+    // be read finds nothing, whatever the list held before.
+    const bool unreadable = !mainWindow_.dictionary().lastError().isEmpty();
     if (view.size() != 0)
         mainWindow_.showKeywords(view, exactMatches(*view.lowered, exactTerm(text)));
-    else if (trigger == Trigger::Enter)
+    else if (trigger == Trigger::Enter || unreadable)
         mainWindow_.clearKeywords();
 }
 

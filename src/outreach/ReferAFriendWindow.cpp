@@ -6,6 +6,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/ProgramVersion.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -53,6 +54,16 @@ QString placeholderOf(QObject* field)
     return field->property(kPlaceholderProperty).toString();
 }
 
+// A top-level plain widget reaches assistive technology as a "filler"; this window
+// stands alone after the main window has gone, so it presents itself as a window
+// with its caption, where a screen reader looks for one.
+QAccessibleInterface* accessibleReferAFriendWindow(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView(ReferAFriendWindow::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 const QStringList& ReferAFriendWindow::appeals()
@@ -78,6 +89,9 @@ const QStringList& ReferAFriendWindow::appeals()
 ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context)
 {
+    static const bool accessibleAsWindow =
+        (QAccessible::installFactory(accessibleReferAFriendWindow), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("ReferAFriendWindow"));
     setWindowTitle(kWindowCaption);
     // It stays above the other windows without taking the keyboard from them.

@@ -15,19 +15,36 @@ bool hasTwoDigitYear(const QString& format)
     return format.contains(u"yy") && !format.contains(u"yyyy");
 }
 
+// The locale's short date format without the characters the settings store cannot
+// keep (it keeps Latin-1 only): Arabic dates, for one, carry right-to-left marks.
+QString storableDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.removeIf([](QChar c) { return c.unicode() > 0xff; });
+    return format;
+}
+
 } // namespace
 
 QString reminderDateText(QDate date, const QLocale& locale)
 {
-    return locale.toString(date, QLocale::ShortFormat);
+    // The locale's order and separators, but ASCII digits: locales with digits of
+    // their own (Arabic, Persian, ...) would lose them in the settings store.
+    return QLocale::c().toString(date, storableDateFormat(locale));
 }
 
 std::optional<QDate> readReminderDate(const QString& text, QDate today, const QLocale& locale)
 {
-    const QDate read = locale.toDate(text, QLocale::ShortFormat);
+    QString format = storableDateFormat(locale);
+    QDate read = QLocale::c().toDate(text, format);
+    if (!read.isValid()) {
+        // A date written in the locale's own digits, as earlier versions wrote it.
+        format = locale.dateFormat(QLocale::ShortFormat);
+        read = locale.toDate(text, format);
+    }
     if (!read.isValid())
         return std::nullopt;
-    if (!hasTwoDigitYear(locale.dateFormat(QLocale::ShortFormat)))
+    if (!hasTwoDigitYear(format))
         return read;
     // The parser puts "yy" in the 1900s; a date written by this program belongs
     // to today's century.

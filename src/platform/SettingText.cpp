@@ -25,12 +25,12 @@ QString shifted(const QString& text, int by)
 
 } // namespace
 
-QString EncodeSettingText(const QString& text)
+QString encodeSettingText(const QString& text)
 {
     return shifted(text, kShift);
 }
 
-QString DecodeSettingText(const QString& text)
+QString decodeSettingText(const QString& text)
 {
     return shifted(text, -kShift);
 }

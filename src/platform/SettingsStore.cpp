@@ -11,7 +11,7 @@ namespace {
 // Every key lives in the one section; the application name picks the file.
 QString sectionKey(const QString& key)
 {
-    return QStringView(kSettingsSection) + u'/' + EncodeSettingText(key);
+    return QStringView(kSettingsSection) + u'/' + encodeSettingText(key);
 }
 
 } // namespace
@@ -27,13 +27,13 @@ QString SettingsStore::read(const QString& key) const
     // A value of another type (a hand-edited file) reads as empty, like a missing one.
     if (stored.typeId() != QMetaType::QString)
         return {};
-    return DecodeSettingText(stored.toString());
+    return decodeSettingText(stored.toString());
 }
 
 void SettingsStore::write(const QString& key, const QString& value)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, applicationName_);
-    settings.setValue(sectionKey(key), EncodeSettingText(value));
+    settings.setValue(sectionKey(key), encodeSettingText(value));
     settings.sync();
 }
 

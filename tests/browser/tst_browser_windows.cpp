@@ -4,6 +4,7 @@
 #include "browser/BrowserWindows.h"
 #include "browser/HomeWindow.h"
 #include "browser/PanePage.h"
+#include "browser/SearchPage.h"
 #include "browser/WebSearchWindow.h"
 #include "platform/Twips.h"
 #include "support/Controls.h"
@@ -86,6 +87,7 @@ class BrowserWindowsTest : public QObject
 private Q_SLOTS:
     void searchSendsTheQueryAsTyped_data();
     void searchSendsTheQueryAsTyped();
+    void searchPageIsWrittenWithItsExactText();
     void historyListsEachShownAddressOnce();
     void searchWindowToolbarAndHistoryWorkOnItsOwnPane();
     void homeLoadOpensCurrentLink_data();
@@ -154,6 +156,21 @@ void BrowserWindowsTest::searchSendsTheQueryAsTyped()
     // The result page replaced the search page: its title is the caption.
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), "Page /custom", kWebTimeoutMs);
     QVERIFY(paneOf(*window).url().path() == "/custom");
+}
+
+void BrowserWindowsTest::searchPageIsWrittenWithItsExactText()
+{
+    Windows w(true);
+    w.browsers.openWebSearch("tarot");
+    const QString page = searchPageText(w.context.endpoints, SearchPageCopy::WebSearch);
+    const qsizetype lineEnds = page.count(u'\n');
+    QVERIFY(lineEnds > 10);
+    QCOMPARE(page.count(QStringLiteral("\r\n")), lineEnds);
+    // What the window writes into its pane is the page to the character, CR LF
+    // pairs included; a text box would have dropped every CR.
+    QCOMPARE(w.browsers.webSearch()->searchPage(), page);
+    QCOMPARE(w.browsers.home().searchPage(),
+             searchPageText(w.context.endpoints, SearchPageCopy::Home));
 }
 
 void BrowserWindowsTest::historyListsEachShownAddressOnce()

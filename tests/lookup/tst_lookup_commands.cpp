@@ -7,9 +7,11 @@
 #include "support/ListedKeywords.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -149,6 +151,10 @@ private Q_SLOTS:
     void displayAndDoubleClick_data();
     void displayAndDoubleClick();
     void mainToolbarWorksOnTheHomePane();
+    void closedHomeWindowComesBackShown_data();
+    void closedHomeWindowComesBackShown();
+    void dictionaryGoneAtACommandFindsNothing_data();
+    void dictionaryGoneAtACommandFindsNothing();
 };
 
 void LookupCommandsTest::searchButtonAndEnter_data()
@@ -436,6 +442,80 @@ void LookupCommandsTest::mainToolbarWorksOnTheHomePane()
     p.window->ui.browserToolbar->findChild<QAction*>("Home")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address("/maker"),
                               kWebTimeoutMs);
+}
+
+void LookupCommandsTest::closedHomeWindowComesBackShown_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("homePane"); // the re-created pane's address
+    // The Search button hands the pane the term, which is no address: the re-created
+    // window keeps the maker's site.
+    QTest::newRow("Search button with matches") << "search"
+                                                << "/maker";
+    QTest::newRow("toolbar Home") << "Home"
+                                  << "/maker";
+    QTest::newRow("toolbar Search") << "Search"
+                                    << "/";
+}
+
+void LookupCommandsTest::closedHomeWindowComesBackShown()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, homePane);
+    Program p(kSearchRecords);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    QPointer<QWidget> closed = p.homeFrame();
+    closed->close();
+    QTRY_VERIFY(!closed);
+
+    if (command == "search") {
+        QTest::keyClicks(p.window->ui.searchBox, "Tarot");
+        QTest::mouseClick(p.window->ui.searchButton, Qt::LeftButton);
+    } else {
+        p.window->ui.browserToolbar->findChild<QAction*>(command)->trigger();
+    }
+    QTRY_VERIFY(p.homeFrame()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url().toString(), p.server.address(homePane),
+                              kWebTimeoutMs);
+}
+
+void LookupCommandsTest::dictionaryGoneAtACommandFindsNothing_data()
+{
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("dictionary"); // what the file has become
+    QTest::newRow("Enter, emptied") << true << "empty";
+    QTest::newRow("Enter, unreadable") << true << "unreadable";
+    QTest::newRow("Search button, unreadable") << false << "unreadable";
+}
+
+void LookupCommandsTest::dictionaryGoneAtACommandFindsNothing()
+{
+    QFETCH(bool, enter);
+    QFETCH(QString, dictionary);
+    Program p(kSearchRecords);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    p.setList("0,3");
+
+    const QString path = p.context.dictionaryPath;
+    QVERIFY(QFile::remove(path));
+    if (dictionary == "empty") {
+        QVERIFY(QFile::rename(makeDictionary(p.dir, std::vector<DictionaryEntry>{}, "empty.dll"),
+                              path));
+    } else {
+        QFile garbage(path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+    }
+
+    QTest::keyClicks(p.window->ui.searchBox, "tarot");
+    if (enter)
+        QTest::keyClick(p.window->ui.searchBox, Qt::Key_Return);
+    else
+        QTest::mouseClick(p.window->ui.searchButton, Qt::LeftButton);
+
+    QCOMPARE(p.listed(), QStringList());
+    QCOMPARE(p.desktop.messageTexts(), QStringList{kNotFound});
+    QCOMPARE(p.homePane().url().toString(), p.server.address("/maker"));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(LookupCommandsTest)

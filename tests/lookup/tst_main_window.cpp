@@ -1,16 +1,20 @@
 #include "lookup/MainWindow.h"
+#include "platform/ClickableLabel.h"
 #include "platform/Twips.h"
 #include "store/Database.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 using namespace lexivane;
@@ -49,6 +53,8 @@ private Q_SLOTS:
     void clickInAnEmptyListChangesNothing();
     void resizeMovesTheListAndButtons();
     void controlsAndMenus();
+    void bandsHoldTheirTextsAtEveryWidth_data();
+    void bandsHoldTheirTextsAtEveryWidth();
 };
 
 void MainWindowTest::loadListsEveryKeyInRecordOrder()
@@ -220,6 +226,54 @@ void MainWindowTest::controlsAndMenus()
     QVERIFY(w.ui.wildcardOption->isChecked());
     QTRY_VERIFY(w.ui.searchBox->hasFocus());
     QCOMPARE(w.listed(), kKeys);
+}
+
+void MainWindowTest::bandsHoldTheirTextsAtEveryWidth_data()
+{
+    QTest::addColumn<int>("width"); // 0: as the window opens
+    QTest::newRow("as opened") << 0;
+    QTest::newRow("narrower") << 760;
+    QTest::newRow("narrowest") << 480;
+}
+
+void MainWindowTest::bandsHoldTheirTextsAtEveryWidth()
+{
+    QFETCH(int, width);
+    QTemporaryDir dir;
+    Window w(makeDictionary(dir, kKeys));
+    if (width > 0) {
+        w.mainWindow.resize(width, w.mainWindow.height());
+        QTRY_COMPARE(w.mainWindow.width(), width);
+    }
+
+    // The toolbar's labels use every control's font, and the toolbar is tall enough
+    // for them.
+    const QRect toolbar = w.ui.browserToolbar->rect();
+    for (const char* name : {"forumAdLink", "otherProgramAdLink", "adSpaceOffer1",
+                             "adSpaceContact1", "adSpaceOffer3", "adSpaceContact3"}) {
+        auto* label = controlNamed<QLabel>(w.mainWindow, name);
+        QCOMPARE(label->font().pointSizeF(), 8.25);
+        if (!label->isVisibleTo(&w.mainWindow))
+            continue; // in the toolbar's overflow menu at this width
+        const QRect at(label->mapTo(w.ui.browserToolbar, QPoint()), label->size());
+        QVERIFY2(toolbar.contains(at), name);
+        QVERIFY2(label->height() >= label->fontMetrics().height(), name);
+    }
+
+    // The offers stay inside the bottom band, clear of the Exit button, and show no
+    // more text than fits them.
+    const QRect band = w.ui.bottomBand->rect();
+    for (QLabel* offer : {static_cast<QLabel*>(w.ui.fullBrandingOfferLink),
+                          static_cast<QLabel*>(w.ui.coBrandingOfferLink)}) {
+        QVERIFY(band.contains(offer->geometry()));
+        QVERIFY(!offer->geometry().intersects(w.ui.exitButton->geometry()));
+        const QRect needed = offer->fontMetrics().boundingRect(QRect(0, 0, offer->width(), 10000),
+                                                               Qt::TextWordWrap, offer->text());
+        QVERIFY2(needed.height() <= offer->height(), qPrintable(offer->text()));
+        QVERIFY(!offer->text().isEmpty());
+    }
+    QVERIFY(w.ui.fullBrandingOfferLink->geometry().right() <
+            w.ui.coBrandingOfferLink->geometry().left());
 }
 
 QTEST_MAIN(MainWindowTest)

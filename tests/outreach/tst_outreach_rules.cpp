@@ -40,6 +40,8 @@ private Q_SLOTS:
     void referralAddressCarriesEveryValue();
     void reminder_data();
     void reminder();
+    void reminderDateSurvivesTheStoreInEveryLocale_data();
+    void reminderDateSurvivesTheStoreInEveryLocale();
 
 private:
     QTemporaryDir configFolder_;
@@ -254,6 +256,30 @@ void OutreachRulesTest::reminder()
     }
     QCOMPARE(SettingsStore(application).read("Duration"), storedAfter);
     QCOMPARE(desktop.openedAddresses, opened);
+}
+
+void OutreachRulesTest::reminderDateSurvivesTheStoreInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    // Arabic and Persian write their own digits, Arabic marks its dates right to left.
+    for (const char* name : {"ar_EG", "fa_IR", "hi_IN", "de_DE", "en_US", "ja_JP"})
+        QTest::newRow(name) << name;
+}
+
+void OutreachRulesTest::reminderDateSurvivesTheStoreInEveryLocale()
+{
+    QFETCH(QString, locale);
+    const QLocale here(locale);
+    const QDate written(2026, 3, 5);
+    const QString application = QString("reminder-locale-%1").arg(locale);
+    SettingsStore(application).write("Duration", reminderDateText(written, here));
+
+    const QString stored = SettingsStore(application).read("Duration");
+    QCOMPARE(stored, reminderDateText(written, here));
+    QVERIFY2(stored.contains(u'5') && stored.contains(u'3'), qPrintable(stored));
+    QCOMPARE(readReminderDate(stored, QDate(2026, 12, 12), here), std::optional(written));
+    // Fifteen days on, the reminder asks again.
+    QCOMPARE(reminderStep(stored, written.addDays(15), here), ReminderStep::Ask);
 }
 
 QTEST_GUILESS_MAIN(OutreachRulesTest)

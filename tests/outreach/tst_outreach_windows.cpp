@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void aboutWindowIsModalWithItsLinks();
     void farewellPicksEveryAppeal();
     void farewellLinks();
+    void farewellIsAWindowToAssistiveTechnology();
     void placeholders_data();
     void placeholders();
     void spaceInEmailFields_data();
@@ -272,6 +274,15 @@ void OutreachWindowsTest::farewellLinks()
     QCOMPARE(f.desktop.openedAddresses, (QStringList{kSite + "/orvendalsoftwares", kSite, kSite}));
     QVERIFY(f.desktop.messages.isEmpty());
     QCOMPARE(f.desktop.endRequests, 0);
+}
+
+void OutreachWindowsTest::farewellIsAWindowToAssistiveTechnology()
+{
+    FarewellFixture f;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&f.window);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), "Lexivane v1.75");
 }
 
 void OutreachWindowsTest::placeholders_data()

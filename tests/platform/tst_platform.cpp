@@ -105,17 +105,17 @@ void PlatformTest::transform()
     QFETCH(bool, encode);
     QFETCH(QString, text);
     QFETCH(QString, result);
-    QCOMPARE(encode ? EncodeSettingText(text) : DecodeSettingText(text), result);
+    QCOMPARE(encode ? encodeSettingText(text) : decodeSettingText(text), result);
 }
 
 void PlatformTest::printableTextSurvivesTheRoundTrip()
 {
     const QString text = printableAscii();
-    const QString encoded = EncodeSettingText(text);
+    const QString encoded = encodeSettingText(text);
     QCOMPARE(encoded.size(), text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
         QCOMPARE(encoded[i].unicode(), text[i].unicode() + 85);
-    QCOMPARE(DecodeSettingText(encoded), text);
+    QCOMPARE(decodeSettingText(encoded), text);
 }
 
 void PlatformTest::settingsReadBackWhatWasWritten()
