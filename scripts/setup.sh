@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing Lexivane needs on Debian 12; packages that are
-# already there are left alone.
+# Installs what building and testing Lexivane needs on Debian 12, and any further
+# packages named on the command line; packages that are already there are left alone.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
     libsqlcipher-dev libssl-dev libgl-dev libopengl-dev
     fonts-dejavu-core binutils
+    libqt6svg6 desktop-file-utils appstream
+    "$@"
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "lookup/KeyScan.h"
 #include "lookup/MatchingRules.h"
+#include "platform/ProgramVersion.h"
+#include "store/DictionaryForUpdate.h"
 #include "store/DictionaryPath.h"
 #include "store/DictionaryWriter.h"
 #include "store/Recordset.h"
@@ -22,7 +24,8 @@ constexpr int kFailure = 2;
 const char kUsage[] = "usage: lexivane-dict build SOURCE.tsv FILE\n"
                       "       lexivane-dict dump FILE\n"
                       "       lexivane-dict search --exact|--wildcard TERM [FILE]\n"
-                      "       lexivane-dict merge UPDATE [FILE]\n";
+                      "       lexivane-dict merge UPDATE [FILE]\n"
+                      "       lexivane-dict --help | --version\n";
 
 int fail(std::FILE* err, const QString& message)
 {
@@ -152,7 +155,19 @@ int merge(const QStringList& args, std::FILE* out, std::FILE* err)
     if (args.isEmpty() || args.size() > 2)
         return fail(err, QStringLiteral("merge takes UPDATE and FILE"));
     const QString& update = args[0];
-    const QString dictionary = args.size() == 2 ? args[1] : defaultDictionaryPath();
+    QString dictionary;
+    if (args.size() == 2) {
+        dictionary = args[1];
+    } else {
+        // The copy lookups read; for the system copy, the user's copy made from it.
+        const DictionaryPlaces places = defaultDictionaryPlaces();
+        const QString lookupPath = findDictionary(places);
+        const Outcome<QString> writable = dictionaryForUpdate(lookupPath, places);
+        if (!writable)
+            return fail(err,
+                        QStringLiteral("%1 was not updated: %2").arg(lookupPath, writable.error()));
+        dictionary = *writable;
+    }
     const MergeResult result = mergeUpdateFile(update, dictionary);
     switch (result.kind) {
     case MergeResult::Kind::NothingToUpdate:
@@ -184,6 +199,16 @@ int runDictTool(const QStringList& arguments, std::FILE* out, std::FILE* err)
     }
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == u"--help" || command == u"-h") {
+        std::fputs(kUsage, out);
+        return std::fflush(out) == 0 ? 0 : fail(err, QStringLiteral("cannot write the output"));
+    }
+    if (command == u"--version" || command == u"-v") {
+        std::fprintf(out, "lexivane-dict %s\n", kProgramVersion.toUtf8().constData());
+        return std::fflush(out) == 0 ? 0 : fail(err, QStringLiteral("cannot write the output"));
+    }
+    if (command.startsWith(u'-'))
+        return fail(err, QStringLiteral("unknown option %1").arg(command));
     if (command == u"build")
         return build(rest, err);
     if (command == u"dump")

@@ -1,6 +1,8 @@
 #include "ProgramMain.h"
 
+#include "ProgramIcon.h"
 #include "StartUpSequence.h"
+#include "platform/ProgramVersion.h"
 #include "platform/QtDesktop.h"
 #include "platform/SingleInstance.h"
 #include "store/DictionaryPath.h"
@@ -12,8 +14,14 @@ namespace lexivane {
 
 int runProgram(QApplication& app)
 {
+    QApplication::setApplicationVersion(kProgramVersion);
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kDesktopEntryName));
+
     QtDesktop desktop;
-    AppContext context{.desktop = desktop, .dictionaryPath = defaultDictionaryPath()};
+    const DictionaryPlaces places = defaultDictionaryPlaces();
+    AppContext context{
+        .desktop = desktop, .dictionaryPath = findDictionary(places), .dictionaryPlaces = places};
     context.applicationName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 
     // The claim is held until the program has ended, farewell window included.

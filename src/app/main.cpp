@@ -1,9 +1,19 @@
+#include "CommandLine.h"
 #include "ProgramMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // The command line is read before the application exists, so that help,
+    // version and a wrong option need no display and open no window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const lexivane::CommandLine commandLine = lexivane::parseCommandLine(arguments);
+    if (commandLine.action != lexivane::CommandLine::Action::Run)
+        return lexivane::answerCommandLine(commandLine, stdout, stderr);
+
     // The web panes share OpenGL contexts, which must be set up before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

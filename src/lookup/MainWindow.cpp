@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 namespace lexivane {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLookup, "lexivane.lookup", QtWarningMsg)
 
 const QString kFullBrand = QStringLiteral(
     "Home Business Opportunity. Start your own Internet business and make money online. Get "
@@ -305,6 +308,8 @@ void MainWindow::load()
             MessageIcon::Error);
     }
     keywordListModel_->showAll(view);
+    qCInfo(lcLookup, "%lld keywords listed from %s",
+           static_cast<long long>(keywordListModel_->count()), qUtf8Printable(dictionary_.path()));
     keywordList_->setColumnWidth(0, keywordList_->width() - px(200));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "WebEndpoints.h"
+#include "store/DictionaryPath.h"
 
 namespace lexivane {
 
@@ -12,6 +13,8 @@ struct AppContext
     Desktop& desktop;
     // The dictionary file the lookup commands read and the update writes.
     QString dictionaryPath{};
+    // Where dictionaries lie; an update of the system copy writes the user's copy.
+    DictionaryPlaces dictionaryPlaces{};
     WebEndpoints endpoints{};
     // Whether the machine was online at start-up; taken once, by the main window's load.
     bool onlineAtStart = false;

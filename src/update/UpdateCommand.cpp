@@ -3,6 +3,7 @@
 #include "MergeUpdateFile.h"
 #include "UpdateProgressDialog.h"
 #include "lookup/MainWindow.h"
+#include "store/DictionaryForUpdate.h"
 
 namespace lexivane {
 
@@ -32,7 +33,20 @@ void UpdateCommand::run()
     if (updatePath.isEmpty())
         return;
 
-    const MergeResult result = mergeUpdateFile(updatePath, context_.dictionaryPath);
+    // The system copy is never written: the update goes to the user's copy, made
+    // first, and lookups read that copy from now on, as they will after a restart.
+    const Outcome<QString> dictionary =
+        dictionaryForUpdate(context_.dictionaryPath, context_.dictionaryPlaces);
+    if (!dictionary) {
+        finish(notUpdated(dictionary.error()));
+        return;
+    }
+    if (*dictionary != context_.dictionaryPath) {
+        context_.dictionaryPath = *dictionary;
+        mainWindow_.dictionary() = LookupDictionary(*dictionary);
+    }
+
+    const MergeResult result = mergeUpdateFile(updatePath, *dictionary);
     switch (result.kind) {
     case MergeResult::Kind::NothingToUpdate:
         finish(kNothingToUpdate);

@@ -1,3 +1,4 @@
+#include "app/ProgramIcon.h"
 #include "app/StartUpSequence.h"
 #include "browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void secondStartEndsAtTheMessage();
     void programEndsOnlyWhenTheFarewellWindowCloses();
     void realSecondStartShowsTheMessage();
+    void programIconIsDrawnAtSixteenPixels();
 
 private:
     QTemporaryDir configFolder_;
@@ -252,6 +254,16 @@ void StartUpTest::realSecondStartShowsTheMessage()
     first.closeWriteChannel();
     QVERIFY(first.waitForFinished(10000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+void StartUpTest::programIconIsDrawnAtSixteenPixels()
+{
+    // Built into the program and drawn by the SVG plugin, which must be installed.
+    const QImage icon = programIcon().pixmap(16, 16).toImage();
+    QCOMPARE(icon.size(), QSize(16, 16));
+    // The background square is opaque in the middle, the corners are rounded off.
+    QCOMPARE(icon.pixelColor(8, 8).alpha(), 255);
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(StartUpTest)

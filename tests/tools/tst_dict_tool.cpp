@@ -53,6 +53,8 @@ private Q_SLOTS:
     void badInput_data();
     void badInput();
     void buildNeverOverwrites();
+    void helpAndVersion_data();
+    void helpAndVersion();
 };
 
 void DictToolTest::buildThenDumpGivesTheSameRecords()
@@ -110,6 +112,8 @@ void DictToolTest::badInput_data()
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("no arguments") << "none" << QByteArray("usage:");
     QTest::newRow("unknown command") << "unknown" << QByteArray("unknown command frob");
+    QTest::newRow("unknown option")
+        << "option" << QByteArray("lexivane-dict: unknown option --frob\n");
     QTest::newRow("search without mode") << "nomode" << QByteArray("search takes");
     QTest::newRow("missing file") << "missing" << QByteArray("does not exist");
     QTest::newRow("not a database") << "garbage" << QByteArray("not a dictionary file");
@@ -127,6 +131,8 @@ void DictToolTest::badInput()
     QStringList arguments;
     if (kind == "unknown")
         arguments = {"frob"};
+    else if (kind == "option")
+        arguments = {"--frob", "dump", out};
     else if (kind == "nomode")
         arguments = {"search", "tarot", out};
     else if (kind == "missing")
@@ -157,6 +163,25 @@ void DictToolTest::buildNeverOverwrites()
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("precious"));
+}
+
+void DictToolTest::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("--version") << "--version" << QByteArray("lexivane-dict " LEXIVANE_VERSION "\n");
+    QTest::newRow("--help") << "--help"
+                            << QByteArray("usage: lexivane-dict build SOURCE.tsv FILE\n");
+}
+
+void DictToolTest::helpAndVersion()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, output);
+    const Run run = dictTool({option});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(output), run.out.constData());
+    QVERIFY(run.err.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(DictToolTest)

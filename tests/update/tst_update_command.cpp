@@ -4,6 +4,7 @@
 #include "update/UpdateProgressDialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void runsTheUpdate_data();
     void runsTheUpdate();
     void writeFailureSaysTheDictionaryWasNotUpdated();
+    void updateOfTheSystemCopyGoesToTheUsersCopy_data();
+    void updateOfTheSystemCopyGoesToTheUsersCopy();
 };
 
 void UpdateCommandTest::runsTheUpdate_data()
@@ -173,6 +176,57 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
     QCOMPARE(window.highestProgress, -1);
     QCOMPARE(fileBytes(dictionaryPath), before);
     QCOMPARE(window.mainWindow.focusWidget(), window.ui.searchBox);
+}
+
+void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy_data()
+{
+    QTest::addColumn<bool>("dataFolderBlocked");
+    QTest::newRow("copied, then updated") << false;
+    QTest::newRow("copy fails") << true;
+}
+
+void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
+{
+    QFETCH(bool, dataFolderBlocked);
+    // An installed program: bin/, the user's data/ and the system copy in share/.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("share/lexivane"));
+    const DictionaryPlaces places = dictionaryPlaces(dir.filePath("bin"), dir.filePath("data"));
+    const QString systemCopy =
+        makeDictionary(dir, records(kDictionary), "share/lexivane/occult.dll");
+    QCOMPARE(systemCopy, places.systemCopy);
+    if (dataFolderBlocked) {
+        QFile blocker(dir.filePath("data"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QByteArray before = fileBytes(systemCopy);
+    Window window(systemCopy);
+    window.context.dictionaryPlaces = places;
+    window.desktop.filesToChoose.enqueue(
+        makeDictionary(dir, records("Rune\thttp://x/rune\tastro\n"), "update.dll"));
+
+    window.update();
+
+    QCOMPARE(fileBytes(systemCopy), before);
+    if (dataFolderBlocked) {
+        QCOMPARE(window.desktop.messages.size(), 1);
+        const QString message = window.desktop.messages.first().text;
+        QVERIFY2(
+            message.startsWith(QString("The dictionary was not updated: cannot copy %1 to %2: ")
+                                   .arg(systemCopy, places.userCopy)),
+            qPrintable(message));
+        QCOMPARE(window.highestProgress, -1);
+        QCOMPARE(window.context.dictionaryPath, systemCopy);
+        QCOMPARE(window.mainWindow.dictionary().path(), systemCopy);
+    } else {
+        QCOMPARE(window.desktop.messageTexts(), QStringList{kUpdated});
+        QCOMPARE(asText(readAllRecords(places.userCopy)),
+                 QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
+        // Lookups read the updated copy from now on, as after a restart.
+        QCOMPARE(window.context.dictionaryPath, places.userCopy);
+        QCOMPARE(window.mainWindow.dictionary().path(), places.userCopy);
+        QCOMPARE(window.mainWindow.dictionary().current().size(), 3);
+    }
 }
 
 QTEST_MAIN(UpdateCommandTest)

@@ -1,0 +1,57 @@
+#include "CommandLine.h"
+
+#include "platform/ProgramVersion.h"
+
+#include <QCommandLineParser>
+
+namespace lexivane {
+
+namespace {
+
+const QString kHelp = QStringLiteral("Usage: lexivane [options]\n"
+                                     "A desktop dictionary of occult terms.\n"
+                                     "\n"
+                                     "Options:\n"
+                                     "  -h, --help     Show this help and exit.\n"
+                                     "  -v, --version  Show the version and exit.\n");
+
+CommandLine refuse(const QString& reason)
+{
+    return {.action = CommandLine::Action::Refuse, .text = QStringLiteral("lexivane: ") + reason};
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // "-platform" is one unknown option, not eight.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    parser.addOption(help);
+    parser.addOption(version);
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument '%1'")
+                          .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(help))
+        return {.action = CommandLine::Action::ShowHelp, .text = kHelp};
+    if (parser.isSet(version))
+        return {.action = CommandLine::Action::ShowVersion,
+                .text = QStringLiteral("lexivane ") + kProgramVersion + u'\n'};
+    return {};
+}
+
+int answerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err)
+{
+    if (commandLine.action == CommandLine::Action::Refuse) {
+        std::fprintf(err, "%s\n", commandLine.text.toLocal8Bit().constData());
+        return 2;
+    }
+    std::fputs(commandLine.text.toLocal8Bit().constData(), out);
+    return std::fflush(out) == 0 ? 0 : 2;
+}
+
+} // namespace lexivane

@@ -1,0 +1,10 @@
+#include "ProgramIcon.h"
+
+namespace lexivane {
+
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/example.orvendal.Lexivane.svg"));
+}
+
+} // namespace lexivane
