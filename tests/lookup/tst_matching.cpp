@@ -186,10 +186,14 @@ void MatchingTest::keysThatGrowWhenLowered()
 
 void MatchingTest::firstEqualKeyIsTheFirstInRecordOrder()
 {
-    const LoweredKeys keys = LoweredKeys::from(QStringList{"Aura", "TAROT", "Tarot", " tarot"});
+    const LoweredKeys keys =
+        LoweredKeys::from(QStringList{"Aura", "TAROT", "Tarot", " tarot", "  Leading ", "in ner"});
     QCOMPARE(firstEqualKey(keys, u"tarot"), 1);
     QCOMPARE(firstEqualKey(keys, u"taro"), -1);
-    QCOMPARE(firstEqualKey(keys, u" tarot"), 3);
+    // Keys are compared trimmed, as the term is.
+    QCOMPARE(firstEqualKey(keys, exactTerm(QStringLiteral("  Leading "))), 4);
+    QCOMPARE(firstEqualKey(keys, u"leading"), 4);
+    QCOMPARE(firstEqualKey(keys, u"inner"), -1);
 }
 
 namespace {
