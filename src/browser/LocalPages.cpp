@@ -75,7 +75,9 @@ QUrl localCommandAddress(LocalCommand command, const QString& argument)
     url.setScheme(QString::fromLatin1(kLocalScheme));
     for (const auto& [each, name] : kCommandNames) {
         if (each == command)
-            url.setPath(QString::fromUtf16(name));
+            // An absolute path: a page under lexivane: resolves a link of its own
+            // scheme against its own address, which leaves this one as it is.
+            url.setPath(u'/' + QString::fromUtf16(name));
     }
     // Encoded in full: "+", "&", "=" and "#" in a keyword must come back as typed.
     url.setQuery(kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument)),
@@ -87,7 +89,7 @@ std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url)
 {
     if (url.scheme() != QLatin1StringView(kLocalScheme))
         return std::nullopt;
-    const QString path = url.path();
+    const QString path = url.path().startsWith(u'/') ? url.path().mid(1) : QString();
     for (const auto& [command, name] : kCommandNames) {
         if (path == QStringView(name)) {
             const QUrlQuery query(url);

@@ -39,7 +39,7 @@ struct LocalCommandLink
     QString argument;
 };
 
-// "lexivane:show-entry?text=..." and the like; the text percent-encoded.
+// "lexivane:/show-entry?text=..." and the like; the text percent-encoded.
 QUrl localCommandAddress(LocalCommand command, const QString& argument);
 // The command a lexivane: address stands for; nullopt for anything else.
 std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);

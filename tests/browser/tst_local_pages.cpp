@@ -100,8 +100,8 @@ void LocalPagesTest::commandRoundTrip()
 void LocalPagesTest::otherAddressesAreNoCommands()
 {
     for (const char* address :
-         {"http://show-entry?text=a", "lexivane:page/1", "lexivane:show-entry",
-          "lexivane:unknown?text=a", "javascript:alert(1)"})
+         {"http://show-entry?text=a", "lexivane:page/1", "lexivane:/show-entry",
+          "lexivane:show-entry?text=a", "lexivane:unknown?text=a", "javascript:alert(1)"})
         QVERIFY2(!parseLocalCommand(QUrl(QString::fromUtf8(address))), address);
 }
 
