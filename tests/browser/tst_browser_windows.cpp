@@ -16,9 +16,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -81,17 +84,36 @@ int openWebSearchWindows(const QMdiArea& area)
     return open;
 }
 
-// An address on the loopback interface where nothing listens: connections to it
-// are refused at once.
-QString refusedAddress(const QString& path)
+// A loopback port that is bound but never listens: connections to it are refused
+// at once, and no other test can take the port while it is held.
+class RefusingPort
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        qFatal("no free port");
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
-}
+public:
+    RefusingPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("no loopback port to refuse connections on");
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    QString address(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
 
 // The program's page with this title is loaded in the pane.
 bool showsLocalPage(QWebEngineView& pane, const QString& title)
@@ -380,11 +402,12 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
 {
     Windows w(true);
     const QString workingSite = w.context.endpoints.makerSite;
-    w.context.endpoints.makerSite = refusedAddress("/maker");
+    const RefusingPort refusing;
+    w.context.endpoints.makerSite = refusing.address("/maker");
     w.browsers.setStartPageFacts([&] {
         return StartPageFacts{"Lexivane", "1.75", 4321, "/data/occult.dll", workingSite};
     });
-    QWebEngineView& pane = *w.browsers.home().homePane;
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Lexivane"), kWebTimeoutMs);
     const QString text = paneText(pane);
     for (const char* expected : {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard",
@@ -400,11 +423,12 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
 void BrowserWindowsTest::failedEntryPageOffersItsWays()
 {
     Windows w(true);
-    QWebEngineView& pane = *w.browsers.home().homePane;
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
     QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Page /maker", kWebTimeoutMs);
 
     const QString keyword = "Salt & <b>\u05e7\u05d1\u05dc\u05d4</b> \"x\"";
-    const QString address = refusedAddress("/entry?a=1&b=<2>");
+    const RefusingPort refusing;
+    const QString address = refusing.address("/entry?a=1&b=<2>");
     w.browsers.openEntryInHome(address, keyword);
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
     const QUrl failurePage = pane.url();
@@ -423,7 +447,7 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
 
     followLink(pane, "Search the Web for \u201C" + keyword + "\u201D");
     QTRY_VERIFY(w.browsers.webSearch());
-    QCOMPARE(w.browsers.webSearch()->pendingQuery, keyword);
+    QCOMPARE(w.browsers.webSearch()->pendingQuery(), keyword);
 }
 
 // A server that answers with an error is shown as it answered; one that cannot
@@ -433,13 +457,15 @@ void BrowserWindowsTest::failedResultPageInTheWebSearchWindow()
     Windows w(true);
     w.browsers.openWebSearch("tarot");
     WebSearchWindow& window = *w.browsers.webSearch();
-    QTRY_VERIFY_WITH_TIMEOUT(window.firstLoadHandled, kWebTimeoutMs);
-    const QString address = refusedAddress("/result");
-    openInPane(*window.resultsPane, address);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(*window.resultsPane, "Page not loaded"), kWebTimeoutMs);
-    const QString text = paneText(*window.resultsPane);
+    QTRY_COMPARE_WITH_TIMEOUT(history(window).size(), 1, kWebTimeoutMs);
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(window, "resultsPane");
+    const RefusingPort refusing;
+    const QString address = refusing.address("/result");
+    openInPane(pane, address);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
+    const QString text = paneText(pane);
     QVERIFY2(text.contains("tarot") && text.contains(address), qPrintable(text));
-    QVERIFY(!history(window).contains(window.resultsPane->url().toString()));
+    QVERIFY(!history(window).contains(pane.url().toString()));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(BrowserWindowsTest)
