@@ -2,6 +2,7 @@
 
 #include "lookup/KeyScan.h"
 #include "lookup/MatchingRules.h"
+#include "lookup/SimilarKeys.h"
 #include "platform/ProgramVersion.h"
 #include "store/DictionaryForUpdate.h"
 #include "store/DictionaryPath.h"
@@ -23,7 +24,7 @@ constexpr int kFailure = 2;
 
 const char kUsage[] = "usage: lexivane-dict build SOURCE.tsv FILE\n"
                       "       lexivane-dict dump FILE\n"
-                      "       lexivane-dict search --exact|--wildcard TERM [FILE]\n"
+                      "       lexivane-dict search --exact|--wildcard|--similar TERM [FILE]\n"
                       "       lexivane-dict merge UPDATE [FILE]\n"
                       "       lexivane-dict --help | --version\n";
 
@@ -129,10 +130,43 @@ int dump(const QStringList& args, std::FILE* out, std::FILE* err)
     return 0;
 }
 
+// The similar keys, best first: each connection of the scan lets through the keys
+// within the term's distance, and they are ranked here in record order.
+Status scanSimilarKeys(const QString& path, const QString& boxText, int parts, Output& output)
+{
+    // An empty term has no similar keys, but the file is read all the same, so
+    // that one that cannot be is reported.
+    const SimilarTerm term(boxText);
+    std::vector<QByteArray> near;
+    SimilarKeysRanking ranking(term.maxDistance());
+    const Status scanned = scanKeys(
+        path,
+        [&term]() -> std::function<bool(QByteArrayView)> {
+            return [term](QByteArrayView key) {
+                return term.distanceTo(key, term.maxDistance()) >= 0;
+            };
+        },
+        parts,
+        [&](QByteArrayView key) {
+            const int distance = term.distanceTo(key, ranking.bound());
+            if (distance < 0)
+                return;
+            ranking.offer(qsizetype(near.size()), distance, foldKeyForSimilarity(key));
+            near.emplace_back(key.data(), key.size());
+        });
+    if (scanned) {
+        for (const qsizetype i : ranking.best())
+            output.escapedLine(near[size_t(i)]);
+    }
+    return scanned;
+}
+
 int search(const QStringList& args, std::FILE* out, std::FILE* err)
 {
-    if (args.size() < 2 || args.size() > 3 || (args[0] != u"--exact" && args[0] != u"--wildcard"))
-        return fail(err, QStringLiteral("search takes --exact or --wildcard, TERM and FILE"));
+    if (args.size() < 2 || args.size() > 3 ||
+        (args[0] != u"--exact" && args[0] != u"--wildcard" && args[0] != u"--similar"))
+        return fail(err,
+                    QStringLiteral("search takes --exact, --wildcard or --similar, TERM and FILE"));
     const bool exact = args[0] == u"--exact";
     const QString path = args.size() == 3 ? args[2] : defaultDictionaryPath();
     // The records stream past once and nothing is kept; the match runs inside the
@@ -140,9 +174,11 @@ int search(const QStringList& args, std::FILE* out, std::FILE* err)
     const int parts = keyScanParts(QFileInfo(path).size(), QThread::idealThreadCount());
     Output output(out);
     const Status scanned =
-        scanMatchingKeys(path, exact ? KeyMatcher::Mode::Exact : KeyMatcher::Mode::WildCard,
-                         exact ? exactTerm(args[1]) : wildCardPattern(args[1]), parts,
-                         [&output](QByteArrayView key) { output.escapedLine(key); });
+        args[0] == u"--similar"
+            ? scanSimilarKeys(path, args[1], parts, output)
+            : scanMatchingKeys(path, exact ? KeyMatcher::Mode::Exact : KeyMatcher::Mode::WildCard,
+                               exact ? exactTerm(args[1]) : wildCardPattern(args[1]), parts,
+                               [&output](QByteArrayView key) { output.escapedLine(key); });
     if (!scanned)
         return fail(err, QStringLiteral("cannot read %1: %2").arg(path, scanned.error()));
     if (!output.flush())

@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
 #include "lookup/MainWindow.h"
 #include "outreach/OutreachCommands.h"
@@ -12,6 +13,12 @@ void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& b
     wireLookupCommands(mainWindow, browsers);
     wireUpdateCommand(mainWindow, context);
     wireOutreachCommands(mainWindow, context, browsers);
+    // Read when the maker's site fails, so the count is the dictionary's as it is then.
+    browsers.setStartPageFacts([&mainWindow, &context] {
+        return StartPageFacts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
+                              mainWindow.dictionary().current().size(),
+                              mainWindow.dictionary().path(), context.endpoints.makerSite};
+    });
 }
 
 } // namespace lexivane

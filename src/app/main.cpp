@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ProgramMain.h"
+#include "browser/LocalPageServer.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
 
     // The web panes share OpenGL contexts, which must be set up before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The program's own pages have a scheme of their own, known before the application.
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexivane"));
     return lexivane::runProgram(app);

@@ -11,6 +11,9 @@ bool isLoadableAddress(const QUrl& url)
         return !url.host().isEmpty();
     if (scheme == u"file")
         return !url.path().isEmpty();
+    // The program's own pages, and the commands their links run.
+    if (scheme == u"lexivane")
+        return !url.path().isEmpty();
     return url == QUrl(QStringLiteral("about:blank"));
 }
 

@@ -6,9 +6,10 @@
 
 namespace lexivane {
 
-// What a browser pane may load: absolute http, https and file addresses, and the
-// blank page. Anything else a pane is handed (a search term, a javascript: or
-// data: link out of a dictionary file) is refused, and the pane stays as it is.
+// What a browser pane may load: absolute http, https and file addresses, the
+// blank page, and the program's own lexivane: addresses. Anything else a pane is handed (a search
+// term, a javascript: or data: link out of a dictionary file) is refused, and the pane stays as it
+// is.
 bool isLoadableAddress(const QUrl& url);
 
 // The address a text stands for, when a pane may load it.

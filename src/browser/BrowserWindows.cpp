@@ -23,6 +23,8 @@ HomeWindow& BrowserWindows::home()
 {
     if (!home_) {
         home_ = new HomeWindow(context_, host_);
+        home_->setStartPageFacts(startFacts_);
+        connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         // A command that brings the home window back after the user closed it shows
         // what it loads there.
         addChild(home_)->show();
@@ -45,6 +47,31 @@ void BrowserWindows::navigateHome(const QString& address)
     home().navigate(address);
 }
 
+void BrowserWindows::openEntryInHome(const QString& address, const QString& keyword)
+{
+    home().openEntry(address, keyword);
+}
+
+void BrowserWindows::showLocalPageInHome(const QString& html)
+{
+    home().showLocalPage(html);
+}
+
+void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
+{
+    startFacts_ = std::move(facts);
+    if (home_)
+        home_->setStartPageFacts(startFacts_);
+}
+
+void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument)
+{
+    if (command == LocalCommand::SearchWeb)
+        openWebSearch(argument);
+    else if (command == LocalCommand::ShowEntry)
+        Q_EMIT entryChosen(argument);
+}
+
 void BrowserWindows::openWebSearch(const QString& searchBoxText)
 {
     if (webSearch_) {
@@ -52,6 +79,8 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
         webSearch_ = nullptr;
     }
     webSearch_ = new WebSearchWindow(context_, host_);
+    connect(webSearch_, &WebSearchWindow::localCommandChosen, this,
+            &BrowserWindows::runLocalCommand);
     QMdiSubWindow* sub = addChild(webSearch_);
     Q_EMIT webSearchWindowCreated(webSearch_);
     sub->show();

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -33,6 +34,13 @@ public:
     void showHome();
     // Sends the home pane to an address (see AddressPolicy for what it loads).
     void navigateHome(const QString& address);
+    // Sends the home pane to a keyword's entry page; a page that fails to load
+    // is replaced by one that names the keyword.
+    void openEntryInHome(const QString& address, const QString& keyword);
+    // Shows a page the program made in the home pane.
+    void showLocalPageInHome(const QString& html);
+    // What the home window's start page tells when the maker's site fails.
+    void setStartPageFacts(std::function<StartPageFacts()> facts);
     // Closes the web-search window if one is open and opens a new one, which
     // searches the web for the search box's text.
     void openWebSearch(const QString& searchBoxText);
@@ -42,15 +50,19 @@ public:
 Q_SIGNALS:
     // A new web-search window exists and is about to load.
     void webSearchWindowCreated(lexivane::WebSearchWindow* window);
+    // A link on one of the program's pages asks for a keyword's entry.
+    void entryChosen(const QString& keyword);
 
 private:
     QMdiSubWindow* addChild(QWidget* window);
+    void runLocalCommand(LocalCommand command, const QString& argument);
 
     QMdiArea& area_;
     AppContext& context_;
     HostDimensionsSource host_;
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;
+    std::function<StartPageFacts()> startFacts_;
 };
 
 } // namespace lexivane

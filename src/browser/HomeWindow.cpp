@@ -1,5 +1,6 @@
 #include "HomeWindow.h"
 
+#include "LocalPageServer.h"
 #include "PanePage.h"
 
 #include <QWebEngineView>
@@ -11,6 +12,9 @@ HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* 
 {
     setObjectName(QStringLiteral("HomeWindow"));
     homePane_ = newPane(QStringLiteral("homePane"), this);
+    auto* page = static_cast<PanePage*>(homePane_->page());
+    connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
+    connect(page, &PanePage::localCommandChosen, this, &HomeWindow::onLocalCommand);
 }
 
 void HomeWindow::openPendingAddress()
@@ -18,15 +22,62 @@ void HomeWindow::openPendingAddress()
     fitToMainWindow();
     if (!showPaneOrOfflineNotice(*homePane_))
         return;
-    if (context_.pendingHomeAddress.isEmpty())
+    onStartSite_ = context_.pendingHomeAddress.isEmpty();
+    if (onStartSite_)
         context_.pendingHomeAddress = context_.endpoints.makerSite;
+    entryKeyword_.clear();
     openInPane(*homePane_, context_.pendingHomeAddress);
     context_.pendingHomeAddress.clear();
 }
 
 void HomeWindow::navigate(const QString& address)
 {
+    onStartSite_ = false;
+    entryKeyword_.clear();
     openInPane(*homePane_, address);
+}
+
+void HomeWindow::openEntry(const QString& address, const QString& keyword)
+{
+    onStartSite_ = false;
+    entryKeyword_ = keyword;
+    openInPane(*homePane_, address);
+}
+
+void HomeWindow::showLocalPage(const QString& html)
+{
+    onStartSite_ = false;
+    static_cast<PanePage*>(homePane_->page())->showLocalPage(html);
+}
+
+void HomeWindow::onNetworkLoadFailed(const QUrl& url)
+{
+    auto* page = static_cast<PanePage*>(homePane_->page());
+    const PageColours colours = pageColours(palette());
+    if (onStartSite_ && startFacts_) {
+        page->showLocalPage(startPageHtml(startFacts_(), colours));
+        return;
+    }
+    const QString address = url.toString();
+    page->showLocalPage(
+        pageNotLoadedHtml(entryKeyword_.isEmpty() ? address : entryKeyword_, address, colours));
+}
+
+void HomeWindow::onLocalCommand(LocalCommand command, const QString& argument)
+{
+    switch (command) {
+    case LocalCommand::TryAgain:
+        // The start page's link goes back to the maker's site, and may come back here.
+        openInPane(*homePane_, argument);
+        return;
+    case LocalCommand::OpenInBrowser:
+        context_.desktop.openInBrowser(argument);
+        return;
+    case LocalCommand::ShowEntry:
+    case LocalCommand::SearchWeb:
+        Q_EMIT localCommandChosen(command, argument);
+        return;
+    }
 }
 
 void HomeWindow::runPaneCommand(PaneCommand command)

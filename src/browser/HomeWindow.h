@@ -1,7 +1,10 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
+#include "LocalPages.h"
 #include "PaneCommands.h"
+
+#include <functional>
 
 class QWebEngineView;
 
@@ -23,11 +26,33 @@ public:
     void navigate(const QString& address);
     void runPaneCommand(PaneCommand command);
 
+    // Opens an entry's page; should it fail for a network reason, the page that
+    // says so names the keyword.
+    void openEntry(const QString& address, const QString& keyword);
+    // Shows a page the program made.
+    void showLocalPage(const QString& html);
+    // What the start page tells, asked for when the maker's site fails at start.
+    void setStartPageFacts(std::function<StartPageFacts()> facts)
+    {
+        startFacts_ = std::move(facts);
+    }
+
+Q_SIGNALS:
+    // A link on one of the program's pages asks for a keyword's entry or a web search.
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
+
 protected:
     void layOutFor(const HostDimensions& host) override;
 
 private:
+    void onNetworkLoadFailed(const QUrl& url);
+    void onLocalCommand(LocalCommand command, const QString& argument);
+
     QWebEngineView* homePane_ = nullptr;
+    std::function<StartPageFacts()> startFacts_;
+    // Whether the pane is on the maker's site as the window's load opened it.
+    bool onStartSite_ = false;
+    QString entryKeyword_;
 };
 
 } // namespace lexivane

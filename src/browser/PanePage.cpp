@@ -1,6 +1,7 @@
 #include "PanePage.h"
 
 #include "AddressPolicy.h"
+#include "LocalPageServer.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineView>
@@ -10,7 +11,31 @@ Q_LOGGING_CATEGORY(lcPane, "lexivane.browser.pane", QtInfoMsg)
 
 namespace lexivane {
 
-PanePage::PanePage(QObject* parent) : QWebEnginePage(parent) {}
+PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
+{
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+        case QWebEngineLoadingInfo::HttpErrorDomain:
+        case QWebEngineLoadingInfo::CertificateErrorDomain:
+            break;
+        default:
+            // Stopped, or an error status a server sent with its own page.
+            return;
+        }
+        const QString scheme = info.url().scheme();
+        if (scheme == u"http" || scheme == u"https")
+            Q_EMIT networkLoadFailed(info.url());
+    });
+}
+
+void PanePage::showLocalPage(const QString& html)
+{
+    setUrl(LocalPageServer::of(*profile()).publish(html));
+}
 
 bool PanePage::open(const QString& address)
 {
@@ -31,6 +56,20 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
         return true;
     if (!isLoadableAddress(url)) {
         qCDebug(lcPane) << "navigation refused:" << url;
+        return false;
+    }
+    if (const auto command = parseLocalCommand(url)) {
+        // Only a link the user chose on one of the program's own pages runs a
+        // command; any other way to such an address goes nowhere. The command
+        // runs after this check returns, as it may close the pane.
+        if (type == NavigationTypeLinkClicked &&
+            this->url().scheme() == QLatin1StringView(kLocalScheme))
+            QMetaObject::invokeMethod(
+                this,
+                [this, command = *command] {
+                    Q_EMIT localCommandChosen(command.command, command.argument);
+                },
+                Qt::QueuedConnection);
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LocalPages.h"
+
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 class QWebEngineView;
@@ -17,6 +20,16 @@ public:
 
     // Loads the address when the rule allows it; otherwise the page stays as it is.
     bool open(const QString& address);
+    // Shows a page the program made (LocalPages).
+    void showLocalPage(const QString& html);
+
+Q_SIGNALS:
+    // A link on one of the program's own pages was chosen.
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
+    // A web address could not be loaded for a network reason: no such host, no
+    // answer, a refused or broken connection, a bad certificate. A page that a
+    // server answered with, error or not, is shown as it came.
+    void networkLoadFailed(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -1,6 +1,7 @@
 #include "WebSearchWindow.h"
 
 #include "BrowserTexts.h"
+#include "LocalPageServer.h"
 #include "PaneCommands.h"
 #include "PanePage.h"
 #include "platform/ClickableLabel.h"
@@ -46,6 +47,9 @@ WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host,
 
     resultsPane_ = newPane(QStringLiteral("resultsPane"), this);
     connect(resultsPane_, &QWebEngineView::loadFinished, this, &WebSearchWindow::onLoadFinished);
+    auto* page = static_cast<PanePage*>(resultsPane_->page());
+    connect(page, &PanePage::networkLoadFailed, this, &WebSearchWindow::onNetworkLoadFailed);
+    connect(page, &PanePage::localCommandChosen, this, &WebSearchWindow::onLocalCommand);
 }
 
 void WebSearchWindow::buildAddressRow()
@@ -75,6 +79,7 @@ void WebSearchWindow::startSearch(const QString& searchBoxText)
     firstLoadHandled_ = false;
     addressHistory_->move(addressLabel_->width(), addressLabel_->y());
     pendingQuery_ = webSearchQuery(searchBoxText);
+    searchText_ = searchBoxText;
     openInPane(*resultsPane_, kBlankPage);
 }
 
@@ -88,10 +93,36 @@ void WebSearchWindow::onLoadFinished()
         if (address == kBlankPage)
             fillSearchPage(*resultsPane_, searchPage(), pendingQuery_);
     }
-    if (address.contains(kBlankPage))
+    // The program's own pages are no addresses to go back to.
+    if (address.contains(kBlankPage) ||
+        resultsPane_->url().scheme() == QLatin1StringView(kLocalScheme))
         return;
     setWindowTitle(resultsPane_->title());
     rememberShownAddress(address);
+}
+
+void WebSearchWindow::onNetworkLoadFailed(const QUrl& url)
+{
+    const QString typed = searchText_.trimmed();
+    const QString keyword = typed.isEmpty() ? url.toString() : typed;
+    static_cast<PanePage*>(resultsPane_->page())
+        ->showLocalPage(pageNotLoadedHtml(keyword, url.toString(), pageColours(palette())));
+}
+
+void WebSearchWindow::onLocalCommand(LocalCommand command, const QString& argument)
+{
+    switch (command) {
+    case LocalCommand::TryAgain:
+        openInPane(*resultsPane_, argument);
+        return;
+    case LocalCommand::OpenInBrowser:
+        context_.desktop.openInBrowser(argument);
+        return;
+    case LocalCommand::ShowEntry:
+    case LocalCommand::SearchWeb:
+        Q_EMIT localCommandChosen(command, argument);
+        return;
+    }
 }
 
 void WebSearchWindow::rememberShownAddress(const QString& address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
+#include "LocalPages.h"
 
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ public:
 
 Q_SIGNALS:
     void forumAdClicked();
+    // A link on one of the program's pages asks for a web search.
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
 
 protected:
     void layOutFor(const HostDimensions& host) override;
@@ -37,8 +40,12 @@ private:
     void buildAddressRow();
     void onLoadFinished();
     void rememberShownAddress(const QString& address);
+    void onNetworkLoadFailed(const QUrl& url);
+    void onLocalCommand(LocalCommand command, const QString& argument);
 
     QString pendingQuery_;
+    // The text searched for, as typed: it names a result page that fails.
+    QString searchText_;
     // Set by the first completed document; only that one may be filled.
     bool firstLoadHandled_ = false;
 

@@ -31,13 +31,11 @@ struct CollectedKeys
     std::vector<qsizetype> ends;
 };
 
-Status addMatcher(Database& db, KeyMatcher::Mode mode, const QString& loweredTermOrPattern)
+Status addFilter(Database& db, const KeyFilterFactory& makeFilter)
 {
-    // One matcher per connection: a matcher keeps scratch space and each
+    // One filter per connection: a filter may keep scratch space and each
     // connection runs on a thread of its own.
-    return db.addFilterFunction("lexivane_matches",
-                                [matcher = KeyMatcher(mode, loweredTermOrPattern)](
-                                    QByteArrayView key) mutable { return matcher.matches(key); });
+    return db.addFilterFunction("lexivane_matches", makeFilter());
 }
 
 Status scanPart(Database& db, const std::optional<RowRange>& range,
@@ -58,11 +56,10 @@ Status scanPart(Database& db, const std::optional<RowRange>& range,
 }
 
 // A helper connection's part, run on its own thread.
-CollectedKeys collectPart(Database& helper, KeyMatcher::Mode mode,
-                          const QString& loweredTermOrPattern, RowRange range)
+CollectedKeys collectPart(Database& helper, const KeyFilterFactory& makeFilter, RowRange range)
 {
     CollectedKeys found;
-    if (Status s = addMatcher(helper, mode, loweredTermOrPattern); !s) {
+    if (Status s = addFilter(helper, makeFilter); !s) {
         found.status = s;
         return found;
     }
@@ -137,6 +134,19 @@ Status scanMatchingKeys(const QString& path, KeyMatcher::Mode mode,
                         const QString& loweredTermOrPattern, int parts,
                         const std::function<void(QByteArrayView)>& onKey)
 {
+    return scanKeys(
+        path,
+        [mode, &loweredTermOrPattern]() -> std::function<bool(QByteArrayView)> {
+            return [matcher = KeyMatcher(mode, loweredTermOrPattern)](QByteArrayView key) mutable {
+                return matcher.matches(key);
+            };
+        },
+        parts, onKey);
+}
+
+Status scanKeys(const QString& path, const KeyFilterFactory& makeFilter, int parts,
+                const std::function<void(QByteArrayView)>& onKey)
+{
     // The helpers' connections are opened while this one is, so that their key
     // derivations run side by side.
     std::vector<std::future<Outcome<Database>>> opening;
@@ -152,7 +162,7 @@ Status scanMatchingKeys(const QString& path, KeyMatcher::Mode mode,
     }
     if (!db)
         return Status::failure(db.error());
-    if (Status s = addMatcher(*db, mode, loweredTermOrPattern); !s)
+    if (Status s = addFilter(*db, makeFilter); !s)
         return s;
 
     // This connection's read transaction spans every part: while it holds the
@@ -169,7 +179,7 @@ Status scanMatchingKeys(const QString& path, KeyMatcher::Mode mode,
     std::vector<std::future<CollectedKeys>> collecting;
     for (size_t i = 1; i < ranges.size(); ++i) {
         collecting.push_back(std::async(std::launch::async, collectPart, std::ref(helpers[i - 1]),
-                                        mode, std::cref(loweredTermOrPattern), ranges[i]));
+                                        std::cref(makeFilter), ranges[i]));
     }
     Status scanned = scanPart(*db, ranges[0], onKey);
     for (size_t i = 1; scanned && i < ranges.size(); ++i) {

@@ -22,4 +22,11 @@ Status scanMatchingKeys(const QString& path, KeyMatcher::Mode mode,
                         const QString& loweredTermOrPattern, int parts,
                         const std::function<void(QByteArrayView)>& onKey);
 
+// Makes the test a key must pass, once for each connection of a scan.
+using KeyFilterFactory = std::function<std::function<bool(QByteArrayView)>()>;
+
+// The same scan with any test of a key (as the file holds it, UTF-8).
+Status scanKeys(const QString& path, const KeyFilterFactory& makeFilter, int parts,
+                const std::function<void(QByteArrayView)>& onKey);
+
 } // namespace lexivane

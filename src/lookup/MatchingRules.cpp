@@ -118,7 +118,12 @@ qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm)
 {
     const QByteArray term = loweredTerm.toUtf8();
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys.key(i) == term)
+        QByteArrayView key = keys.key(i);
+        while (key.startsWith(' '))
+            key = key.sliced(1);
+        while (key.endsWith(' '))
+            key.chop(1);
+        if (key == term)
             return i;
     }
     return -1;

@@ -54,7 +54,9 @@ private:
 // empty pattern matches every key that is not empty.
 std::vector<qsizetype> exactMatches(const LoweredKeys& keys, QStringView term);
 std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView pattern);
-// The first key equal to the lower-cased term as a whole, or -1.
+// The first key that, trimmed of blanks at both ends as the term is, equals the
+// trimmed and lower-cased term as a whole, or -1. A key listed with blanks around
+// it is so found by its own text.
 qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm);
 
 // The same rules for one key at a time, for a scan that streams the records

@@ -25,6 +25,9 @@ void BrowserRulesTest::whatAPaneLoads_data()
     QTest::newRow("https, upper-case scheme") << "HTTPS://example.org/a?b=c" << true;
     QTest::newRow("file") << "file:///tmp/entry.html" << true;
     QTest::newRow("blank page") << "about:blank" << true;
+    QTest::newRow("own page") << "lexivane:page/3" << true;
+    QTest::newRow("own command") << "lexivane:/show-entry?text=Tarot" << true;
+    QTest::newRow("own scheme, nothing after it") << "lexivane:" << false;
     QTest::newRow("search term") << "tarot" << false;
     QTest::newRow("term with blanks") << "tarot cards" << false;
     QTest::newRow("empty") << "" << false;

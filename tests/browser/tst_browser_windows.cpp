@@ -11,12 +11,18 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -79,6 +85,76 @@ int openWebSearchWindows(const QMdiArea& area)
     return open;
 }
 
+// A loopback port that is bound but never listens: connections to it are refused
+// at once, and no other test can take the port while it is held.
+class RefusingPort
+{
+public:
+    RefusingPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("no loopback port to refuse connections on");
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    QString address(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
+// The program's page with this title is loaded in the pane.
+bool showsLocalPage(QWebEngineView& pane, const QString& title)
+{
+    return pane.url().scheme() == u"lexivane" && pane.title() == title;
+}
+
+// The pane's text as a screen reader gets it.
+QString paneText(QWebEngineView& pane)
+{
+    QString text;
+    bool done = false;
+    pane.page()->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWebTimeoutMs))
+        qWarning("the pane gave no text");
+    return text;
+}
+
+// Follows the link with this text as a user's click would.
+void followLink(QWebEngineView& pane, const QString& linkText)
+{
+    const QString script =
+        QStringLiteral("(function(t){for (const a of document.querySelectorAll('a'))"
+                       "if (a.textContent === t) { a.click(); return true; } return false;})(%1)")
+            .arg(QString::fromUtf8(
+                     QJsonDocument(QJsonArray{linkText}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    bool found = false, done = false;
+    pane.page()->runJavaScript(script, [&](const QVariant& result) {
+        found = result.toBool();
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, kWebTimeoutMs);
+    QVERIFY2(found, qPrintable(linkText));
+}
+
 } // namespace
 
 class BrowserWindowsTest : public QObject
@@ -95,6 +171,9 @@ private Q_SLOTS:
     void offlineWindowsShowTheNoticeAndRequestNothing();
     void everyWebSearchGetsANewWindow();
     void resizeNotificationRestoresTheRuleSize();
+    void startPageWhenTheMakersHostDoesNotAnswer();
+    void failedEntryPageOffersItsWays();
+    void failedResultPageInTheWebSearchWindow();
 };
 
 void BrowserWindowsTest::searchSendsTheQueryAsTyped_data()
@@ -334,6 +413,76 @@ void BrowserWindowsTest::resizeNotificationRestoresTheRuleSize()
     QTRY_COMPARE(searchFrame->size(), searchRect.size());
     QCOMPARE(paneOf(home).width(), home.width());
     QCOMPARE(paneOf(*window).width(), window->width() - px(100));
+}
+
+void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
+{
+    Windows w(true);
+    const QString workingSite = w.context.endpoints.makerSite;
+    const RefusingPort refusing;
+    w.context.endpoints.makerSite = refusing.address("/maker");
+    w.browsers.setStartPageFacts([&] {
+        return StartPageFacts{"Lexivane", "1.75", 4321, "/data/occult.dll", workingSite};
+    });
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Lexivane"), kWebTimeoutMs);
+    const QString text = paneText(pane);
+    for (const char* expected : {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard",
+                                 "Ctrl+L", "Filter as You Type"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    QVERIFY(w.desktop.messageTexts().isEmpty());
+
+    // The link goes back to the maker's site.
+    followLink(pane, "Try the maker's site again");
+    QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Page /maker", kWebTimeoutMs);
+}
+
+void BrowserWindowsTest::failedEntryPageOffersItsWays()
+{
+    Windows w(true);
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
+    QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Page /maker", kWebTimeoutMs);
+
+    const QString keyword = "Salt & <b>\u05e7\u05d1\u05dc\u05d4</b> \"x\"";
+    const RefusingPort refusing;
+    const QString address = refusing.address("/entry?a=1&b=<2>");
+    w.browsers.openEntryInHome(address, keyword);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
+    const QUrl failurePage = pane.url();
+    const QString text = paneText(pane);
+    QVERIFY2(text.contains(keyword), qPrintable(text));
+    QVERIFY2(text.contains(QUrl(address).toString()), qPrintable(text));
+    QVERIFY2(text.contains("Search the Web for \u201C" + keyword + "\u201D"), qPrintable(text));
+
+    followLink(pane, "Open in Default Browser");
+    QTRY_COMPARE(w.desktop.openedAddresses, QStringList{QUrl(address).toString()});
+
+    // Trying again fails again here, and a new failure page takes its place.
+    followLink(pane, "Try Again");
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded") && pane.url() != failurePage,
+                             kWebTimeoutMs);
+
+    followLink(pane, "Search the Web for \u201C" + keyword + "\u201D");
+    QTRY_VERIFY(w.browsers.webSearch());
+    QCOMPARE(w.browsers.webSearch()->pendingQuery(), keyword);
+}
+
+// A server that answers with an error is shown as it answered; one that cannot
+// be reached gets the page that says so.
+void BrowserWindowsTest::failedResultPageInTheWebSearchWindow()
+{
+    Windows w(true);
+    w.browsers.openWebSearch("tarot");
+    WebSearchWindow& window = *w.browsers.webSearch();
+    QTRY_COMPARE_WITH_TIMEOUT(history(window).size(), 1, kWebTimeoutMs);
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(window, "resultsPane");
+    const RefusingPort refusing;
+    const QString address = refusing.address("/result");
+    openInPane(pane, address);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
+    const QString text = paneText(pane);
+    QVERIFY2(text.contains("tarot") && text.contains(address), qPrintable(text));
+    QVERIFY(!history(window).contains(pane.url().toString()));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(BrowserWindowsTest)

@@ -138,6 +138,7 @@ const QList<std::pair<QString, QString>> kDisplayRecords{
     {"Nowhere", kNullLink},
     {"Padded ", "/entry/padded"},
     {"Datum", "data:text/html,<title>run</title>"},
+    {"  Leading", "/entry/leading"},
 };
 
 } // namespace
@@ -341,9 +342,15 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << true << "Exact"
         << "  TaRoT X "
         << "0" << -1 << "  TaRoT X " << QStringList{kNotFound} << maker << false << "TaRoT X";
-    QTest::newRow("display, keyword with a trailing blank: no record equals it")
+    // A listed keyword is found by its own text, blanks around it and all.
+    QTest::newRow("display, keyword with a trailing blank")
         << false << "Exact"
-        << "x" << all << 5 << "Padded " << QStringList{kNotFound} << maker << false << "padded";
+        << "x" << all << 5 << "Padded " << QStringList{} << "/entry/padded" << false
+        << kServer + "/entry/padded";
+    QTest::newRow("double click, keyword with leading blanks")
+        << true << "Exact"
+        << "x" << all << 7 << "  Leading" << QStringList{} << "/entry/leading" << false
+        << kServer + "/entry/leading";
     QTest::newRow("display, record without a link")
         << false << "Exact"
         << "x" << all << 4 << "Nowhere" << QStringList{kNotFound} << maker << false << "nowhere";
@@ -397,8 +404,9 @@ void LookupCommandsTest::displayAndDoubleClick()
     if (!messages.isEmpty())
         QVERIFY(p.window->ui.searchBox->hasFocus());
     if (messages == QStringList{kEmptyTerm})
-        QCOMPARE(p.listed(),
-                 p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum").split(','));
+        QCOMPARE(
+            p.listed(),
+            p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum,  Leading").split(','));
     else
         QCOMPARE(p.listed(), listBeforeCommand);
     QCOMPARE(p.homePane().url().toString(), p.server.address(homePane));

@@ -1,6 +1,7 @@
 #include "lookup/LookupDictionary.h"
 #include "lookup/MainLayout.h"
 #include "lookup/MatchingRules.h"
+#include "lookup/SimilarKeys.h"
 #include "support/Fixtures.h"
 
 #include <QRandomGenerator>
@@ -33,6 +34,10 @@ private Q_SLOTS:
     void fastScanAgreesWithPlainRule();
     void keysThatGrowWhenLowered();
     void firstEqualKeyIsTheFirstInRecordOrder();
+    void similar_data();
+    void similar();
+    void similarKeepsTheTenBest();
+    void similarAgreesWithPlainRule();
     void layout_data();
     void layout();
 };
@@ -181,10 +186,164 @@ void MatchingTest::keysThatGrowWhenLowered()
 
 void MatchingTest::firstEqualKeyIsTheFirstInRecordOrder()
 {
-    const LoweredKeys keys = LoweredKeys::from(QStringList{"Aura", "TAROT", "Tarot", " tarot"});
+    const LoweredKeys keys =
+        LoweredKeys::from(QStringList{"Aura", "TAROT", "Tarot", " tarot", "  Leading ", "in ner"});
     QCOMPARE(firstEqualKey(keys, u"tarot"), 1);
     QCOMPARE(firstEqualKey(keys, u"taro"), -1);
-    QCOMPARE(firstEqualKey(keys, u" tarot"), 3);
+    // Keys are compared trimmed, as the term is.
+    QCOMPARE(firstEqualKey(keys, exactTerm(QStringLiteral("  Leading "))), 4);
+    QCOMPARE(firstEqualKey(keys, u"leading"), 4);
+    QCOMPARE(firstEqualKey(keys, u"inner"), -1);
+}
+
+namespace {
+
+const QStringList kSimilarKeys{"Pentagram", "Tarot", "S\u00e9ance", "tarot",    "  TAROT ",
+                               "Taro",      "",      "  ",          "Rota",     "G\u00f6etia",
+                               "Aura",      "Aural", "Pentagrams",  "Pentacle", "Sigil",
+                               "Sigils",    "Vigil", "Ab",          "Oracle",   "Abcdef"};
+
+QStringList keysAt(const QStringList& keys, const Rows& rows)
+{
+    QStringList listed;
+    for (const qsizetype row : rows)
+        listed.append(keys[row]);
+    return listed;
+}
+
+} // namespace
+
+void MatchingTest::similar_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("similar");
+    QTest::newRow("typo") << "Pentagarm" << QStringList{"Pentagram", "Pentagrams"};
+    QTest::newRow("swapped letters, ties in record order")
+        << "Tarto" << QStringList{"Tarot", "Taro"};
+    QTest::newRow("swap at the end") << "orcale" << QStringList{"Oracle"};
+    QTest::newRow("accent in the key") << "seance" << QStringList{"S\u00e9ance"};
+    QTest::newRow("accent in the term") << "s\u00e9ance" << QStringList{"S\u00e9ance"};
+    QTest::newRow("accent and case") << "GOETIA" << QStringList{"G\u00f6etia"};
+    QTest::newRow("case, nearest first") << "PENTAGRAM" << QStringList{"Pentagram", "Pentagrams"};
+    QTest::newRow("blanks trimmed") << "  sigil  " << QStringList{"Sigil", "Sigils", "Vigil"};
+    QTest::newRow("nearer later key first") << "sigls" << QStringList{"Sigils", "Sigil"};
+    QTest::newRow("three letters: one edit") << "aur" << QStringList{"Aura"};
+    QTest::newRow("four letters: one edit") << "tarx" << QStringList{"Taro"};
+    QTest::newRow("five letters: two edits") << "tarxy" << QStringList{"Tarot", "Taro"};
+    QTest::newRow("duplicates by folded form left out") << "tarot" << QStringList{"Tarot", "Taro"};
+    QTest::newRow("no part edited twice") << "Cadef" << QStringList{};
+    QTest::newRow("none") << "zzzzzz" << QStringList{};
+    QTest::newRow("empty term") << "   " << QStringList{};
+    QTest::newRow("empty and blank keys never") << "a" << QStringList{"Ab"};
+}
+
+void MatchingTest::similar()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, similar);
+    const LoweredKeys keys = LoweredKeys::from(kSimilarKeys);
+    QCOMPARE(keysAt(kSimilarKeys, similarKeys(keys, box)), similar);
+}
+
+// Twelve keys two edits away, then one that is the term itself: the nearest
+// comes first, then the first nine of the others in record order.
+void MatchingTest::similarKeepsTheTenBest()
+{
+    QStringList keys;
+    for (char c = 'a'; c < 'a' + 12; ++c)
+        keys.append(QStringLiteral("tar%1%1t").arg(QChar(c)));
+    keys.append(QStringLiteral("Tarot"));
+    QStringList expected{"Tarot"};
+    expected += keys.mid(0, 9);
+    QCOMPARE(keysAt(keys, similarKeys(LoweredKeys::from(keys), u"tarot")), expected);
+}
+
+namespace {
+
+// The rule written out plainly: the whole distance table, every key folded,
+// then sorted and thinned.
+int plainAlignmentDistance(const std::u32string& a, const std::u32string& b)
+{
+    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = int(i);
+    for (size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = int(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+Rows plainSimilarKeys(const QStringList& keys, const QString& term)
+{
+    const std::u32string folded = foldForSimilarity(term);
+    if (folded.empty())
+        return {};
+    const int most = folded.size() <= 4 ? 1 : 2;
+    std::vector<std::pair<int, qsizetype>> near;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const std::u32string key = foldForSimilarity(keys[i]);
+        const int distance = plainAlignmentDistance(folded, key);
+        if (!key.empty() && distance <= most)
+            near.emplace_back(distance, i);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Rows listed;
+    std::vector<std::u32string> seen;
+    for (const auto& [distance, i] : near) {
+        const std::u32string key = foldForSimilarity(keys[i]);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            continue;
+        seen.push_back(key);
+        listed.push_back(i);
+        if (listed.size() == size_t(kMostSimilarKeys))
+            break;
+    }
+    return listed;
+}
+
+} // namespace
+
+// The banded, early-stopping distance and the pruning against the plain rule, on
+// random keys over a small alphabet (so that near keys are common) with accented
+// and non-Latin letters, blanks and case; also key by key as the tool streams
+// them, not lower-cased.
+void MatchingTest::similarAgreesWithPlainRule()
+{
+    QRandomGenerator random(11);
+    const QString alphabet = QStringLiteral("abcAB \u00e1\u0101\u0430\u0130e\u0301");
+    const auto randomText = [&](int most) {
+        QString text;
+        const int length = int(random.bounded(most + 1));
+        for (int c = 0; c < length; ++c)
+            text.append(alphabet[random.bounded(alphabet.size())]);
+        return text;
+    };
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.append(randomText(8));
+    const LoweredKeys lowered = LoweredKeys::from(keys);
+    for (int t = 0; t < 60; ++t) {
+        const QString term = randomText(8);
+        const Rows expected = plainSimilarKeys(keys, term);
+        QCOMPARE(similarKeys(lowered, term), expected);
+
+        const SimilarTerm similarTerm(term);
+        SimilarKeysRanking streamed(similarTerm.maxDistance());
+        for (qsizetype i = 0; !similarTerm.isEmpty() && i < keys.size(); ++i) {
+            const QByteArray utf8 = keys[i].toUtf8();
+            streamed.offer(i, similarTerm.distanceTo(utf8, streamed.bound()),
+                           foldKeyForSimilarity(utf8));
+        }
+        QCOMPARE(streamed.best(), expected);
+    }
 }
 
 void MatchingTest::layout_data()

@@ -91,6 +91,13 @@ void DictToolTest::search_data()
         << QStringList{"--wildcard", " ro"} << QByteArray(" rota\n");
     QTest::newRow("non-ASCII") << QStringList{"--wildcard", "EIÐ"} << QByteArray("Seiðr\n");
     QTest::newRow("no match is no error") << QStringList{"--exact", "zzz"} << QByteArray();
+    QTest::newRow("similar, best first, one of each folded form")
+        << QStringList{"--similar", "trota"} << QByteArray(" rota\nTarot\n");
+    QTest::newRow("similar, escaped")
+        << QStringList{"--similar", "TAB HERE"} << QByteArray("Tab\\there\n");
+    QTest::newRow("similar, non-ASCII")
+        << QStringList{"--similar", "seidr"} << QByteArray("Seiðr\n");
+    QTest::newRow("similar, none") << QStringList{"--similar", "zzz"} << QByteArray();
 }
 
 void DictToolTest::search()

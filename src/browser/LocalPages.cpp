@@ -1,0 +1,202 @@
+#include "LocalPages.h"
+
+#include <QUrlQuery>
+#include <array>
+#include <utility>
+
+namespace lexivane {
+
+namespace {
+
+constexpr std::array<std::pair<LocalCommand, const char16_t*>, 4> kCommandNames{{
+    {LocalCommand::ShowEntry, u"show-entry"},
+    {LocalCommand::SearchWeb, u"search-web"},
+    {LocalCommand::TryAgain, u"try-again"},
+    {LocalCommand::OpenInBrowser, u"open-in-browser"},
+}};
+
+const QString kTextItem = QStringLiteral("text");
+
+// Typed or dictionary text inside running text: isolated, so that right-to-left
+// text keeps its own direction without turning the sentence around it.
+QString isolated(const QString& text)
+{
+    return u"<bdi>" + htmlEscaped(text) + u"</bdi>";
+}
+
+QString link(LocalCommand command, const QString& argument, const QString& caption)
+{
+    return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument).toString()) + u"\">" +
+           caption + u"</a>";
+}
+
+QString quoted(const QString& text)
+{
+    return u"\u201C" + isolated(text) + u"\u201D";
+}
+
+// One page: relative sizes only, so that it reads at any zoom; the palette's
+// colours; nothing loaded from anywhere.
+QString page(const QString& title, const QString& body, const PageColours& colours)
+{
+    return u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+           u"<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+           u"style-src 'unsafe-inline'\">"
+           u"<title>" +
+           htmlEscaped(title) +
+           u"</title><style>"
+           u"body{background:" +
+           htmlEscaped(colours.background) + u";color:" + htmlEscaped(colours.text) +
+           u";font-family:sans-serif;font-size:100%;line-height:1.5;margin:1.5em;"
+           u"max-width:40em;overflow-wrap:anywhere}"
+           u"a{color:" +
+           htmlEscaped(colours.link) +
+           u"}"
+           u"h1{font-size:1.5em;margin:0 0 .5em}"
+           u"h2{font-size:1.15em;margin:1.2em 0 .3em}"
+           u".note{color:" +
+           htmlEscaped(colours.muted) +
+           u"}"
+           u"ul{padding-left:1.5em}li{margin:.2em 0}"
+           u"</style></head><body>\n" +
+           body + u"\n</body></html>\n";
+}
+
+QString webSearchLink(const QString& term, const QString& captionStart)
+{
+    return link(LocalCommand::SearchWeb, term, captionStart + quoted(term));
+}
+
+} // namespace
+
+QUrl localCommandAddress(LocalCommand command, const QString& argument)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kLocalScheme));
+    for (const auto& [each, name] : kCommandNames) {
+        if (each == command)
+            // An absolute path: a page under lexivane: resolves a link of its own
+            // scheme against its own address, which leaves this one as it is.
+            url.setPath(u'/' + QString::fromUtf16(name));
+    }
+    // Encoded in full: "+", "&", "=" and "#" in a keyword must come back as typed.
+    url.setQuery(kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument)),
+                 QUrl::StrictMode);
+    return url;
+}
+
+std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url)
+{
+    if (url.scheme() != QLatin1StringView(kLocalScheme))
+        return std::nullopt;
+    const QString path = url.path().startsWith(u'/') ? url.path().mid(1) : QString();
+    for (const auto& [command, name] : kCommandNames) {
+        if (path == QStringView(name)) {
+            const QUrlQuery query(url);
+            if (!query.hasQueryItem(kTextItem))
+                return std::nullopt;
+            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded)};
+        }
+    }
+    return std::nullopt;
+}
+
+QString htmlEscaped(QStringView text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += u"&amp;";
+            break;
+        case u'<':
+            escaped += u"&lt;";
+            break;
+        case u'>':
+            escaped += u"&gt;";
+            break;
+        case u'"':
+            escaped += u"&quot;";
+            break;
+        case u'\'':
+            escaped += u"&#39;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
+{
+    const QString name = htmlEscaped(facts.programName);
+    QString body = u"<h1>" + name + u' ' + htmlEscaped(facts.version) + u"</h1>";
+    body += u"<p class=\"note\">The maker's site could not be loaded. " +
+            link(LocalCommand::TryAgain, facts.makerSite,
+                 QStringLiteral("Try the maker's site again")) +
+            u".</p>";
+    body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
+            (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
+            htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
+    body += u"<h2>How to search</h2><ul>"
+            u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
+            u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
+            u"<li><b>Google</b> searches the web for it.</li>"
+            u"<li>Type the term and press Enter, or choose Search, to list the matches.</li>"
+            u"<li>Choose Display, or double-click a keyword, to show its entry.</li></ul>";
+    body += u"<h2>Keys</h2><ul>"
+            u"<li>Down in the search box: into the keyword list.</li>"
+            u"<li>Enter in the keyword list: show the selected keyword's entry.</li>"
+            u"<li>Escape in the keyword list: back to the search box.</li>"
+            u"<li>Ctrl+L: to the search box.</li>"
+            u"<li>Ctrl+F: find in the page.</li></ul>";
+    body += u"<h2>View menu</h2><ul>"
+            u"<li>Filter as You Type: list the matches while you type.</li>"
+            u"<li>Show Entry on Selection: show an entry as soon as its keyword is "
+            u"selected.</li>"
+            u"<li>Pages Fill the Window: the pages take the whole window beside the "
+            u"search.</li>"
+            u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>";
+    return page(facts.programName, body, colours);
+}
+
+QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
+                            const PageColours& colours)
+{
+    QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
+    if (similarKeywords.isEmpty()) {
+        body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
+    } else {
+        body += QStringLiteral("<h2>Similar keywords</h2><ul>");
+        for (const QString& keyword : similarKeywords)
+            body += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
+        body += u"</ul>";
+    }
+    body += u"<p>" + webSearchLink(term, QStringLiteral("Search the web for ")) + u"</p>";
+    return page(QStringLiteral("Keyword not found"), body, colours);
+}
+
+QString pageNotLoadedHtml(const QString& keyword, const QString& address,
+                          const PageColours& colours)
+{
+    QString body = u"<h1>The page of " + quoted(keyword) + u" could not be loaded</h1>";
+    body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
+    body += u"<ul><li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
+            u"</li><li>" +
+            link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
+            u"</li><li>" + webSearchLink(keyword, QStringLiteral("Search the Web for ")) +
+            u"</li></ul>";
+    return page(QStringLiteral("Page not loaded"), body, colours);
+}
+
+QString noPageYetHtml(const QString& keyword, const PageColours& colours)
+{
+    QString body = u"<h1>" + quoted(keyword) + u"</h1>";
+    body += u"<p>" + quoted(keyword) + u": this dictionary has no page for it yet.</p>";
+    body += u"<p>" + webSearchLink(keyword, QStringLiteral("Search the web for ")) + u"</p>";
+    return page(QStringLiteral("No page yet"), body, colours);
+}
+
+} // namespace lexivane

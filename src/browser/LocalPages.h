@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace lexivane {
+
+// The program's own scheme: the pages it generates and the commands their links run.
+inline constexpr char kLocalScheme[] = "lexivane";
+
+// The colours a local page is drawn in, as CSS colours, taken from the palette so
+// that a page follows a light or a dark desktop.
+struct PageColours
+{
+    QString background = QStringLiteral("#ffffff");
+    QString text = QStringLiteral("#000000");
+    QString link = QStringLiteral("#0000ee");
+    QString muted = QStringLiteral("#5a5a5a");
+};
+
+// What a link on a local page asks the program to do, with the one text it needs.
+enum class LocalCommand
+{
+    // Put the keyword in the search box, list it and show its entry.
+    ShowEntry,
+    // Open the web-search window for the text.
+    SearchWeb,
+    // Load the address again in the pane that failed.
+    TryAgain,
+    // Hand the address to the default browser.
+    OpenInBrowser
+};
+
+struct LocalCommandLink
+{
+    LocalCommand command;
+    QString argument;
+};
+
+// "lexivane:/show-entry?text=..." and the like; the text percent-encoded.
+QUrl localCommandAddress(LocalCommand command, const QString& argument);
+// The command a lexivane: address stands for; nullopt for anything else.
+std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);
+
+// Text made safe to stand anywhere in an element or an attribute value.
+QString htmlEscaped(QStringView text);
+
+struct StartPageFacts
+{
+    QString programName;
+    QString version;
+    qsizetype keywordCount = 0;
+    QString dictionaryPath;
+    QString makerSite;
+};
+
+// The home pane's page when the maker's site cannot be loaded at start.
+QString startPageHtml(const StartPageFacts& facts, const PageColours& colours);
+// After "Keyword not found": the term, its similar keywords as links, the web search.
+QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
+                            const PageColours& colours);
+// An entry's or a result's page that failed to load for a network reason.
+QString pageNotLoadedHtml(const QString& keyword, const QString& address,
+                          const PageColours& colours);
+// A listed keyword whose record holds no address.
+QString noPageYetHtml(const QString& keyword, const PageColours& colours);
+
+} // namespace lexivane
