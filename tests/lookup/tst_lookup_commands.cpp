@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 #include <QWebEngineView>
 #include <optional>
 
@@ -139,6 +140,7 @@ const QList<std::pair<QString, QString>> kDisplayRecords{
     {"Padded ", "/entry/padded"},
     {"Datum", "data:text/html,<title>run</title>"},
     {"  Leading", "/entry/leading"},
+    {"Spaced", "/entry/with space"},
 };
 
 } // namespace
@@ -304,6 +306,10 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << true << "Google"
         << "tar" << all << 2 << "Tarot Cards" << QStringList{} << "/entry/cards" << false
         << kServer + "/entry/cards";
+    QTest::newRow("display: a link with a space still loads")
+        << false << "Exact"
+        << "spaced" << all << 8 << "Spaced" << QStringList{} << "/entry/with space" << false
+        << kServer + "/entry/with space";
     QTest::newRow("display, empty box: all keywords and a question")
         << false << "Exact"
         << ""
@@ -404,9 +410,9 @@ void LookupCommandsTest::displayAndDoubleClick()
     if (!messages.isEmpty())
         QVERIFY(p.window->ui.searchBox->hasFocus());
     if (messages == QStringList{kEmptyTerm})
-        QCOMPARE(
-            p.listed(),
-            p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum,  Leading").split(','));
+        QCOMPARE(p.listed(),
+                 p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum,  Leading,Spaced")
+                     .split(','));
     else
         QCOMPARE(p.listed(), listBeforeCommand);
     QCOMPARE(p.homePane().url().toString(), p.server.address(homePane));
@@ -417,7 +423,8 @@ void LookupCommandsTest::displayAndDoubleClick()
     QCOMPARE(p.homeInFront(), shown);
     QCOMPARE(p.webSearchShown(), !shown);
     if (homePane != "/maker")
-        QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page " + homePane, kWebTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(),
+                                  "Page " + QUrl(homePane).path(QUrl::FullyEncoded), kWebTimeoutMs);
     else
         QCOMPARE(p.homePane().title(), "Page /maker");
 }

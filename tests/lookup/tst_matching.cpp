@@ -31,6 +31,8 @@ private Q_SLOTS:
     void asterisksRemoved();
     void blankIsSpacesOnly_data();
     void blankIsSpacesOnly();
+    void everyUpperCaseLetterMatches_data();
+    void everyUpperCaseLetterMatches();
     void fastScanAgreesWithPlainRule();
     void keysThatGrowWhenLowered();
     void firstEqualKeyIsTheFirstInRecordOrder();
@@ -132,6 +134,33 @@ void MatchingTest::blankIsSpacesOnly()
 
 // The packed scan against the plain per-key rule on random keys, mixing ASCII
 // with characters of two and more UTF-8 bytes.
+void MatchingTest::everyUpperCaseLetterMatches_data()
+{
+    QTest::addColumn<QString>("key");
+    // Each letter at the start, inside and at the end of a key, A and Z included.
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        QTest::newRow(QByteArray(1, letter)) << QString("%1q%1Q%1").arg(QChar(letter));
+}
+
+void MatchingTest::everyUpperCaseLetterMatches()
+{
+    QFETCH(QString, key);
+    const QString lower = key.toLower();
+    const LoweredKeys keys = LoweredKeys::from(QStringList{"other", key});
+    const Rows second{1};
+    QCOMPARE(exactMatches(keys, exactTerm(key)), second);
+    QCOMPARE(exactMatches(keys, lower.left(2)), second);
+    QCOMPARE(wildCardMatches(keys, wildCardPattern(key.mid(1))), second);
+    QCOMPARE(firstEqualKey(keys, lower), 1);
+
+    // The streaming matcher of the dictionary tool, over the key as the file holds it.
+    const QByteArray utf8 = key.toUtf8();
+    QVERIFY(KeyMatcher(KeyMatcher::Mode::Exact, exactTerm(key)).matches(utf8));
+    QVERIFY(KeyMatcher(KeyMatcher::Mode::Exact, lower.left(2)).matches(utf8));
+    QVERIFY(KeyMatcher(KeyMatcher::Mode::WildCard, wildCardPattern(key.mid(1))).matches(utf8));
+    QVERIFY(!KeyMatcher(KeyMatcher::Mode::Exact, QString(lower + u'x')).matches(utf8));
+}
+
 void MatchingTest::fastScanAgreesWithPlainRule()
 {
     QRandomGenerator random(7);

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void settingsFileHoldsOnlyShiftedText();
     void singleInstance_data();
     void singleInstance();
+    void startsWhereNoLockCanBeMade_data();
+    void startsWhereNoLockCanBeMade();
 
 private:
     QTemporaryDir configFolder_;
@@ -213,6 +215,30 @@ void PlatformTest::singleInstance()
         QVERIFY(first.process->waitForFinished(10000));
         QCOMPARE(first.process->exitCode(), 0);
     }
+}
+
+void PlatformTest::startsWhereNoLockCanBeMade_data()
+{
+    QTest::addColumn<QString>("folder"); // below a scratch folder
+    // A file where the folder should be stops even root from writing there.
+    QTest::newRow("folder is a file") << "file";
+    QTest::newRow("folder inside a file") << "file/run";
+    QTest::newRow("folder missing") << "missing/run";
+}
+
+void PlatformTest::startsWhereNoLockCanBeMade()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir scratch;
+    QFile file(scratch.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // No lock file can be made, so nothing shows that another instance runs: the
+    // program starts rather than calling itself a second instance.
+    SingleInstance instance("lexivane", scratch.filePath(folder));
+    QVERIFY(instance.claim());
+    QVERIFY(!QFile::exists(instance.lockFilePath()));
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)

@@ -48,6 +48,7 @@ class DictToolTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void buildThenDumpGivesTheSameRecords();
+    void crlfSourceGivesTheSameRecords();
     void search_data();
     void search();
     void badInput_data();
@@ -72,6 +73,30 @@ void DictToolTest::buildThenDumpGivesTheSameRecords()
     const QString again = writeText(dir, "again.tsv", dumped.out);
     QCOMPARE(dictTool({"build", again, dir.filePath("e.dll")}).exitCode, 0);
     QCOMPARE(dictTool({"dump", dir.filePath("e.dll")}).out, kSource);
+}
+
+void DictToolTest::crlfSourceGivesTheSameRecords()
+{
+    QTemporaryDir dir;
+    QByteArray crlf = kSource;
+    crlf.replace("\n", "\r\n");
+    QCOMPARE(dictTool({"build", writeText(dir, "crlf.tsv", crlf), dir.filePath("d.dll")}).exitCode,
+             0);
+    QCOMPARE(dictTool({"dump", dir.filePath("d.dll")}).out, kSource);
+
+    // An update written on another system merges like any other: every record keeps
+    // its marker, none ends in a stray CR.
+    const QByteArray update = "Sigil\thttps://a.example/Sigil\tastro\r\n"
+                              "Rune\thttps://a.example/Rune\tastro\r\n";
+    QCOMPARE(
+        dictTool({"build", writeText(dir, "update.tsv", update), dir.filePath("u.dll")}).exitCode,
+        0);
+    const Run merged = dictTool({"merge", dir.filePath("u.dll"), dir.filePath("d.dll")});
+    QCOMPARE(merged.exitCode, 0);
+    QCOMPARE(merged.out, "added 2\nskipped 0\n");
+    QVERIFY(dictTool({"dump", dir.filePath("d.dll")})
+                .out.endsWith("Sigil\thttps://a.example/Sigil\tastro\n"
+                              "Rune\thttps://a.example/Rune\tastro\n"));
 }
 
 void DictToolTest::search_data()
