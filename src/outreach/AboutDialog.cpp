@@ -54,45 +54,45 @@ AboutDialog::AboutDialog(AppContext& context, QWidget* parent) : QDialog(parent)
     setWindowTitle(kWindowCaption);
     setModal(true);
 
-    iconLabel = new QLabel(this);
-    iconLabel->setObjectName(QStringLiteral("iconLabel"));
-    iconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-    titleLabel = textLabel("titleLabel", kWindowCaption, this);
-    QFont title = titleLabel->font();
+    iconLabel_ = new QLabel(this);
+    iconLabel_->setObjectName(QStringLiteral("iconLabel"));
+    iconLabel_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    titleLabel_ = textLabel("titleLabel", kWindowCaption, this);
+    QFont title = titleLabel_->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.4);
-    titleLabel->setFont(title);
-    purposeLabel = textLabel("purposeLabel", kPurpose, this);
-    separatorLine = new QFrame(this);
-    separatorLine->setObjectName(QStringLiteral("separatorLine"));
-    separatorLine->setFrameShape(QFrame::HLine);
-    separatorLine->setFrameShadow(QFrame::Sunken);
-    fullBrandingOfferText = textLabel("fullBrandingOfferText", kOffer, this);
-    purposeLabel->setFixedWidth(kTextWidth);
-    fullBrandingOfferText->setFixedWidth(kTextWidth);
-    fullBrandingDetailsLink =
+    titleLabel_->setFont(title);
+    purposeLabel_ = textLabel("purposeLabel", kPurpose, this);
+    separatorLine_ = new QFrame(this);
+    separatorLine_->setObjectName(QStringLiteral("separatorLine"));
+    separatorLine_->setFrameShape(QFrame::HLine);
+    separatorLine_->setFrameShadow(QFrame::Sunken);
+    fullBrandingOfferText_ = textLabel("fullBrandingOfferText", kOffer, this);
+    purposeLabel_->setFixedWidth(kTextWidth);
+    fullBrandingOfferText_->setFixedWidth(kTextWidth);
+    fullBrandingDetailsLink_ =
         linkLabel("fullBrandingDetailsLink", QStringLiteral("Click here for more details."), this);
-    productPageLink = linkLabel("productPageLink", QStringLiteral("Click here to visit us"), this);
+    productPageLink_ = linkLabel("productPageLink", QStringLiteral("Click here to visit us"), this);
     const QString host = QUrl(context.endpoints.makerSite).host();
-    homePageLink =
+    homePageLink_ =
         linkLabel("homePageLink", QStringLiteral("Visit us online at %1").arg(host), this);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(iconLabel, 0, Qt::AlignTop);
-    heading->addWidget(titleLabel, 1);
+    heading->addWidget(iconLabel_, 0, Qt::AlignTop);
+    heading->addWidget(titleLabel_, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(homePageLink, 1);
-    buttons->addWidget(okButton);
+    buttons->addWidget(homePageLink_, 1);
+    buttons->addWidget(okButton_);
     auto* column = new QVBoxLayout(this);
     column->addLayout(heading);
-    column->addWidget(purposeLabel);
-    column->addWidget(productPageLink);
-    column->addWidget(separatorLine);
-    column->addWidget(fullBrandingOfferText);
-    column->addWidget(fullBrandingDetailsLink);
+    column->addWidget(purposeLabel_);
+    column->addWidget(productPageLink_);
+    column->addWidget(separatorLine_);
+    column->addWidget(fullBrandingOfferText_);
+    column->addWidget(fullBrandingDetailsLink_);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -100,10 +100,10 @@ AboutDialog::AboutDialog(AppContext& context, QWidget* parent) : QDialog(parent)
         connect(label, &ClickableLabel::clicked, this,
                 [this, page] { openWebPage(context_.desktop, context_.endpoints, page); });
     };
-    opens(productPageLink, WebPage::Product);
-    opens(fullBrandingDetailsLink, WebPage::FullyBranded);
-    opens(homePageLink, WebPage::Home);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    opens(productPageLink_, WebPage::Product);
+    opens(fullBrandingDetailsLink_, WebPage::FullyBranded);
+    opens(homePageLink_, WebPage::Home);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 } // namespace lexivane

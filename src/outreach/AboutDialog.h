@@ -20,17 +20,17 @@ class AboutDialog : public QDialog
 public:
     explicit AboutDialog(AppContext& context, QWidget* parent = nullptr);
 
-    QLabel* iconLabel = nullptr;
-    QLabel* titleLabel = nullptr;
-    QLabel* purposeLabel = nullptr;
-    QFrame* separatorLine = nullptr;
-    QLabel* fullBrandingOfferText = nullptr;
-    ClickableLabel* fullBrandingDetailsLink = nullptr;
-    ClickableLabel* productPageLink = nullptr;
-    ClickableLabel* homePageLink = nullptr;
-    QPushButton* okButton = nullptr;
-
 private:
+    QLabel* iconLabel_ = nullptr;
+    QLabel* purposeLabel_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* fullBrandingOfferText_ = nullptr;
+    QFrame* separatorLine_ = nullptr;
+    ClickableLabel* productPageLink_ = nullptr;
+    ClickableLabel* fullBrandingDetailsLink_ = nullptr;
+    ClickableLabel* homePageLink_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+
     AppContext& context_;
 };
 

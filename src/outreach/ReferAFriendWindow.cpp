@@ -102,116 +102,117 @@ ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
 
 void ReferAFriendWindow::buildControls()
 {
-    titleLabel = new QLabel(kWindowCaption, this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont title = titleLabel->font();
+    titleLabel_ = new QLabel(kWindowCaption, this);
+    titleLabel_->setObjectName(QStringLiteral("titleLabel"));
+    QFont title = titleLabel_->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.4);
-    titleLabel->setFont(title);
-    appealLabel = new QLabel(appeals()[kFirstAppeal], this);
-    appealLabel->setObjectName(QStringLiteral("appealLabel"));
-    appealLabel->setWordWrap(true);
+    titleLabel_->setFont(title);
+    appealLabel_ = new QLabel(appeals()[kFirstAppeal], this);
+    appealLabel_->setObjectName(QStringLiteral("appealLabel"));
+    appealLabel_->setWordWrap(true);
 
-    otherProgramsBox = new QGroupBox(QStringLiteral("Download Orvendal Softwares"), this);
-    otherProgramsBox->setObjectName(QStringLiteral("otherProgramsBox"));
-    otherProgramsText = new QLabel(kOtherPrograms, otherProgramsBox);
-    otherProgramsText->setObjectName(QStringLiteral("otherProgramsText"));
-    otherProgramsText->setWordWrap(true);
-    productFamilyLink = new ClickableLabel(QStringLiteral("Click Here To Visit Orvendal Softwares"),
-                                           otherProgramsBox);
-    productFamilyLink->setObjectName(QStringLiteral("productFamilyLink"));
-    productFamilyLink->setCursor(Qt::PointingHandCursor);
-    QFont link = productFamilyLink->font();
+    otherProgramsBox_ = new QGroupBox(QStringLiteral("Download Orvendal Softwares"), this);
+    otherProgramsBox_->setObjectName(QStringLiteral("otherProgramsBox"));
+    otherProgramsText_ = new QLabel(kOtherPrograms, otherProgramsBox_);
+    otherProgramsText_->setObjectName(QStringLiteral("otherProgramsText"));
+    otherProgramsText_->setWordWrap(true);
+    productFamilyLink_ = new ClickableLabel(
+        QStringLiteral("Click Here To Visit Orvendal Softwares"), otherProgramsBox_);
+    productFamilyLink_->setObjectName(QStringLiteral("productFamilyLink"));
+    productFamilyLink_->setCursor(Qt::PointingHandCursor);
+    QFont link = productFamilyLink_->font();
     link.setUnderline(true);
-    productFamilyLink->setFont(link);
-    auto* otherProgramsLayout = new QVBoxLayout(otherProgramsBox);
-    otherProgramsLayout->addWidget(otherProgramsText);
-    otherProgramsLayout->addWidget(productFamilyLink);
+    productFamilyLink_->setFont(link);
+    auto* otherProgramsLayout = new QVBoxLayout(otherProgramsBox_);
+    otherProgramsLayout->addWidget(otherProgramsText_);
+    otherProgramsLayout->addWidget(productFamilyLink_);
 
     const QString host = QUrl(context_.endpoints.makerSite).host();
-    visitWebsiteCheckBox =
+    visitWebsiteCheckBox_ =
         new QCheckBox(QStringLiteral("Visit the Orvendal forum at %1 now").arg(host), this);
-    visitWebsiteCheckBox->setObjectName(QStringLiteral("visitWebsiteCheckBox"));
+    visitWebsiteCheckBox_->setObjectName(QStringLiteral("visitWebsiteCheckBox"));
 
-    referralBox = new QGroupBox(QStringLiteral("Refer A Friend"), this);
-    referralBox->setObjectName(QStringLiteral("referralBox"));
+    referralBox_ = new QGroupBox(QStringLiteral("Refer A Friend"), this);
+    referralBox_->setObjectName(QStringLiteral("referralBox"));
     const auto line = [this](const char* name, const QString& placeholder) {
-        auto* field = new QLineEdit(placeholder, referralBox);
+        auto* field = new QLineEdit(placeholder, referralBox_);
         field->setObjectName(QString::fromLatin1(name));
         field->setProperty(kPlaceholderProperty, placeholder);
         field->installEventFilter(this);
         return field;
     };
-    senderNameField = line("senderNameField", kSenderNamePlaceholder);
-    senderEmailField = line("senderEmailField", kSenderEmailPlaceholder);
-    friendNameField = line("friendNameField", kFriendNamePlaceholder);
-    friendEmailField = line("friendEmailField", kFriendEmailPlaceholder);
-    messageField = new QPlainTextEdit(kMessagePlaceholder, referralBox);
-    messageField->setObjectName(QStringLiteral("messageField"));
-    messageField->setProperty(kPlaceholderProperty, kMessagePlaceholder);
-    messageField->setTabChangesFocus(true);
-    messageField->setFixedHeight(messageField->fontMetrics().lineSpacing() * 4 + 12);
-    messageField->installEventFilter(this);
-    sendReferralButton = new QPushButton(QStringLiteral("Refer A Friend &Now"), referralBox);
-    sendReferralButton->setObjectName(QStringLiteral("sendReferralButton"));
-    auto* referralLayout = new QVBoxLayout(referralBox);
+    senderNameField_ = line("senderNameField", kSenderNamePlaceholder);
+    senderEmailField_ = line("senderEmailField", kSenderEmailPlaceholder);
+    friendNameField_ = line("friendNameField", kFriendNamePlaceholder);
+    friendEmailField_ = line("friendEmailField", kFriendEmailPlaceholder);
+    messageField_ = new QPlainTextEdit(kMessagePlaceholder, referralBox_);
+    messageField_->setObjectName(QStringLiteral("messageField"));
+    messageField_->setProperty(kPlaceholderProperty, kMessagePlaceholder);
+    messageField_->setTabChangesFocus(true);
+    messageField_->setFixedHeight(messageField_->fontMetrics().lineSpacing() * 4 + 12);
+    messageField_->installEventFilter(this);
+    sendReferralButton_ = new QPushButton(QStringLiteral("Refer A Friend &Now"), referralBox_);
+    sendReferralButton_->setObjectName(QStringLiteral("sendReferralButton"));
+    auto* referralLayout = new QVBoxLayout(referralBox_);
     auto* names = new QHBoxLayout;
-    names->addWidget(senderNameField);
-    names->addWidget(senderEmailField);
+    names->addWidget(senderNameField_);
+    names->addWidget(senderEmailField_);
     auto* friends = new QHBoxLayout;
-    friends->addWidget(friendNameField);
-    friends->addWidget(friendEmailField);
+    friends->addWidget(friendNameField_);
+    friends->addWidget(friendEmailField_);
     referralLayout->addLayout(names);
     referralLayout->addLayout(friends);
-    referralLayout->addWidget(messageField);
-    referralLayout->addWidget(sendReferralButton, 0, Qt::AlignRight);
+    referralLayout->addWidget(messageField_);
+    referralLayout->addWidget(sendReferralButton_, 0, Qt::AlignRight);
 
-    exitButton = new QPushButton(QStringLiteral("E&xit"), this);
-    exitButton->setObjectName(QStringLiteral("exitButton"));
+    exitButton_ = new QPushButton(QStringLiteral("E&xit"), this);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
 
     auto* column = new QVBoxLayout(this);
-    column->addWidget(titleLabel);
-    column->addWidget(appealLabel);
-    column->addWidget(otherProgramsBox);
-    column->addWidget(visitWebsiteCheckBox);
-    column->addWidget(referralBox);
-    column->addWidget(exitButton, 0, Qt::AlignRight);
+    column->addWidget(titleLabel_);
+    column->addWidget(appealLabel_);
+    column->addWidget(otherProgramsBox_);
+    column->addWidget(visitWebsiteCheckBox_);
+    column->addWidget(referralBox_);
+    column->addWidget(exitButton_, 0, Qt::AlignRight);
     setFixedWidth(480);
 
-    setTabOrder(senderNameField, senderEmailField);
-    setTabOrder(senderEmailField, friendNameField);
-    setTabOrder(friendNameField, friendEmailField);
-    setTabOrder(friendEmailField, messageField);
-    setTabOrder(messageField, sendReferralButton);
-    setTabOrder(sendReferralButton, exitButton);
+    setTabOrder(senderNameField_, senderEmailField_);
+    setTabOrder(senderEmailField_, friendNameField_);
+    setTabOrder(friendNameField_, friendEmailField_);
+    setTabOrder(friendEmailField_, messageField_);
+    setTabOrder(messageField_, sendReferralButton_);
+    setTabOrder(sendReferralButton_, exitButton_);
 
-    connect(productFamilyLink, &ClickableLabel::clicked, this,
+    connect(productFamilyLink_, &ClickableLabel::clicked, this,
             [this] { openWebPage(context_.desktop, context_.endpoints, WebPage::ProductFamily); });
-    connect(visitWebsiteCheckBox, &QCheckBox::clicked, this,
+    connect(visitWebsiteCheckBox_, &QCheckBox::clicked, this,
             &ReferAFriendWindow::onVisitWebsiteClicked);
-    connect(sendReferralButton, &QPushButton::clicked, this, &ReferAFriendWindow::onSubmit);
-    connect(exitButton, &QPushButton::clicked, this, [this] { shutDownProgram(context_.desktop); });
+    connect(sendReferralButton_, &QPushButton::clicked, this, &ReferAFriendWindow::onSubmit);
+    connect(exitButton_, &QPushButton::clicked, this,
+            [this] { shutDownProgram(context_.desktop); });
 }
 
 void ReferAFriendWindow::load()
 {
     const auto pick = QRandomGenerator::global()->bounded(qsizetype(appeals().size()));
-    appealLabel->setText(appeals()[pick]);
+    appealLabel_->setText(appeals()[pick]);
 }
 
 void ReferAFriendWindow::onVisitWebsiteClicked()
 {
     // The box is a link: it opens the site and never stays ticked.
-    if (!visitWebsiteCheckBox->isChecked())
+    if (!visitWebsiteCheckBox_->isChecked())
         return;
-    visitWebsiteCheckBox->setChecked(false);
+    visitWebsiteCheckBox_->setChecked(false);
     openWebPage(context_.desktop, context_.endpoints, WebPage::Home);
 }
 
 ReferralValues ReferAFriendWindow::typedValues() const
 {
-    return {senderNameField->text(), senderEmailField->text(), messageField->toPlainText(),
-            friendNameField->text(), friendEmailField->text()};
+    return {senderNameField_->text(), senderEmailField_->text(), messageField_->toPlainText(),
+            friendNameField_->text(), friendEmailField_->text()};
 }
 
 void ReferAFriendWindow::onSubmit()
@@ -241,7 +242,7 @@ bool ReferAFriendWindow::eventFilter(QObject* watched, QEvent* event)
             setFieldText(field, placeholderOf(field));
         break;
     case QEvent::KeyPress:
-        if ((field == senderEmailField || field == friendEmailField) &&
+        if ((field == senderEmailField_ || field == friendEmailField_) &&
             static_cast<QKeyEvent*>(event)->text() == u" ") {
             context_.desktop.showMessage(kNoSpaceInEmail, MessageIcon::Error);
             field->setFocus();

@@ -33,26 +33,26 @@ public:
     // The values of the last submission, trimmed.
     const ReferralValues& referral() const { return referral_; }
 
-    QLabel* titleLabel = nullptr;
-    QLabel* appealLabel = nullptr;
-    QGroupBox* otherProgramsBox = nullptr;
-    QLabel* otherProgramsText = nullptr;
-    ClickableLabel* productFamilyLink = nullptr;
-    QCheckBox* visitWebsiteCheckBox = nullptr;
-    QGroupBox* referralBox = nullptr;
-    QLineEdit* senderNameField = nullptr;
-    QLineEdit* senderEmailField = nullptr;
-    QLineEdit* friendNameField = nullptr;
-    QLineEdit* friendEmailField = nullptr;
-    QPlainTextEdit* messageField = nullptr;
-    QPushButton* sendReferralButton = nullptr;
-    QPushButton* exitButton = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* titleLabel_ = nullptr;
+    QLabel* appealLabel_ = nullptr;
+    QGroupBox* otherProgramsBox_ = nullptr;
+    QLabel* otherProgramsText_ = nullptr;
+    ClickableLabel* productFamilyLink_ = nullptr;
+    QCheckBox* visitWebsiteCheckBox_ = nullptr;
+    QGroupBox* referralBox_ = nullptr;
+    QLineEdit* senderNameField_ = nullptr;
+    QLineEdit* senderEmailField_ = nullptr;
+    QLineEdit* friendNameField_ = nullptr;
+    QLineEdit* friendEmailField_ = nullptr;
+    QPlainTextEdit* messageField_ = nullptr;
+    QPushButton* sendReferralButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+
     void buildControls();
     void onVisitWebsiteClicked();
     void onSubmit();

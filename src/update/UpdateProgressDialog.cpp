@@ -18,24 +18,24 @@ UpdateProgressDialog::UpdateProgressDialog(int& tickCounter, QWidget* parent,
     setObjectName(QStringLiteral("UpdateProgressDialog"));
     setWindowTitle(kWindowCaption);
 
-    pleaseWaitLabel =
+    pleaseWaitLabel_ =
         new QLabel(QStringLiteral("Please wait while Dictionary is Updating ...."), this);
-    pleaseWaitLabel->setObjectName(QStringLiteral("pleaseWaitLabel"));
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    progressBar->setMinimum(0);
-    progressBar->setValue(0);
-    showProgressButton = new QPushButton(QStringLiteral("Click"), this);
-    showProgressButton->setObjectName(QStringLiteral("showProgressButton"));
-    showProgressButton->setAutoDefault(false);
-    tickTimer = new QTimer(this);
-    tickTimer->setObjectName(QStringLiteral("tickTimer"));
-    connect(tickTimer, &QTimer::timeout, this, &UpdateProgressDialog::tick);
+    pleaseWaitLabel_->setObjectName(QStringLiteral("pleaseWaitLabel"));
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setMinimum(0);
+    progressBar_->setValue(0);
+    showProgressButton_ = new QPushButton(QStringLiteral("Click"), this);
+    showProgressButton_->setObjectName(QStringLiteral("showProgressButton"));
+    showProgressButton_->setAutoDefault(false);
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("tickTimer"));
+    connect(tickTimer_, &QTimer::timeout, this, &UpdateProgressDialog::tick);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pleaseWaitLabel);
-    layout->addWidget(progressBar);
-    layout->addWidget(showProgressButton, 0, Qt::AlignHCenter);
+    layout->addWidget(pleaseWaitLabel_);
+    layout->addWidget(progressBar_);
+    layout->addWidget(showProgressButton_, 0, Qt::AlignHCenter);
     setFixedWidth(320);
 }
 
@@ -49,34 +49,34 @@ void UpdateProgressDialog::showEvent(QShowEvent* event)
 void UpdateProgressDialog::load()
 {
     loaded_ = true;
-    showProgressButton->setText(QStringLiteral("Show Progress"));
+    showProgressButton_->setText(QStringLiteral("Show Progress"));
     stepCount_ = kProgressSteps;
-    progressBar->setMaximum(stepCount_);
-    progressBar->setValue(0);
-    progressBar->setVisible(false);
-    tickTimer->stop();
-    tickTimer->setInterval(tickInterval_);
-    progressBar->setVisible(true);
-    tickTimer->start();
+    progressBar_->setMaximum(stepCount_);
+    progressBar_->setValue(0);
+    progressBar_->setVisible(false);
+    tickTimer_->stop();
+    tickTimer_->setInterval(tickInterval_);
+    progressBar_->setVisible(true);
+    tickTimer_->start();
 }
 
 void UpdateProgressDialog::tick()
 {
     const std::optional<int> value = progressTick(ticks_, stepCount_);
     if (!value) {
-        tickTimer->stop();
-        progressBar->setVisible(false);
+        tickTimer_->stop();
+        progressBar_->setVisible(false);
         accept();
         return;
     }
-    progressBar->setValue(*value);
+    progressBar_->setValue(*value);
 }
 
 void UpdateProgressDialog::done(int result)
 {
     // Closed by the last tick or early by the user: either way the next showing
     // starts from the beginning.
-    tickTimer->stop();
+    tickTimer_->stop();
     ticks_ = 0;
     loaded_ = false;
     QDialog::done(result);

@@ -30,17 +30,17 @@ public:
     void tick();
     int stepCount() const { return stepCount_; }
 
-    QLabel* pleaseWaitLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QTimer* tickTimer = nullptr;
-    QPushButton* showProgressButton = nullptr;
-
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* pleaseWaitLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* tickTimer_ = nullptr;
+    QPushButton* showProgressButton_ = nullptr;
+
     void load();
 
     int& ticks_;

@@ -6,6 +6,7 @@
 #include "outreach/ReferAFriendWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
 #include "support/MainWindowHarness.h"
@@ -202,7 +203,7 @@ void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
         afterMainWindowClosed = visibleWindowNames();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* farewell = qobject_cast<ReferAFriendWindow*>(w))
-                farewell->exitButton->click();
+                controlNamed<QPushButton>(*farewell, "exitButton")->click();
     });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
     const int status = QApplication::exec();

@@ -212,23 +212,30 @@ void OutreachWindowsTest::aboutWindowIsModalWithItsLinks()
         QVERIFY(about->isModal());
         QCOMPARE(about->parentWidget(), &f.mainWindow);
         QCOMPARE(about->windowTitle(), "Lexivane v1.75");
-        QCOMPARE(about->titleLabel->text(), "Lexivane v1.75");
-        QVERIFY(about->purposeLabel->text().startsWith(
-            "Lexivane Software is a collection of all possible Occult related words. This "
-            "software is an easy reference of words and definitions related to occult, "
-            "metaphysics, witchcraft and pagan. "));
-        QCOMPARE(about->fullBrandingOfferText->text(),
+        QCOMPARE(controlNamed<QLabel>(*about, "titleLabel")->text(), "Lexivane v1.75");
+        QVERIFY(
+            controlNamed<QLabel>(*about, "purposeLabel")
+                ->text()
+                .startsWith(
+                    "Lexivane Software is a collection of all possible Occult related words. This "
+                    "software is an easy reference of words and definitions related to occult, "
+                    "metaphysics, witchcraft and pagan. "));
+        QCOMPARE(controlNamed<QLabel>(*about, "fullBrandingOfferText")->text(),
                  "Home Business Opportunity. Start your own Internet business and make money "
                  "online. Get this software fully branded for your website.");
-        QCOMPARE(about->fullBrandingDetailsLink->text(), "Click here for more details.");
-        QCOMPARE(about->productPageLink->text(), "Click here to visit us");
-        QVERIFY(about->homePageLink->text().contains("www.orvendal.example"));
-        QCOMPARE(about->okButton->text(), "OK");
-        click(about->productPageLink);
-        click(about->fullBrandingDetailsLink);
-        click(about->homePageLink);
+        QCOMPARE(controlNamed<ClickableLabel>(*about, "fullBrandingDetailsLink")->text(),
+                 "Click here for more details.");
+        QCOMPARE(controlNamed<ClickableLabel>(*about, "productPageLink")->text(),
+                 "Click here to visit us");
+        QVERIFY(controlNamed<ClickableLabel>(*about, "homePageLink")
+                    ->text()
+                    .contains("www.orvendal.example"));
+        QCOMPARE(controlNamed<QPushButton>(*about, "okButton")->text(), "OK");
+        click(controlNamed<ClickableLabel>(*about, "productPageLink"));
+        click(controlNamed<ClickableLabel>(*about, "fullBrandingDetailsLink"));
+        click(controlNamed<ClickableLabel>(*about, "homePageLink"));
         QVERIFY(about->isVisible());
-        click(about->okButton);
+        click(controlNamed<QPushButton>(*about, "okButton"));
     });
     f.ui.aboutAction->trigger();
     QVERIFY(inspected);
@@ -249,7 +256,7 @@ void OutreachWindowsTest::farewellPicksEveryAppeal()
     // about 1e-49.
     for (int i = 0; i < 400; ++i) {
         f.window.load();
-        const QString shown = f.window.appealLabel->text();
+        const QString shown = controlNamed<QLabel>(f.window, "appealLabel")->text();
         QVERIFY2(appeals.contains(shown), qPrintable(shown));
         seen.insert(shown);
     }
@@ -260,17 +267,18 @@ void OutreachWindowsTest::farewellLinks()
 {
     FarewellFixture f;
     QCOMPARE(f.window.windowTitle(), "Lexivane v1.75");
-    QCOMPARE(f.window.productFamilyLink->text(), "Click Here To Visit Orvendal Softwares");
+    QCOMPARE(controlNamed<ClickableLabel>(f.window, "productFamilyLink")->text(),
+             "Click Here To Visit Orvendal Softwares");
 
-    click(f.window.productFamilyLink);
+    click(controlNamed<ClickableLabel>(f.window, "productFamilyLink"));
     QCOMPARE(f.desktop.openedAddresses, QStringList{kSite + "/orvendalsoftwares"});
 
     // The check box is a link: each click opens the home page once, and the box
     // never stays ticked.
-    click(f.window.visitWebsiteCheckBox);
-    QVERIFY(!f.window.visitWebsiteCheckBox->isChecked());
-    click(f.window.visitWebsiteCheckBox);
-    QVERIFY(!f.window.visitWebsiteCheckBox->isChecked());
+    click(controlNamed<QCheckBox>(f.window, "visitWebsiteCheckBox"));
+    QVERIFY(!controlNamed<QCheckBox>(f.window, "visitWebsiteCheckBox")->isChecked());
+    click(controlNamed<QCheckBox>(f.window, "visitWebsiteCheckBox"));
+    QVERIFY(!controlNamed<QCheckBox>(f.window, "visitWebsiteCheckBox")->isChecked());
     QCOMPARE(f.desktop.openedAddresses, (QStringList{kSite + "/orvendalsoftwares", kSite, kSite}));
     QVERIFY(f.desktop.messages.isEmpty());
     QCOMPARE(f.desktop.endRequests, 0);
@@ -356,7 +364,7 @@ void OutreachWindowsTest::placeholders()
     f.field(field)->setFocus();
     QTRY_VERIFY(f.field(field)->hasFocus());
     QCOMPARE(f.text(field), focused);
-    f.window.exitButton->setFocus();
+    controlNamed<QPushButton>(f.window, "exitButton")->setFocus();
     QTRY_VERIFY(!f.field(field)->hasFocus());
     QCOMPARE(f.text(field), left);
 }
@@ -437,8 +445,8 @@ void OutreachWindowsTest::submission()
         before.append(f.text(name));
 
     // A second press does the same again.
-    click(f.window.sendReferralButton);
-    click(f.window.sendReferralButton);
+    click(controlNamed<QPushButton>(f.window, "sendReferralButton"));
+    click(controlNamed<QPushButton>(f.window, "sendReferralButton"));
 
     if (message.isEmpty()) {
         QVERIFY(f.desktop.messages.isEmpty());
@@ -493,18 +501,19 @@ void OutreachWindowsTest::leavingTheMainWindow()
     QVERIFY(!child || child->isHidden());
     QVERIFY(farewell->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(farewell->testAttribute(Qt::WA_ShowWithoutActivating));
-    QVERIFY(ReferAFriendWindow::appeals().contains(farewell->appealLabel->text()));
+    QVERIFY(ReferAFriendWindow::appeals().contains(
+        controlNamed<QLabel>(*farewell, "appealLabel")->text()));
     QCOMPARE(f.desktop.endRequests, 0);
     QVERIFY(f.desktop.messages.isEmpty());
     QVERIFY(f.desktop.openedAddresses.isEmpty());
 
     // A referral in the meantime leaves the window open.
-    farewell->senderNameField->setText("Ann");
-    farewell->senderEmailField->setText("a@x.org");
-    farewell->friendNameField->setText("Bob");
-    farewell->friendEmailField->setText("b@x.org");
-    farewell->messageField->setPlainText("Hi");
-    click(farewell->sendReferralButton);
+    controlNamed<QLineEdit>(*farewell, "senderNameField")->setText("Ann");
+    controlNamed<QLineEdit>(*farewell, "senderEmailField")->setText("a@x.org");
+    controlNamed<QLineEdit>(*farewell, "friendNameField")->setText("Bob");
+    controlNamed<QLineEdit>(*farewell, "friendEmailField")->setText("b@x.org");
+    controlNamed<QPlainTextEdit>(*farewell, "messageField")->setPlainText("Hi");
+    click(controlNamed<QPushButton>(*farewell, "sendReferralButton"));
     QCOMPARE(f.desktop.openedAddresses.size(), 1);
     QVERIFY(farewell->isVisible());
     QCOMPARE(f.desktop.endRequests, 0);
@@ -512,7 +521,7 @@ void OutreachWindowsTest::leavingTheMainWindow()
     if (farewellClosedBy == "close box")
         farewell->windowHandle()->close();
     else
-        click(farewell->exitButton);
+        click(controlNamed<QPushButton>(*farewell, "exitButton"));
     flushDeletes();
     QVERIFY(!farewell);
     QVERIFY(visibleWindows().isEmpty());

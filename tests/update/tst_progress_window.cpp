@@ -1,3 +1,4 @@
+#include "support/Controls.h"
 #include "update/UpdateProgressDialog.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 using namespace lexivane;
+using namespace lexivane::testing;
 using namespace std::chrono_literals;
 
 enum class Ending
@@ -36,15 +38,16 @@ void ProgressWindowTest::loadSetsUpTheWindow()
     UpdateProgressDialog window(ticks);
     window.show();
     QCOMPARE(window.windowTitle(), "Lexivane v1.75");
-    QCOMPARE(window.pleaseWaitLabel->text(), "Please wait while Dictionary is Updating ....");
-    QCOMPARE(window.showProgressButton->text(), "Show Progress");
+    QCOMPARE(controlNamed<QLabel>(window, "pleaseWaitLabel")->text(),
+             "Please wait while Dictionary is Updating ....");
+    QCOMPARE(controlNamed<QPushButton>(window, "showProgressButton")->text(), "Show Progress");
     QCOMPARE(window.stepCount(), 50);
-    QCOMPARE(window.progressBar->minimum(), 0);
-    QCOMPARE(window.progressBar->maximum(), 50);
-    QCOMPARE(window.progressBar->value(), 0);
-    QVERIFY(window.progressBar->isVisible());
-    QCOMPARE(window.tickTimer->interval(), 100);
-    QVERIFY(window.tickTimer->isActive());
+    QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->minimum(), 0);
+    QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->maximum(), 50);
+    QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->value(), 0);
+    QVERIFY(controlNamed<QProgressBar>(window, "progressBar")->isVisible());
+    QCOMPARE(controlNamed<QTimer>(window, "tickTimer")->interval(), 100);
+    QVERIFY(controlNamed<QTimer>(window, "tickTimer")->isActive());
     for (const char* name : {"pleaseWaitLabel", "progressBar", "tickTimer", "showProgressButton"})
         QVERIFY2(window.findChild<QObject*>(name), name);
 }
@@ -56,25 +59,25 @@ void ProgressWindowTest::fiftyStepsThenTheNextTickCloses()
     window.show();
     for (int step = 1; step <= 50; ++step) {
         window.tick();
-        QCOMPARE(window.progressBar->value(), step);
+        QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->value(), step);
         QCOMPARE(ticks, step);
         QVERIFY(window.isVisible());
     }
     window.tick();
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Accepted));
-    QCOMPARE(window.progressBar->value(), 50);
+    QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->value(), 50);
     QCOMPARE(ticks, 0);
-    QVERIFY(!window.tickTimer->isActive());
+    QVERIFY(!controlNamed<QTimer>(window, "tickTimer")->isActive());
 }
 
 void ProgressWindowTest::realRunClosesItself()
 {
     int ticks = 0;
     UpdateProgressDialog window(ticks, nullptr, 1ms);
-    QSignalSpy timeouts(window.tickTimer, &QTimer::timeout);
+    QSignalSpy timeouts(controlNamed<QTimer>(window, "tickTimer"), &QTimer::timeout);
     QList<int> values;
-    connect(window.progressBar, &QProgressBar::valueChanged, this,
+    connect(controlNamed<QProgressBar>(window, "progressBar"), &QProgressBar::valueChanged, this,
             [&](int v) { values.append(v); });
     QTimer::singleShot(10s, &window, [&] { window.reject(); }); // a safety net only
 
@@ -112,15 +115,15 @@ void ProgressWindowTest::nextShowingStartsFromAnEmptyBar()
         else if (ending == Ending::Closed)
             first.close();
         QVERIFY(!first.isVisible());
-        QVERIFY(!first.tickTimer->isActive());
+        QVERIFY(!controlNamed<QTimer>(first, "tickTimer")->isActive());
     }
     QCOMPARE(ticks, 0);
 
     UpdateProgressDialog second(ticks);
     second.show();
-    QCOMPARE(second.progressBar->value(), 0);
+    QCOMPARE(controlNamed<QProgressBar>(second, "progressBar")->value(), 0);
     second.tick();
-    QCOMPARE(second.progressBar->value(), 1);
+    QCOMPARE(controlNamed<QProgressBar>(second, "progressBar")->value(), 1);
 }
 
 void ProgressWindowTest::showProgressButtonDoesNothing()
@@ -130,11 +133,11 @@ void ProgressWindowTest::showProgressButtonDoesNothing()
     window.show();
     for (int i = 0; i < 3; ++i)
         window.tick();
-    QTest::mouseClick(window.showProgressButton, Qt::LeftButton);
+    QTest::mouseClick(controlNamed<QPushButton>(window, "showProgressButton"), Qt::LeftButton);
     QVERIFY(window.isVisible());
-    QCOMPARE(window.progressBar->value(), 3);
+    QCOMPARE(controlNamed<QProgressBar>(window, "progressBar")->value(), 3);
     QCOMPARE(ticks, 3);
-    QVERIFY(window.tickTimer->isActive());
+    QVERIFY(controlNamed<QTimer>(window, "tickTimer")->isActive());
 }
 
 QTEST_MAIN(ProgressWindowTest)

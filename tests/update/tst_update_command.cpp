@@ -1,4 +1,5 @@
 #include "UpdateFixtures.h"
+#include "support/Controls.h"
 #include "support/MainWindowHarness.h"
 #include "update/UpdateCommand.h"
 #include "update/UpdateProgressDialog.h"
@@ -44,12 +45,15 @@ struct Window : TestContext, MainWindowHarness
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
             auto* progress = mainWindow.findChild<UpdateProgressDialog*>();
-            if (!progress || !progress->isVisible() || watched == progress->progressBar)
+            if (!progress || !progress->isVisible() ||
+                watched == controlNamed<QProgressBar>(*progress, "progressBar"))
                 return;
             progressWasModal = progress->isModal();
-            watched = progress->progressBar;
-            highestProgress = std::max(highestProgress, progress->progressBar->value());
-            QObject::connect(progress->progressBar, &QProgressBar::valueChanged, &poll,
+            watched = controlNamed<QProgressBar>(*progress, "progressBar");
+            highestProgress = std::max(
+                highestProgress, controlNamed<QProgressBar>(*progress, "progressBar")->value());
+            QObject::connect(controlNamed<QProgressBar>(*progress, "progressBar"),
+                             &QProgressBar::valueChanged, &poll,
                              [this](int v) { highestProgress = std::max(highestProgress, v); });
         });
         poll.start();
