@@ -9,7 +9,6 @@ function(lexivane_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(environment
         "QT_QPA_PLATFORM=offscreen"
-        "LEXIVANE_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
         ${ARG_ENVIRONMENT})
     if(ARG_WEBENGINE)
         list(APPEND environment

@@ -1,3 +1,4 @@
+#include "lookup/MainLayout.h"
 #include "lookup/MainWindow.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Twips.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void reloadSeesTheFileAsItIsNow();
     void clickCopiesTheKeyword();
     void clickInAnEmptyListChangesNothing();
+    void resizeRule_data();
+    void resizeRule();
     void resizeMovesTheListAndButtons();
     void controlsAndMenus();
     void bandsHoldTheirTextsAtEveryWidth_data();
@@ -162,6 +165,38 @@ void MainWindowTest::clickInAnEmptyListChangesNothing()
     QTest::keyClicks(w.ui.searchBox, "tarot");
     QTest::mouseClick(w.ui.keywordList->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(w.ui.searchBox->text(), QStringLiteral("tarot"));
+}
+
+void MainWindowTest::resizeRule_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("listHeight");
+    QTest::addColumn<int>("displayTop");
+    QTest::addColumn<int>("donateLeft");
+    QTest::newRow("design size") << 15360 << 10200 << 5350 << 7270 << 14070;
+    QTest::newRow("1000 taller") << 15360 << 11200 << 6350 << 8270 << 14070;
+    QTest::newRow("narrower") << 12000 << 10200 << 5350 << 7270 << 10710;
+    QTest::newRow("too low keeps the list") << 15360 << 4850 << 6225 << 8145 << 14070;
+    QTest::newRow("minimised") << 15360 << 0 << 6225 << 8145 << 14070;
+}
+
+void MainWindowTest::resizeRule()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, listHeight);
+    QFETCH(int, displayTop);
+    QFETCH(int, donateLeft);
+    MainLayoutInput in{width, height, 0, 2925, 1920, 6225, 990, 990};
+    const MainLayout out = mainLayout(in);
+    QCOMPARE(out.keywordListHeight, listHeight);
+    QCOMPARE(out.displayButtonTop, displayTop);
+    QCOMPARE(out.displayButtonHeight, 500);
+    QCOMPARE(out.searchBoxWidth, 2850);
+    QCOMPARE(out.listAndButtonsWidth, 2875);
+    QCOMPARE(out.donateButtonLeft, donateLeft);
+    QCOMPARE(out.exitButtonLeft, donateLeft);
 }
 
 void MainWindowTest::resizeMovesTheListAndButtons()

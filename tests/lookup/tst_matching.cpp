@@ -1,5 +1,4 @@
 #include "lookup/LookupDictionary.h"
-#include "lookup/MainLayout.h"
 #include "lookup/MatchingRules.h"
 #include "lookup/SimilarKeys.h"
 #include "support/Fixtures.h"
@@ -40,8 +39,6 @@ private Q_SLOTS:
     void similar();
     void similarKeepsTheTenBest();
     void similarAgreesWithPlainRule();
-    void layout_data();
-    void layout();
 };
 
 void MatchingTest::exactMode_data()
@@ -373,38 +370,6 @@ void MatchingTest::similarAgreesWithPlainRule()
         }
         QCOMPARE(streamed.best(), expected);
     }
-}
-
-void MatchingTest::layout_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("listHeight");
-    QTest::addColumn<int>("displayTop");
-    QTest::addColumn<int>("donateLeft");
-    QTest::newRow("design size") << 15360 << 10200 << 5350 << 7270 << 14070;
-    QTest::newRow("1000 taller") << 15360 << 11200 << 6350 << 8270 << 14070;
-    QTest::newRow("narrower") << 12000 << 10200 << 5350 << 7270 << 10710;
-    QTest::newRow("too low keeps the list") << 15360 << 4850 << 6225 << 8145 << 14070;
-    QTest::newRow("minimised") << 15360 << 0 << 6225 << 8145 << 14070;
-}
-
-void MatchingTest::layout()
-{
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(int, listHeight);
-    QFETCH(int, displayTop);
-    QFETCH(int, donateLeft);
-    MainLayoutInput in{width, height, 0, 2925, 1920, 6225, 990, 990};
-    const MainLayout out = mainLayout(in);
-    QCOMPARE(out.keywordListHeight, listHeight);
-    QCOMPARE(out.displayButtonTop, displayTop);
-    QCOMPARE(out.displayButtonHeight, 500);
-    QCOMPARE(out.searchBoxWidth, 2850);
-    QCOMPARE(out.listAndButtonsWidth, 2875);
-    QCOMPARE(out.donateButtonLeft, donateLeft);
-    QCOMPARE(out.exitButtonLeft, donateLeft);
 }
 
 QTEST_GUILESS_MAIN(MatchingTest)

@@ -17,8 +17,11 @@ QString makeDictionary(const QTemporaryDir& dir, const std::vector<DictionaryEnt
 // The same, from keywords alone (each with a link of its own).
 QString makeDictionary(const QTemporaryDir& dir, const QStringList& keys,
                        const QString& name = QStringLiteral("occult.dll"));
+// The password every dictionary and update file is keyed with.
+inline constexpr char kDictionaryPassword[] = "Zk8Qw2Lm5Tn7Rb4Xv9";
+
 // A database file made by raw SQL with the dictionary's password (for broken files).
 QString makeDatabase(const QTemporaryDir& dir, const QString& name, const QStringList& statements,
-                     const char* password = "Zk8Qw2Lm5Tn7Rb4Xv9");
+                     const char* password = kDictionaryPassword);
 
 } // namespace lexivane::testing

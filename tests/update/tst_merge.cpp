@@ -134,7 +134,7 @@ void MergeTest::refusesFilesThatAreNoUpdate_data()
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<Kind>("kind");
 
-    const QByteArray key = "Zk8Qw2Lm5Tn7Rb4Xv9";
+    const QByteArray key = kDictionaryPassword;
     const QString row = "INSERT INTO occult VALUES ('Rune', 'http://x/rune', 'astro')";
     QTest::newRow("missing file") << UpdateFile::Missing << QStringList() << key
                                   << Kind::NothingToUpdate;
