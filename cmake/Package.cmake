@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so invisible to shlibdeps: the SVG plugins that draw the
 # window icon. (The browser panes' helper process comes in by shlibdeps.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# The desktop entry's "Look Up Selection" reads the primary selection with one of these.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xclip | wl-clipboard")
 # Manual pages compressed and a changelog, as Debian wants them.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DebianDocs.cmake)
 

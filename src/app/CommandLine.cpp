@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "platform/LookupRequests.h"
 #include "platform/ProgramVersion.h"
 
 #include <QCommandLineParser>
@@ -8,12 +9,19 @@ namespace lexivane {
 
 namespace {
 
-const QString kHelp = QStringLiteral("Usage: lexivane [options]\n"
-                                     "A desktop dictionary of occult terms.\n"
-                                     "\n"
-                                     "Options:\n"
-                                     "  -h, --help     Show this help and exit.\n"
-                                     "  -v, --version  Show the version and exit.\n");
+const QString kHelp =
+    QStringLiteral("Usage: lexivane [options] [--] [TERM...]\n"
+                   "A desktop dictionary of occult terms.\n"
+                   "\n"
+                   "Options:\n"
+                   "  -h, --help     Show this help and exit.\n"
+                   "  -v, --version  Show the version and exit.\n"
+                   "\n"
+                   "Arguments:\n"
+                   "  TERM           Look TERM up as if typed into the search box and entered,\n"
+                   "                 in the running Lexivane if there is one. Several words\n"
+                   "                 are joined by single spaces; put -- before a term that\n"
+                   "                 begins with a dash.\n");
 
 CommandLine refuse(const QString& reason)
 {
@@ -33,15 +41,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     parser.addOption(version);
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("unexpected argument '%1'")
-                          .arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help))
         return {.action = CommandLine::Action::ShowHelp, .text = kHelp};
     if (parser.isSet(version))
         return {.action = CommandLine::Action::ShowVersion,
                 .text = QStringLiteral("lexivane ") + kProgramVersion + u'\n'};
-    return {};
+    return {.action = CommandLine::Action::Run,
+            .text = {},
+            .term = lookupTermFromWords(parser.positionalArguments())};
 }
 
 int answerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err)

@@ -19,6 +19,9 @@ struct CommandLine
     Action action = Action::Run;
     // The help or version text, or the refusal.
     QString text{};
+    // With Run: the term to look up, the words after the options as
+    // lookupTermFromWords makes them; empty for none.
+    QString term{};
 };
 
 // Reads the command line, program name first. Only the program's own options are

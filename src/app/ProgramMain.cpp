@@ -12,7 +12,7 @@
 
 namespace lexivane {
 
-int runProgram(QApplication& app)
+int runProgram(QApplication& app, const QString& term)
 {
     QApplication::setApplicationVersion(kProgramVersion);
     QApplication::setWindowIcon(programIcon());
@@ -26,7 +26,7 @@ int runProgram(QApplication& app)
 
     // The claim is held until the program has ended, farewell window included.
     SingleInstance instance(context.applicationName);
-    const std::unique_ptr<RunningProgram> program = startProgram(context, instance);
+    const std::unique_ptr<RunningProgram> program = startProgram(context, instance, term);
     // A second start has asked to end already; the loop then ends at once.
     return app.exec();
 }

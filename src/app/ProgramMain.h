@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 namespace lexivane {
 
 // The program's start: the start-up order over the dictionary beside the
-// program, then the event loop until the program ends.
-int runProgram(QApplication& app);
+// program, with the term of the command line when there is one, then the event
+// loop until the program ends.
+int runProgram(QApplication& app, const QString& term = {});
 
 } // namespace lexivane

@@ -4,6 +4,7 @@
 #include "lookup/LookupCommands.h"
 #include "outreach/ShutDownProgram.h"
 #include "outreach/UpdateReminder.h"
+#include "platform/LookupRequestClient.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
@@ -17,6 +18,9 @@ Q_LOGGING_CATEGORY(lcStartUp, "lexivane.startup", QtWarningMsg)
 
 const QString kAlreadyRunning = QStringLiteral("Application is already running");
 
+// A second start ends within a second, the hand-over included.
+constexpr int kHandOverTimeoutMs = 500;
+
 } // namespace
 
 RunningProgram::RunningProgram(AppContext& context)
@@ -25,15 +29,30 @@ RunningProgram::RunningProgram(AppContext& context)
 {
 }
 
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance)
+std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance,
+                                             const QString& term)
 {
     if (!instance.claim()) {
+        if (!term.isEmpty() &&
+            sendLookupRequest(instance.handOverSocketPath(), term, kHandOverTimeoutMs)) {
+            qCInfo(lcStartUp, "another instance holds %s and took the term",
+                   qUtf8Printable(instance.lockFilePath()));
+            shutDownProgram(context.desktop);
+            return nullptr;
+        }
         qCInfo(lcStartUp, "another instance holds %s: \"%s\"",
                qUtf8Printable(instance.lockFilePath()), qUtf8Printable(kAlreadyRunning));
         context.desktop.showMessage(kAlreadyRunning);
         shutDownProgram(context.desktop);
         return nullptr;
     }
+
+    // Later starts may hand over their terms from now on; they wait, as this
+    // start's own term does, until the main window is up.
+    auto termHandOver = std::make_unique<TermHandOver>();
+    termHandOver->listen(instance.handOverSocketPath());
+    if (!term.isEmpty())
+        termHandOver->enqueue(term);
 
     // The question, when it comes, comes before any window of the program shows.
     qCInfo(lcStartUp, "update reminder");
@@ -48,6 +67,8 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance
     program->mainWindow.load();
     program->browsers.showHome();
     program->mainWindow.show();
+    program->termHandOver = std::move(termHandOver);
+    program->termHandOver->attach(program->mainWindow);
     return program;
 }
 

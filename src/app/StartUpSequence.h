@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TermHandOver.h"
 #include "browser/BrowserWindows.h"
 #include "lookup/MainWindow.h"
 
@@ -18,12 +19,20 @@ struct RunningProgram
 
     MainWindow mainWindow;
     BrowserWindows browsers;
+    // Goes first, while the main window it looks terms up in is still there.
+    std::unique_ptr<TermHandOver> termHandOver;
 };
 
 // The start-up order: the single-instance check, the update reminder, then the
 // main window with the home window inside it. A second start shows its message,
 // ends the program through shutDownProgram and gives back nothing; no window,
 // setting or dictionary has been touched then.
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance);
+//
+// A non-empty term (lookupTermFromWords) is looked up once the main window is up;
+// a second start with a term hands it to the running program instead and ends
+// without a message, unless no running program takes it. The first start takes
+// the terms of later ones from the moment it holds the claim.
+std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance,
+                                             const QString& term = {});
 
 } // namespace lexivane

@@ -19,7 +19,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program's own pages have a scheme of their own, known before the application.
     lexivane::registerLocalScheme();
-    QApplication app(argc, argv);
+    // Qt sees the program's name only: the command line has been read, and a term
+    // after "--" is not one of Qt's options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexivane"));
-    return lexivane::runProgram(app);
+    return lexivane::runProgram(app, commandLine.term);
 }

@@ -6,7 +6,8 @@
 namespace lexivane {
 
 SingleInstance::SingleInstance(const QString& applicationName, const QString& folder)
-    : lock_(QDir(folder).filePath(applicationName + u".lock"))
+    : lock_(QDir(folder).filePath(applicationName + u".lock")),
+      handOverSocketPath_(QDir(folder).filePath(applicationName + u".socket"))
 {
     // A running instance may hold the lock for days: only a lock whose process has
     // gone counts as stale, never one that is merely old.

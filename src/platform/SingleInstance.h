@@ -20,11 +20,15 @@ public:
     // kept from starting.
     bool claim();
     QString lockFilePath() const { return lock_.fileName(); }
+    // Where the instance that holds the claim takes terms from later starts: a
+    // local socket beside the lock.
+    QString handOverSocketPath() const { return handOverSocketPath_; }
 
     static QString runtimeFolder();
 
 private:
     QLockFile lock_;
+    QString handOverSocketPath_;
 };
 
 } // namespace lexivane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/LookupRequestServer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+
+namespace lexivane {
+
+class MainWindow;
+
+// The terms given to the program on a command line, its own start's or a later
+// start's: each is looked up in the main window as if typed into the search box
+// and entered, one after the other, and the window is brought to the front. A
+// term waits while a modal window (a message, About, the update's dialogs) is
+// open, and while the main window is not up yet; it is then looked up, none lost.
+class TermHandOver final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TermHandOver(QObject* parent = nullptr);
+
+    // Takes the terms of later starts at socketPath (SingleInstance).
+    bool listen(const QString& socketPath);
+    void enqueue(const QString& term);
+    // Terms are looked up in this window from now on. When it unloads, the
+    // program is on its way out: later starts are no longer taken, and terms
+    // still waiting are dropped.
+    void attach(MainWindow& mainWindow);
+
+private:
+    void lookUpWaitingTerms();
+    void lookUp(const QString& term);
+    void detach();
+
+    LookupRequestServer server_;
+    QPointer<MainWindow> mainWindow_;
+    QQueue<QString> waiting_;
+    // Checks again, while terms wait, whether the modal window has closed.
+    QTimer retry_;
+    bool lookingUp_ = false;
+};
+
+} // namespace lexivane
