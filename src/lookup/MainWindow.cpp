@@ -48,6 +48,7 @@ constexpr int kToolbarHeight = 540;
 constexpr int kTopBandHeight = 645;
 constexpr int kBottomBandHeight = 525;
 constexpr int kSearchPaneWidth = 2925;
+constexpr int kForumAdWidth = 4000;
 
 struct DesignRect
 {
@@ -132,7 +133,8 @@ void MainWindow::buildBands()
     forumAdLink_ = new FittedLabel(kForumAdText, forumAdBox_);
     forumAdLink_->setObjectName(QStringLiteral("forumAdLink"));
     forumAdLink_->setCursor(Qt::PointingHandCursor);
-    forumAdLink_->setFixedWidth(px(3000));
+    // Wide enough for the whole advertisement, the maker's name included, on two lines.
+    forumAdLink_->setFixedWidth(px(kForumAdWidth));
     forumAdLayout->addWidget(forumAdLink_);
     browserToolbar_->addWidget(forumAdBox_);
     otherProgramAdLink_ = new FittedLabel(kOtherProgramAd, browserToolbar_);
