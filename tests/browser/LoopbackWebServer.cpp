@@ -66,7 +66,9 @@ void LoopbackWebServer::serve(QTcpSocket* socket)
         body = "<html><head><title>Page " + request.path.toUtf8() + "</title></head><body><p>" +
                request.path.toUtf8() + "</p></body></html>";
     }
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+    const int status = statuses_.value(request.path, 200);
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
+                  "\r\nContent-Type: text/html; charset=utf-8\r\n"
                   "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();

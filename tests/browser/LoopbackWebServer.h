@@ -9,7 +9,7 @@ namespace lexivane::testing {
 
 // A small web server on 127.0.0.1 that stands in for the entry pages, the maker's
 // site and the search engine. It answers every GET with a page whose title is
-// "Page <path>" (or what setPage gave) and keeps every request it received.
+// "Page <path>" (or what setPage or setErrorPage gave) and keeps every request it received.
 class LoopbackWebServer : public QObject
 {
     Q_OBJECT
@@ -28,6 +28,13 @@ public:
     QString address(const QString& path) const { return base() + path; }
 
     void setPage(const QString& path, const QByteArray& html) { pages_.insert(path, html); }
+    // The path answers with this HTTP error status and its page, as a server
+    // that is up but has no such page does.
+    void setErrorPage(const QString& path, int status, const QByteArray& html)
+    {
+        pages_.insert(path, html);
+        statuses_.insert(path, status);
+    }
 
     QList<Request> requests;
     QList<Request> requestsFor(const QString& path) const;
@@ -40,6 +47,7 @@ private:
 
     QTcpServer server_;
     QHash<QString, QByteArray> pages_;
+    QHash<QString, int> statuses_;
 };
 
 } // namespace lexivane::testing

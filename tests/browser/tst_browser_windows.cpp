@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -115,45 +113,6 @@ private:
     int fd_ = -1;
     quint16 port_ = 0;
 };
-
-// The program's page with this title is loaded in the pane.
-bool showsLocalPage(QWebEngineView& pane, const QString& title)
-{
-    return pane.url().scheme() == u"lexivane" && pane.title() == title;
-}
-
-// The pane's text as a screen reader gets it.
-QString paneText(QWebEngineView& pane)
-{
-    QString text;
-    bool done = false;
-    pane.page()->toPlainText([&](const QString& t) {
-        text = t;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, kWebTimeoutMs))
-        qWarning("the pane gave no text");
-    return text;
-}
-
-// Follows the link with this text as a user's click would.
-void followLink(QWebEngineView& pane, const QString& linkText)
-{
-    const QString script =
-        QStringLiteral("(function(t){for (const a of document.querySelectorAll('a'))"
-                       "if (a.textContent === t) { a.click(); return true; } return false;})(%1)")
-            .arg(QString::fromUtf8(
-                     QJsonDocument(QJsonArray{linkText}).toJson(QJsonDocument::Compact))
-                     .mid(1)
-                     .chopped(1));
-    bool found = false, done = false;
-    pane.page()->runJavaScript(script, [&](const QVariant& result) {
-        found = result.toBool();
-        done = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(done, kWebTimeoutMs);
-    QVERIFY2(found, qPrintable(linkText));
-}
 
 } // namespace
 
