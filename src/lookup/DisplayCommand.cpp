@@ -3,6 +3,9 @@
 #include "LookupMessages.h"
 #include "MainWindow.h"
 #include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
+
+#include <algorithm>
 
 namespace lexivane {
 
@@ -12,6 +15,7 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
+    connect(&browsers, &BrowserWindows::entryChosen, this, &DisplayCommand::showChosenKeyword);
 }
 
 void DisplayCommand::runFromButton()
@@ -34,6 +38,25 @@ void DisplayCommand::runFromDoubleClick()
     showSelectedEntry(Trigger::DoubleClick);
 }
 
+void DisplayCommand::showChosenKeyword(const QString& keyword)
+{
+    mainWindow_.setSearchText(keyword);
+    const DictionaryView view = mainWindow_.dictionary().current();
+    const QString term = exactTerm(keyword);
+    std::vector<qsizetype> rows = exactMatches(*view.lowered, term);
+    // A key with blanks before it does not begin with its trimmed text; it is
+    // listed all the same, in its place in record order.
+    const qsizetype found = firstEqualKey(*view.lowered, term);
+    if (found >= 0) {
+        const auto at = std::lower_bound(rows.begin(), rows.end(), found);
+        if (at == rows.end() || *at != found)
+            rows.insert(at, found);
+    }
+    mainWindow_.showKeywords(view, std::move(rows));
+    // Nothing is selected in the new list: the box's text decides the entry.
+    showSelectedEntry(Trigger::Button);
+}
+
 void DisplayCommand::showSelectedEntry(Trigger trigger)
 {
     // The selection, not the typed text, decides the entry.
@@ -54,9 +77,17 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
         context.pendingHomeAddress = *link;
 
     // An empty list means not found. So does a list that holds no record of the
-    // term, or a record with no address: the term itself is not sent to the pane.
-    if (mainWindow_.listedKeywordCount() == 0 || !link) {
-        reportKeywordNotFound(mainWindow_);
+    // term: the term itself is not sent to the pane.
+    if (mainWindow_.listedKeywordCount() == 0 || found < 0) {
+        reportKeywordNotFound(mainWindow_, browsers_, trimSpaces(text).toString());
+        return;
+    }
+    // A listed keyword whose record has no address gets a page that says so.
+    if (!link || link->isEmpty()) {
+        browsers_.showLocalPageInHome(noPageYetHtml(
+            trimSpaces(view.snapshot->key(found)).toString(), pageColours(mainWindow_.palette())));
+        browsers_.showHome();
+        browsers_.hideWebSearch();
         return;
     }
     browsers_.navigateHome(context.pendingHomeAddress);

@@ -11,7 +11,8 @@ class MainWindow;
 // double click on the list. The selected keyword goes into the search box, the
 // first record whose keyword equals it (letter case aside) gives the address, and
 // the home pane opens it. In web-search mode the Display button runs a new web
-// search instead; a double click always looks the keyword up.
+// search instead; a double click always looks the keyword up. A keyword whose
+// record holds no address shows a page that says so.
 class DisplayCommand final : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
 
     void runFromButton();
     void runFromDoubleClick();
+    // A keyword chosen on one of the program's pages: into the search box, listed
+    // with its Exact matches, and its entry shown as the Display button would.
+    void showChosenKeyword(const QString& keyword);
 
 private:
     enum class Trigger

@@ -1,8 +1,24 @@
 #include "LookupMessages.h"
 
 #include "MainWindow.h"
+#include "SimilarKeys.h"
+#include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
 
 namespace lexivane {
+
+namespace {
+
+// The similar keys as the dictionary holds them, best first.
+QStringList similarKeywords(const DictionaryView& view, const QString& term)
+{
+    QStringList keywords;
+    for (const qsizetype position : similarKeys(*view.lowered, term))
+        keywords.append(view.snapshot->key(position));
+    return keywords;
+}
+
+} // namespace
 
 void askForSearchTerm(MainWindow& mainWindow)
 {
@@ -10,9 +26,15 @@ void askForSearchTerm(MainWindow& mainWindow)
     mainWindow.focusSearchBox();
 }
 
-void reportKeywordNotFound(MainWindow& mainWindow)
+void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term)
 {
     mainWindow.context().desktop.showMessage(kKeywordNotFoundMessage);
+    const QStringList similar = similarKeywords(mainWindow.dictionary().current(), term);
+    browsers.showLocalPageInHome(
+        suggestionsPageHtml(term, similar, pageColours(mainWindow.palette())));
+    browsers.showHome();
+    browsers.hideWebSearch();
+    // The user most likely types the term again; the page stays in view beside it.
     mainWindow.focusSearchBox();
 }
 

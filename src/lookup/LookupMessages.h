@@ -4,6 +4,7 @@
 
 namespace lexivane {
 
+class BrowserWindows;
 class MainWindow;
 
 // The two messages of the lookup commands.
@@ -14,6 +15,8 @@ inline const QString kKeywordNotFoundMessage =
 
 // Each shows its message and hands the keyboard back to the search box.
 void askForSearchTerm(MainWindow& mainWindow);
-void reportKeywordNotFound(MainWindow& mainWindow);
+// After its message, the home window comes to the front with a page of the
+// keywords similar to the term, as links, and a web search for it.
+void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term);
 
 } // namespace lexivane

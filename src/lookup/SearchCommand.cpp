@@ -6,6 +6,18 @@
 
 namespace lexivane {
 
+namespace {
+
+// The term a search did not find, as the suggestions name it: the trimmed text,
+// and for WildCard the pattern without its asterisks.
+QString missedTerm(SearchMode mode, const QString& boxText)
+{
+    const QString text = mode == SearchMode::WildCard ? removeAsterisks(boxText) : boxText;
+    return trimSpaces(text).toString();
+}
+
+} // namespace
+
 SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
 {
@@ -27,7 +39,7 @@ void SearchCommand::runFromButton()
     }
     listMatches(selected, Trigger::Button);
     if (mainWindow_.listedKeywordCount() == 0) {
-        reportKeywordNotFound(mainWindow_);
+        reportKeywordNotFound(mainWindow_, browsers_, missedTerm(selected, text));
         return;
     }
     browsers_.navigateHome(trimSpaces(text).toString());
@@ -49,7 +61,7 @@ void SearchCommand::runFromEnter()
     }
     listMatches(selected, Trigger::Enter);
     if (mainWindow_.listedKeywordCount() == 0) {
-        reportKeywordNotFound(mainWindow_);
+        reportKeywordNotFound(mainWindow_, browsers_, missedTerm(selected, text));
         return;
     }
     browsers_.showHome();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -31,6 +32,19 @@ const QString kNotFound = "Keyword not found - Please search in google\r"
 // Stands for the loopback server's base address in keys, texts and links.
 const QString kServer = "{server}";
 const QString kNullLink = "<null>";
+using Records = QList<std::pair<QString, QString>>;
+// Expected in the home pane in place of an address: one of the program's own pages.
+const QString kSuggestionsPage = "<page: Keyword not found>";
+const QString kNoPageYetPage = "<page: No page yet>";
+
+// The home pane shows the address (kServer for the server's address), or the
+// program's page named by a kSuggestionsPage-like marker.
+bool homePaneShows(QWebEngineView& pane, const QString& expected)
+{
+    if (expected.startsWith("<page: "))
+        return showsLocalPage(pane, expected.mid(7).chopped(1));
+    return pane.url().toString() == expected;
+}
 
 // The whole program's lookup side: the main window over a fixture dictionary,
 // its browser windows and its commands, on the loopback server.
@@ -141,6 +155,7 @@ const QList<std::pair<QString, QString>> kDisplayRecords{
     {"Datum", "data:text/html,<title>run</title>"},
     {"  Leading", "/entry/leading"},
     {"Spaced", "/entry/with space"},
+    {"Blank", ""},
 };
 
 } // namespace
@@ -158,6 +173,9 @@ private Q_SLOTS:
     void closedHomeWindowComesBackShown();
     void dictionaryGoneAtACommandFindsNothing_data();
     void dictionaryGoneAtACommandFindsNothing();
+    void suggestionsAfterNotFound_data();
+    void suggestionsAfterNotFound();
+    void httpErrorPageIsShownAsSent();
 };
 
 void LookupCommandsTest::searchButtonAndEnter_data()
@@ -167,7 +185,7 @@ void LookupCommandsTest::searchButtonAndEnter_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("list");     // with kServer for the server's address
     QTest::addColumn<QStringList>("messages"); //
-    QTest::addColumn<QString>("homePane");     // the home pane's address afterwards
+    QTest::addColumn<QString>("homePane");     // the home pane afterwards (homePaneShows)
     QTest::addColumn<bool>("homeToFront");     // and the web-search window hidden
     QTest::addColumn<bool>("newWebSearch");
     QTest::addColumn<QString>("currentLink");
@@ -224,16 +242,18 @@ void LookupCommandsTest::searchButtonAndEnter_data()
         << "ALI*" << QStringList{"talisman"} << QStringList{} << maker << true << false << "ali";
     QTest::newRow("enter, WildCard, leading blank kept")
         << true << "WildCard"
-        << " rot" << QStringList{} << QStringList{kNotFound} << maker << false << false << " rot";
-    QTest::newRow("button, Exact, no match")
-        << false << "Exact"
-        << "zz" << QStringList{} << QStringList{kNotFound} << maker << false << false << "";
-    QTest::newRow("enter, Exact, no match")
-        << true << "Exact"
-        << "zz" << QStringList{} << QStringList{kNotFound} << maker << false << false << "";
+        << " rot" << QStringList{} << QStringList{kNotFound} << kSuggestionsPage << true << false
+        << " rot";
+    QTest::newRow("button, Exact, no match") << false << "Exact"
+                                             << "zz" << QStringList{} << QStringList{kNotFound}
+                                             << kSuggestionsPage << true << false << "";
+    QTest::newRow("enter, Exact, no match") << true << "Exact"
+                                            << "zz" << QStringList{} << QStringList{kNotFound}
+                                            << kSuggestionsPage << true << false << "";
     QTest::newRow("button, WildCard, asterisks stand for nothing")
         << false << "WildCard"
-        << "Ta*ot" << QStringList{} << QStringList{kNotFound} << maker << false << false << "taot";
+        << "Ta*ot" << QStringList{} << QStringList{kNotFound} << kSuggestionsPage << true << false
+        << "taot";
 }
 
 void LookupCommandsTest::searchButtonAndEnter()
@@ -273,7 +293,7 @@ void LookupCommandsTest::searchButtonAndEnter()
     p.verifyMessageStyle();
     if (!messages.isEmpty())
         QVERIFY(p.window->ui.searchBox->hasFocus());
-    QCOMPARE(p.homePane().url().toString(), p.expand(homePane));
+    QTRY_VERIFY_WITH_TIMEOUT(homePaneShows(p.homePane(), p.expand(homePane)), kWebTimeoutMs);
     QCOMPARE(p.homeInFront(), homeToFront);
     QCOMPARE(p.webSearchShown(), !homeToFront);
     QCOMPARE(p.window->browsers.webSearch() != earlier, newWebSearch);
@@ -292,7 +312,8 @@ void LookupCommandsTest::displayAndDoubleClick_data()
     QTest::addColumn<int>("selected");       // row of the list, or -1
     QTest::addColumn<QString>("boxAfter");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("homePane"); // path on the server, or the unchanged maker's site
+    // A path on the server (the unchanged maker's site among them), or a page marker.
+    QTest::addColumn<QString>("homePane");
     QTest::addColumn<bool>("newWebSearch");
     QTest::addColumn<QString>("currentLink");
 
@@ -332,22 +353,26 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << kServer + "/entry/tarot-upper";
     // The list alone decides: an empty list is "not found" even when a record of
     // the term exists (its address is left in pendingHomeAddress, unused).
-    QTest::newRow("display, empty list") << false << "Exact"
-                                         << "tarot"
-                                         << "none" << -1 << "tarot" << QStringList{kNotFound}
-                                         << maker << false << kServer + "/entry/tarot-upper";
-    QTest::newRow("double click, empty list") << true << "Exact"
-                                              << "tarot"
-                                              << "none" << -1 << "tarot" << QStringList{kNotFound}
-                                              << maker << false << kServer + "/entry/tarot-upper";
+    QTest::newRow("display, empty list")
+        << false << "Exact"
+        << "tarot"
+        << "none" << -1 << "tarot" << QStringList{kNotFound} << kSuggestionsPage << false
+        << kServer + "/entry/tarot-upper";
+    QTest::newRow("double click, empty list")
+        << true << "Exact"
+        << "tarot"
+        << "none" << -1 << "tarot" << QStringList{kNotFound} << kSuggestionsPage << false
+        << kServer + "/entry/tarot-upper";
     QTest::newRow("display, no record of the term: term kept lower-cased")
         << false << "Exact"
         << "  TaRoT X "
-        << "0" << -1 << "  TaRoT X " << QStringList{kNotFound} << maker << false << "tarot x";
+        << "0" << -1 << "  TaRoT X " << QStringList{kNotFound} << kSuggestionsPage << false
+        << "tarot x";
     QTest::newRow("double click, no record of the term: term kept as typed")
         << true << "Exact"
         << "  TaRoT X "
-        << "0" << -1 << "  TaRoT X " << QStringList{kNotFound} << maker << false << "TaRoT X";
+        << "0" << -1 << "  TaRoT X " << QStringList{kNotFound} << kSuggestionsPage << false
+        << "TaRoT X";
     // A listed keyword is found by its own text, blanks around it and all.
     QTest::newRow("display, keyword with a trailing blank")
         << false << "Exact"
@@ -357,9 +382,13 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << true << "Exact"
         << "x" << all << 7 << "  Leading" << QStringList{} << "/entry/leading" << false
         << kServer + "/entry/leading";
+    // A listed keyword without an address has a page that says so, not a message.
     QTest::newRow("display, record without a link")
         << false << "Exact"
-        << "x" << all << 4 << "Nowhere" << QStringList{kNotFound} << maker << false << "nowhere";
+        << "x" << all << 4 << "Nowhere" << QStringList{} << kNoPageYetPage << false << "nowhere";
+    QTest::newRow("double click, record with an empty link")
+        << true << "Exact"
+        << "x" << all << 9 << "Blank" << QStringList{} << kNoPageYetPage << false << "";
     QTest::newRow("display, a script link is not run")
         << false << "Exact"
         << "x" << all << 3 << "Evil" << QStringList{} << maker << false
@@ -410,23 +439,35 @@ void LookupCommandsTest::displayAndDoubleClick()
     if (!messages.isEmpty())
         QVERIFY(p.window->ui.searchBox->hasFocus());
     if (messages == QStringList{kEmptyTerm})
-        QCOMPARE(p.listed(),
-                 p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum,  Leading,Spaced")
-                     .split(','));
+        QCOMPARE(
+            p.listed(),
+            p.expand("Tarot,tarot,Tarot Cards,Evil,Nowhere,Padded ,Datum,  Leading,Spaced,Blank")
+                .split(','));
     else
         QCOMPARE(p.listed(), listBeforeCommand);
-    QCOMPARE(p.homePane().url().toString(), p.server.address(homePane));
+    const bool localPage = homePane.startsWith("<page: ");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        homePaneShows(p.homePane(), localPage ? homePane : p.server.address(homePane)),
+        kWebTimeoutMs);
     QCOMPARE(p.context.pendingHomeAddress, p.expand(currentLink));
     QCOMPARE(p.window->browsers.webSearch() != earlier, newWebSearch);
 
-    const bool shown = messages.isEmpty() && !newWebSearch;
+    // Every lookup but a question for the term ends with the home window in front.
+    const bool shown = messages != QStringList{kEmptyTerm} && !newWebSearch;
     QCOMPARE(p.homeInFront(), shown);
     QCOMPARE(p.webSearchShown(), !shown);
-    if (homePane != "/maker")
+    if (homePane == kNoPageYetPage) {
+        const QString text = paneText(p.homePane());
+        QVERIFY2(
+            text.contains("\u201C" + boxAfter + "\u201D: this dictionary has no page for it yet."),
+            qPrintable(text));
+        QVERIFY2(text.contains("Search the web for \u201C" + boxAfter + "\u201D"),
+                 qPrintable(text));
+    } else if (homePane == "/maker")
+        QCOMPARE(p.homePane().title(), "Page /maker");
+    else if (!localPage)
         QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(),
                                   "Page " + QUrl(homePane).path(QUrl::FullyEncoded), kWebTimeoutMs);
-    else
-        QCOMPARE(p.homePane().title(), "Page /maker");
 }
 
 void LookupCommandsTest::mainToolbarWorksOnTheHomePane()
@@ -530,7 +571,152 @@ void LookupCommandsTest::dictionaryGoneAtACommandFindsNothing()
 
     QCOMPARE(p.listed(), QStringList());
     QCOMPARE(p.desktop.messageTexts(), QStringList{kNotFound});
-    QCOMPARE(p.homePane().url().toString(), p.server.address("/maker"));
+    // The suggestions come from the file as it is now, not from the list before.
+    QTRY_VERIFY_WITH_TIMEOUT(homePaneShows(p.homePane(), kSuggestionsPage), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("No keyword in the dictionary is similar to it."));
+}
+
+void LookupCommandsTest::suggestionsAfterNotFound_data()
+{
+    QTest::addColumn<QString>("command"); // "button", "enter" or "display"
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("listBefore"); // see Program::setList
+    QTest::addColumn<QString>("term");       // as the page names it
+    QTest::addColumn<QStringList>("similar");
+    // After choosing the first similar keyword: the list and the entry shown.
+    QTest::addColumn<QStringList>("chosenList");
+    QTest::addColumn<QString>("chosenEntry");
+
+    // Two keys that fold alike are offered once, the first in record order.
+    QTest::newRow("Search button, Exact: swapped letters")
+        << "button"
+        << "Exact"
+        << " Pentagarm "
+        << "all"
+        << "Pentagarm" << QStringList{"Pentagram"} << QStringList{"Pentagram", "pentagram"}
+        << "/entry/pentagram";
+    // Ranked by distance; the pattern without its asterisks is the term.
+    QTest::newRow("Enter, WildCard: pattern without asterisks")
+        << "enter"
+        << "WildCard"
+        << "*Tarrot*"
+        << "all"
+        << "Tarrot" << QStringList{"Tarot", "Taro"} << QStringList{"Tarot"} << "/entry/tarot";
+    // A key with blanks before it is listed and shown by its own text.
+    QTest::newRow("Display, empty list")
+        << "display"
+        << "Exact"
+        << " leadin "
+        << "none"
+        << "leadin" << QStringList{"  Leading"} << QStringList{"  Leading"} << "/entry/leading";
+    QTest::newRow("Display, no record of the term")
+        << "display"
+        << "Exact"
+        << "Pentacl"
+        << "0"
+        << "Pentacl" << QStringList{"Pentacle"} << QStringList{"Pentacle"} << "/entry/pentacle";
+    QTest::newRow("Search button, nothing similar") << "button"
+                                                    << "Exact"
+                                                    << "zz"
+                                                    << "all"
+                                                    << "zz" << QStringList{} << QStringList{} << "";
+}
+
+void LookupCommandsTest::suggestionsAfterNotFound()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, listBefore);
+    QFETCH(QString, term);
+    QFETCH(QStringList, similar);
+    QFETCH(QStringList, chosenList);
+    QFETCH(QString, chosenEntry);
+
+    Program p(Records{
+        {"Pentagram", "/entry/pentagram"},
+        {"pentagram", "/entry/pentagram-2"},
+        {"Pentacle", "/entry/pentacle"},
+        {"Tarot", "/entry/tarot"},
+        {"Taro", "/entry/taro"},
+        {"  Leading", "/entry/leading"},
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    QTest::mouseClick(p.option(mode), Qt::LeftButton);
+    QTest::keyClicks(p.window->ui.searchBox, typed);
+    p.window->browsers.openWebSearch("earlier");
+    p.setList(listBefore);
+
+    if (command == "enter")
+        QTest::keyClick(p.window->ui.searchBox, Qt::Key_Return);
+    else
+        QTest::mouseClick(command == "button" ? p.window->ui.searchButton
+                                              : p.window->ui.displayButton,
+                          Qt::LeftButton);
+
+    // The message first, unchanged; then the page, in front.
+    QCOMPARE(p.desktop.messageTexts(), QStringList{kNotFound});
+    QVERIFY(p.homeInFront());
+    QVERIFY(!p.webSearchShown());
+    QVERIFY(p.window->ui.searchBox->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(homePaneShows(p.homePane(), kSuggestionsPage), kWebTimeoutMs);
+    const QString quoted = "\u201C" + term + "\u201D";
+    QStringList lines = paneText(p.homePane()).split('\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    QCOMPARE(lines.value(0), quoted + " was not found in the dictionary");
+    QCOMPARE(lines.last(), "Search the web for " + quoted);
+    QStringList shown;
+    if (similar.isEmpty()) {
+        QCOMPARE(lines.mid(1, lines.size() - 2),
+                 QStringList{"No keyword in the dictionary is similar to it."});
+    } else {
+        QCOMPARE(lines.value(1), "Similar keywords");
+        for (const QString& keyword : similar)
+            shown.append(keyword.trimmed());
+        QCOMPARE(lines.mid(2, lines.size() - 3), shown);
+    }
+
+    // The web search: a new window for the term, in front.
+    WebSearchWindow* earlier = p.window->browsers.webSearch();
+    followLink(p.homePane(), "Search the web for " + quoted);
+    QTRY_VERIFY_WITH_TIMEOUT(p.window->browsers.webSearch() != earlier, kWebTimeoutMs);
+    QCOMPARE(p.window->browsers.webSearch()->pendingQuery(), term);
+    QVERIFY(p.webSearchShown());
+    QVERIFY(!p.homeInFront());
+    if (similar.isEmpty())
+        return;
+
+    // The first similar keyword: into the box, listed, its entry shown.
+    followLink(p.homePane(), similar.first());
+    QTRY_COMPARE_WITH_TIMEOUT(p.window->ui.searchBox->text(), similar.first(), kWebTimeoutMs);
+    QCOMPARE(p.listed(), chosenList);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page " + chosenEntry, kWebTimeoutMs);
+    QVERIFY(p.homeInFront());
+    QVERIFY(!p.webSearchShown());
+    QCOMPARE(p.desktop.messageTexts(), QStringList{kNotFound});
+}
+
+// An HTTP error is the server's answer, with its own page: it stays in view.
+void LookupCommandsTest::httpErrorPageIsShownAsSent()
+{
+    Program p(Records{{"Missing", "/missing"}});
+    p.server.setErrorPage("/missing", 404,
+                          "<html><head><title>Server's own 404</title></head>"
+                          "<body><p>No such entry here.</p></body></html>");
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    QSignalSpy finished(&p.homePane(), &QWebEngineView::loadFinished);
+    p.clickRow(0);
+    QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kWebTimeoutMs);
+    // Whatever the engine does after the load ends has had its turn.
+    QTest::qWait(300);
+    QCOMPARE(p.homePane().url().toString(), p.server.address("/missing"));
+    QCOMPARE(p.homePane().title(), "Server's own 404");
+    QVERIFY(paneText(p.homePane()).contains("No such entry here."));
+    QCOMPARE(p.desktop.messageTexts(), QStringList());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(LookupCommandsTest)
