@@ -12,6 +12,8 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
+    connect(&mainWindow, &MainWindow::selectedKeywordChanged, this,
+            &DisplayCommand::runFromSelection);
 }
 
 void DisplayCommand::runFromButton()
@@ -34,6 +36,35 @@ void DisplayCommand::runFromDoubleClick()
     showSelectedEntry(Trigger::DoubleClick);
 }
 
+void DisplayCommand::runFromSelection()
+{
+    if (!mainWindow_.context().preferences.showEntryOnSelection)
+        return;
+    const int row = mainWindow_.selectedKeywordRow();
+    if (row < 0)
+        return;
+    // A keyword without an entry leaves the pane where it is, without a word.
+    const std::optional<QString> link = entryLink(exactTerm(mainWindow_.listedKeyword(row)));
+    if (!link)
+        return;
+    mainWindow_.context().pendingHomeAddress = *link;
+    showEntry(*link);
+}
+
+std::optional<QString> DisplayCommand::entryLink(const QString& term)
+{
+    const DictionaryView view = mainWindow_.dictionary().current();
+    const qsizetype found = firstEqualKey(*view.lowered, term);
+    return found >= 0 ? view.snapshot->link(found) : std::optional<QString>();
+}
+
+void DisplayCommand::showEntry(const QString& address)
+{
+    browsers_.navigateHome(address);
+    browsers_.showHome();
+    browsers_.hideWebSearch();
+}
+
 void DisplayCommand::showSelectedEntry(Trigger trigger)
 {
     // The selection, not the typed text, decides the entry.
@@ -46,10 +77,7 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
     AppContext& context = mainWindow_.context();
     context.pendingHomeAddress = trigger == Trigger::Button ? term : trimSpaces(text).toString();
 
-    const DictionaryView view = mainWindow_.dictionary().current();
-    const qsizetype found = firstEqualKey(*view.lowered, term);
-    const std::optional<QString> link =
-        found >= 0 ? view.snapshot->link(found) : std::optional<QString>();
+    const std::optional<QString> link = entryLink(term);
     if (link)
         context.pendingHomeAddress = *link;
 
@@ -59,9 +87,7 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
         reportKeywordNotFound(mainWindow_);
         return;
     }
-    browsers_.navigateHome(context.pendingHomeAddress);
-    browsers_.showHome();
-    browsers_.hideWebSearch();
+    showEntry(context.pendingHomeAddress);
 }
 
 } // namespace lexivane

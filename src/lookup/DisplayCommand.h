@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <optional>
 
 namespace lexivane {
 
@@ -11,7 +13,9 @@ class MainWindow;
 // double click on the list. The selected keyword goes into the search box, the
 // first record whose keyword equals it (letter case aside) gives the address, and
 // the home pane opens it. In web-search mode the Display button runs a new web
-// search instead; a double click always looks the keyword up.
+// search instead; a double click always looks the keyword up. With "Show Entry on
+// Selection" on, a change of the selected keyword shows its entry the same way,
+// but leaves the search box as it is and shows no message.
 class DisplayCommand final : public QObject
 {
     Q_OBJECT
@@ -20,6 +24,7 @@ public:
 
     void runFromButton();
     void runFromDoubleClick();
+    void runFromSelection();
 
 private:
     enum class Trigger
@@ -28,6 +33,9 @@ private:
         DoubleClick
     };
     void showSelectedEntry(Trigger trigger);
+    // The address of the first record whose keyword equals the term, if it has one.
+    std::optional<QString> entryLink(const QString& term);
+    void showEntry(const QString& address);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

@@ -55,6 +55,7 @@ public:
     }
     QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
+    void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
     bool isOnline() override { return recorded.isOnline(); }
     void endProgram() override
     {
