@@ -45,7 +45,8 @@ void TypingFilter::start()
 void TypingFilter::onFinished()
 {
     scanning_ = false;
-    Scan scan = watcher_.result();
+    // Taken, not copied: a short text in WildCard matches nearly every keyword.
+    Scan scan = watcher_.future().takeResult();
     const QString now = mainWindow_.searchText();
     const bool stillCurrent = scan.text == now && scan.mode == mainWindow_.searchMode() &&
                               mainWindow_.context().preferences.filterAsYouType;
