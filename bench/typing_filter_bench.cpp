@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
         const Figures last = figures(lastShown);
         std::printf(
             "%-8s press to painted list: median %.1f ms, worst %.1f ms (largest list %lld)\n",
-            qPrintable(option->text().left(8)), key.median, key.worst,
+            option == ui.exactOption ? "Exact" : "WildCard", key.median, key.worst,
             static_cast<long long>(largest));
         std::printf("         typed at once: a press holds the keys median %.2f ms, worst %.2f ms; "
                     "last text listed after %.1f ms (median of rounds)\n",
