@@ -42,6 +42,7 @@ public:
     }
     QString chooseFileToOpen() override { return {}; }
     void openInBrowser(const QString&) override {}
+    void copyToClipboard(const QString&) override {}
     bool isOnline() override { return true; }
     void endProgram() override {}
     QDate today() override { return QDate::currentDate(); }

@@ -5,6 +5,7 @@
 #include "outreach/ShutDownProgram.h"
 #include "outreach/UpdateReminder.h"
 #include "platform/LookupRequestClient.h"
+#include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
@@ -62,6 +63,7 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance
     // The main window loads first (connection check, keywords); the home window
     // then loads inside it, and the main window shows laid out around it.
     qCInfo(lcStartUp, "main window");
+    context.preferences = loadPreferences(context.applicationName);
     auto program = std::make_unique<RunningProgram>(context);
     wireCommands(program->mainWindow, context, program->browsers);
     program->mainWindow.load();

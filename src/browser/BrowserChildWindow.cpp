@@ -1,6 +1,9 @@
 #include "BrowserChildWindow.h"
 
 #include "BrowserTexts.h"
+#include "FindBar.h"
+#include "PaneContextMenu.h"
+#include "PanePage.h"
 #include "platform/Twips.h"
 
 #include <QLabel>
@@ -40,15 +43,65 @@ QWidget& BrowserChildWindow::frame()
     return *this;
 }
 
+QWebEngineView* BrowserChildWindow::makePane(const QString& name)
+{
+    pane_ = newPane(name, this);
+    pane_->setZoomFactor(context_.preferences.zoomFactor);
+    installPaneContextMenu(*pane_, context_.desktop,
+                           [this](const QString& text) { Q_EMIT webSearchRequested(text); });
+    return pane_;
+}
+
+bool BrowserChildWindow::fillsChildArea()
+{
+    return context_.preferences.pagesFillWindow && &frame() != this && frame().parentWidget();
+}
+
 void BrowserChildWindow::fitToMainWindow()
 {
     // Resizing the frame notifies this window again; that second pass finds the
     // size already right and only places the controls.
-    if (layingOut_ || !host_)
+    if (layingOut_)
         return;
     layingOut_ = true;
-    layOutFor(host_());
+    if (fillsChildArea()) {
+        frame().setGeometry(frame().parentWidget()->rect());
+        layOutFilled();
+    } else if (host_) {
+        layOutFor(host_());
+    }
+    placeFindBar();
     layingOut_ = false;
+}
+
+double BrowserChildWindow::zoomFactor() const
+{
+    return pane_ ? pane_->zoomFactor() : context_.preferences.zoomFactor;
+}
+
+void BrowserChildWindow::setZoomFactor(double factor)
+{
+    if (pane_)
+        pane_->setZoomFactor(factor);
+}
+
+void BrowserChildWindow::showFindBar()
+{
+    if (!pane_)
+        return;
+    if (!findBar_)
+        findBar_ = new FindBar(*pane_, this);
+    placeFindBar();
+    findBar_->open();
+}
+
+void BrowserChildWindow::placeFindBar()
+{
+    if (!findBar_ || !pane_)
+        return;
+    const QRect pane = pane_->geometry();
+    const int height = findBar_->sizeHint().height();
+    findBar_->setGeometry(pane.left(), pane.bottom() + 1 - height, pane.width(), height);
 }
 
 void BrowserChildWindow::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,8 @@ class QWebEngineView;
 
 namespace lexivane {
 
+class FindBar;
+
 // What the two browser windows share: they are laid out in twips from the main
 // window's sizes and follow them when notified, each carries its own copy of the
 // search page, and each shows the offline notice in place of its pane when the
@@ -23,18 +25,35 @@ public:
     BrowserChildWindow(AppContext& context, HostDimensionsSource host, SearchPageCopy copy,
                        QWidget* parent);
 
-    // Sizes and places the window by its rule for the main window's size of the moment.
+    // Sizes and places the window by its rule for the main window's size of the
+    // moment, or over the whole child area when pages fill the window.
     void fitToMainWindow();
     // The search page exactly as the window writes it into a pane (CR LF line ends kept).
     const QString& searchPage() const { return searchPage_; }
 
+    // The pane's zoom; a new window's pane starts at the context's preference.
+    double zoomFactor() const;
+    void setZoomFactor(double factor);
+    // Opens the find strip over the bottom of the pane.
+    void showFindBar();
+
+Q_SIGNALS:
+    // The pane's context menu asked for a web search of its selected text.
+    void webSearchRequested(const QString& text);
+
 protected:
+    // Makes the window's browser pane: the one rule for navigation, the context's
+    // zoom and the context menu of the program's own items.
+    QWebEngineView* makePane(const QString& name);
     int px(int twips) const;
     // The frame the window is shown in: its sub-window inside the main window, or
     // itself when it stands alone.
     QWidget& frame();
     // The window's own layout rule for the given main-window sizes.
     virtual void layOutFor(const HostDimensions& host) = 0;
+    // Places the controls over the window's whole inner size, the pane taking what
+    // the rest leaves; the frame has already been sized to the child area.
+    virtual void layOutFilled() = 0;
     void resizeEvent(QResizeEvent* event) override;
 
     // Online at start-up: the pane shows and true comes back. Offline: the notice
@@ -45,7 +64,12 @@ protected:
     AppContext& context_;
 
 private:
+    bool fillsChildArea();
+    void placeFindBar();
+
     HostDimensionsSource host_;
+    QWebEngineView* pane_ = nullptr;
+    FindBar* findBar_ = nullptr;
     bool layingOut_ = false;
     QString searchPage_;
     QLabel* offlineNotice_ = nullptr;

@@ -1,5 +1,6 @@
 #include "BrowserWindows.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -9,14 +10,46 @@ BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, HostDimensio
                                QObject* parent)
     : QObject(parent), area_(area), context_(context), host_(std::move(host))
 {
+    area_.viewport()->installEventFilter(this);
 }
 
-QMdiSubWindow* BrowserWindows::addChild(QWidget* window)
+QMdiSubWindow* BrowserWindows::addChild(BrowserChildWindow* window)
 {
     QMdiSubWindow* sub = area_.addSubWindow(window);
     // A closed window is gone; the next use makes and loads a new one.
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The pane's context menu may come from the web-search window that the new
+    // search replaces; it goes once that menu has closed.
+    connect(window, &BrowserChildWindow::webSearchRequested, this, &BrowserWindows::openWebSearch,
+            Qt::QueuedConnection);
     return sub;
+}
+
+BrowserChildWindow* BrowserWindows::activeWindow() const
+{
+    if (QMdiSubWindow* current = area_.currentSubWindow(); current && current->isVisible()) {
+        if (auto* window = qobject_cast<BrowserChildWindow*>(current->widget()))
+            return window;
+    }
+    if (home_ && home_->parentWidget()->isVisible())
+        return home_;
+    return nullptr;
+}
+
+void BrowserWindows::refitWindows()
+{
+    if (home_)
+        home_->fitToMainWindow();
+    if (webSearch_)
+        webSearch_->fitToMainWindow();
+}
+
+bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == area_.viewport() &&
+        context_.preferences.pagesFillWindow)
+        refitWindows();
+    return QObject::eventFilter(watched, event);
 }
 
 HomeWindow& BrowserWindows::home()

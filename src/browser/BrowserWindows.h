@@ -47,6 +47,16 @@ public:
     // Hides the web-search window if one is open.
     void hideWebSearch();
 
+    // The window in front that the user works in: the child area's current window
+    // when it is on view, else the home window when it is; null when neither is.
+    BrowserChildWindow* activeWindow() const;
+    // Lays both windows out again, as the pages-fill preference now says.
+    void refitWindows();
+
+protected:
+    // Filled windows follow the child area's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // A new web-search window exists and is about to load.
     void webSearchWindowCreated(lexivane::WebSearchWindow* window);
@@ -54,7 +64,7 @@ Q_SIGNALS:
     void entryChosen(const QString& keyword);
 
 private:
-    QMdiSubWindow* addChild(QWidget* window);
+    QMdiSubWindow* addChild(BrowserChildWindow* window);
     void runLocalCommand(LocalCommand command, const QString& argument);
 
     QMdiArea& area_;

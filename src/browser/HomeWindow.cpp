@@ -11,7 +11,7 @@ HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* 
     : BrowserChildWindow(context, std::move(host), SearchPageCopy::Home, parent)
 {
     setObjectName(QStringLiteral("HomeWindow"));
-    homePane_ = newPane(QStringLiteral("homePane"), this);
+    homePane_ = makePane(QStringLiteral("homePane"));
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
     connect(page, &PanePage::localCommandChosen, this, &HomeWindow::onLocalCommand);
@@ -92,6 +92,12 @@ void HomeWindow::layOutFor(const HostDimensions& host)
     const QRect pane(0, 0, width(), px(layout.paneHeight));
     homePane_->setGeometry(pane);
     placeOfflineNotice(pane);
+}
+
+void HomeWindow::layOutFilled()
+{
+    homePane_->setGeometry(rect());
+    placeOfflineNotice(rect());
 }
 
 } // namespace lexivane

@@ -43,6 +43,7 @@ Q_SIGNALS:
 
 protected:
     void layOutFor(const HostDimensions& host) override;
+    void layOutFilled() override;
 
 private:
     void onNetworkLoadFailed(const QUrl& url);

@@ -45,7 +45,7 @@ WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host,
 
     buildAddressRow();
 
-    resultsPane_ = newPane(QStringLiteral("resultsPane"), this);
+    resultsPane_ = makePane(QStringLiteral("resultsPane"));
     connect(resultsPane_, &QWebEngineView::loadFinished, this, &WebSearchWindow::onLoadFinished);
     auto* page = static_cast<PanePage*>(resultsPane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &WebSearchWindow::onNetworkLoadFailed);
@@ -140,17 +140,28 @@ void WebSearchWindow::layOutFor(const HostDimensions& host)
     const SearchWindowLayout layout = searchWindowLayout(host);
     frame().setGeometry(px(layout.left), px(layout.top), px(layout.windowWidth),
                         px(layout.windowHeight));
+    const int paneTop = placeTopRows();
+    const QRect pane(0, paneTop, width() - px(layout.paneWidthShortfall), px(layout.paneHeight));
+    resultsPane_->setGeometry(pane);
+    placeOfflineNotice(pane);
+}
 
+void WebSearchWindow::layOutFilled()
+{
+    const int paneTop = placeTopRows();
+    const QRect pane(0, paneTop, width(), qMax(0, height() - paneTop));
+    resultsPane_->setGeometry(pane);
+    placeOfflineNotice(pane);
+}
+
+int WebSearchWindow::placeTopRows()
+{
     const int toolbarHeight = px(kToolbarHeight);
     const int toolbarWidth = qMin(paneToolbar_->sizeHint().width(), width());
     paneToolbar_->setGeometry(0, 0, toolbarWidth, toolbarHeight);
     forumAdLink_->setGeometry(toolbarWidth, 0, qMax(0, width() - toolbarWidth), toolbarHeight);
     addressRow_->setGeometry(0, toolbarHeight, width(), px(kAddressRowHeight));
-
-    const int paneTop = toolbarHeight + px(kAddressRowHeight);
-    const QRect pane(0, paneTop, width() - px(layout.paneWidthShortfall), px(layout.paneHeight));
-    resultsPane_->setGeometry(pane);
-    placeOfflineNotice(pane);
+    return toolbarHeight + px(kAddressRowHeight);
 }
 
 } // namespace lexivane

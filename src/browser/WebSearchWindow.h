@@ -35,9 +35,13 @@ Q_SIGNALS:
 
 protected:
     void layOutFor(const HostDimensions& host) override;
+    void layOutFilled() override;
 
 private:
     void buildAddressRow();
+    // Places the toolbar and the address row along the top; gives back where the
+    // pane begins.
+    int placeTopRows();
     void onLoadFinished();
     void rememberShownAddress(const QString& address);
     void onNetworkLoadFailed(const QUrl& url);

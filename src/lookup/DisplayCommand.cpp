@@ -16,6 +16,8 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
     connect(&browsers, &BrowserWindows::entryChosen, this, &DisplayCommand::showChosenKeyword);
+    connect(&mainWindow, &MainWindow::selectedKeywordChanged, this,
+            &DisplayCommand::runFromSelection);
 }
 
 void DisplayCommand::runFromButton()
@@ -57,6 +59,35 @@ void DisplayCommand::showChosenKeyword(const QString& keyword)
     showSelectedEntry(Trigger::Button);
 }
 
+void DisplayCommand::runFromSelection()
+{
+    if (!mainWindow_.context().preferences.showEntryOnSelection)
+        return;
+    const int row = mainWindow_.selectedKeywordRow();
+    if (row < 0)
+        return;
+    // A keyword without an entry leaves the pane where it is, without a word.
+    const std::optional<QString> link = entryLink(exactTerm(mainWindow_.listedKeyword(row)));
+    if (!link || link->isEmpty())
+        return;
+    mainWindow_.context().pendingHomeAddress = *link;
+    showEntry(*link);
+}
+
+std::optional<QString> DisplayCommand::entryLink(const QString& term)
+{
+    const DictionaryView view = mainWindow_.dictionary().current();
+    const qsizetype found = firstEqualKey(*view.lowered, term);
+    return found >= 0 ? view.snapshot->link(found) : std::optional<QString>();
+}
+
+void DisplayCommand::showEntry(const QString& address)
+{
+    browsers_.navigateHome(address);
+    browsers_.showHome();
+    browsers_.hideWebSearch();
+}
+
 void DisplayCommand::showSelectedEntry(Trigger trigger)
 {
     // The selection, not the typed text, decides the entry.
@@ -90,9 +121,7 @@ void DisplayCommand::showSelectedEntry(Trigger trigger)
         browsers_.hideWebSearch();
         return;
     }
-    browsers_.navigateHome(context.pendingHomeAddress);
-    browsers_.showHome();
-    browsers_.hideWebSearch();
+    showEntry(*link);
 }
 
 } // namespace lexivane

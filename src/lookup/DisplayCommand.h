@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <optional>
 
 namespace lexivane {
 
@@ -12,7 +14,9 @@ class MainWindow;
 // first record whose keyword equals it (letter case aside) gives the address, and
 // the home pane opens it. In web-search mode the Display button runs a new web
 // search instead; a double click always looks the keyword up. A keyword whose
-// record holds no address shows a page that says so.
+// record holds no address shows a page that says so. With "Show Entry on
+// Selection" on, a change of the selected keyword shows its entry the same way,
+// but leaves the search box as it is and shows no message.
 class DisplayCommand final : public QObject
 {
     Q_OBJECT
@@ -21,6 +25,7 @@ public:
 
     void runFromButton();
     void runFromDoubleClick();
+    void runFromSelection();
     // A keyword chosen on one of the program's pages: into the search box, listed
     // with its Exact matches, and its entry shown as the Display button would.
     void showChosenKeyword(const QString& keyword);
@@ -32,6 +37,9 @@ private:
         DoubleClick
     };
     void showSelectedEntry(Trigger trigger);
+    // The address of the first record whose keyword equals the term, if it has one.
+    std::optional<QString> entryLink(const QString& term);
+    void showEntry(const QString& address);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "SearchCommand.h"
 #include "ToolbarCommand.h"
+#include "TypingFilter.h"
+#include "ViewCommand.h"
 
 namespace lexivane {
 
@@ -12,6 +14,8 @@ void wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
     new SearchCommand(mainWindow, browsers);
     new DisplayCommand(mainWindow, browsers);
     new ToolbarCommand(mainWindow, browsers);
+    new TypingFilter(mainWindow);
+    new ViewCommand(mainWindow, browsers);
 }
 
 } // namespace lexivane

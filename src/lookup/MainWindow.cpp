@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "KeyboardFlow.h"
 #include "MainLayout.h"
 #include "browser/BrowserTexts.h"
 #include "platform/ClickableLabel.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -234,11 +236,18 @@ void MainWindow::buildSearchPane()
     for (QRadioButton* option : {exactOption_, wildcardOption_, webSearchOption_})
         connect(option, &QRadioButton::clicked, searchBox_, [this] { searchBox_->setFocus(); });
     connect(searchBox_, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
+    connect(searchBox_, &QLineEdit::textEdited, this, &MainWindow::searchTextEdited);
     connect(keywordList_, &QTreeView::clicked, this, &MainWindow::onKeywordClicked);
+    connect(keywordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::onSelectionChanged);
     keywordList_->viewport()->installEventFilter(this);
     connect(searchButton_, &QPushButton::clicked, this, &MainWindow::searchClicked);
     connect(searchBox_, &QLineEdit::returnPressed, this, &MainWindow::searchEntered);
     connect(displayButton_, &QPushButton::clicked, this, &MainWindow::displayClicked);
+
+    // Return in the list shows the entry exactly as a double click does.
+    keyboardFlow_ = new KeyboardFlow(
+        *searchBox_, *keywordList_, [this] { Q_EMIT keywordListDoubleClicked(); }, this);
 }
 
 void MainWindow::buildMenus()
@@ -256,6 +265,8 @@ void MainWindow::buildMenus()
                            &MainWindow::updateDictionaryRequested));
     file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
     file->addAction(action("exitAction", QStringLiteral("E&xit"), &MainWindow::exitRequested));
+
+    buildViewMenu();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -278,6 +289,57 @@ void MainWindow::buildMenus()
                &MainWindow::fullBrandingOfferRequested);
     menuBar()->addAction(fullBrandingOffer);
     fullBrandingOffer->setVisible(false);
+}
+
+void MainWindow::buildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+
+    Preferences& preferences = context_.preferences;
+    const auto choice = [this, view](const char* name, const QString& caption, bool& value) {
+        auto* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(value);
+        connect(a, &QAction::toggled, this, [this, &value](bool checked) {
+            value = checked;
+            Q_EMIT preferencesChanged();
+        });
+    };
+    choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
+           preferences.filterAsYouType);
+    choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
+           preferences.showEntryOnSelection);
+    choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
+           preferences.pagesFillWindow);
+    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
+
+    const auto command = [this, view](const char* name, const QString& caption,
+                                      const QList<QKeySequence>& keys,
+                                      void (MainWindow::*signal)()) {
+        auto* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, signal);
+    };
+    command("zoomInAction", QStringLiteral("Zoom &In"),
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &MainWindow::zoomInRequested);
+    command("zoomOutAction", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+            &MainWindow::zoomOutRequested);
+    command("actualSizeAction", QStringLiteral("&Actual Size"),
+            {QKeySequence(Qt::CTRL | Qt::Key_0)}, &MainWindow::actualSizeRequested);
+    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator2"));
+    command("findInPageAction", QStringLiteral("&Find in Page..."),
+            {QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::findInPageRequested);
+
+    // Ctrl+L works anywhere in the window; it is a key, not a menu item.
+    auto* focusSearch = new QAction(this);
+    focusSearch->setObjectName(QStringLiteral("focusSearchBoxAction"));
+    focusSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(focusSearch, &QAction::triggered, this, &MainWindow::focusSearchBoxSelected);
+    addAction(focusSearch);
 }
 
 void MainWindow::placeDesignPositions()
@@ -359,6 +421,11 @@ void MainWindow::focusSearchBox()
     searchBox_->setFocus();
 }
 
+void MainWindow::focusSearchBoxSelected()
+{
+    keyboardFlow_->focusSearchBoxSelected();
+}
+
 SearchMode MainWindow::searchMode() const
 {
     if (exactOption_->isChecked())
@@ -371,6 +438,12 @@ SearchMode MainWindow::searchMode() const
 void MainWindow::showKeywords(const DictionaryView& view, std::vector<qsizetype> rows)
 {
     keywordListModel_->setRows(view, std::move(rows));
+    // A list refilled under the keyboard keeps a keyword selected for the keys to move.
+    if (keywordList_->hasFocus() && keywordListModel_->count() > 0) {
+        keywordList_->selectionModel()->setCurrentIndex(keywordListModel_->index(0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    }
 }
 
 void MainWindow::clearKeywords()
@@ -406,6 +479,12 @@ void MainWindow::onSearchTextChanged(const QString& text)
 {
     if (isBlank(text))
         listAllKeywords();
+}
+
+void MainWindow::onSelectionChanged()
+{
+    if (selectedKeywordRow() >= 0)
+        Q_EMIT selectedKeywordChanged();
 }
 
 void MainWindow::onKeywordClicked()
@@ -457,6 +536,12 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     applyResizeRule();
+    // Typing goes to the search box from the first moment, whatever a pane or a
+    // button would otherwise take the focus.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        searchBox_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -21,6 +21,7 @@ namespace lexivane {
 
 class ClickableLabel;
 class FittedLabel;
+class KeyboardFlow;
 
 // The search box's modes, one radio button each.
 enum class SearchMode
@@ -58,6 +59,8 @@ public:
     QString searchText() const;
     void setSearchText(const QString& text);
     void focusSearchBox();
+    // Ctrl+L: the search box with its text selected.
+    void focusSearchBoxSelected();
     SearchMode searchMode() const;
 
     // The keyword list: what it shows, and which of its rows is selected (-1 for none).
@@ -80,6 +83,19 @@ Q_SIGNALS:
     void keywordListDoubleClicked();
     // A button of the browser toolbar.
     void paneCommandTriggered(lexivane::PaneCommand command);
+    // The user changed the search box's text (typing, deleting, pasting, Escape);
+    // changes the program makes do not count.
+    void searchTextEdited(const QString& text);
+    // The keyword list's selection moved to another keyword (click or keys).
+    void selectedKeywordChanged();
+
+    // The View menu. A checkable choice has already been written into the
+    // context's preferences when preferencesChanged comes.
+    void preferencesChanged();
+    void zoomInRequested();
+    void zoomOutRequested();
+    void actualSizeRequested();
+    void findInPageRequested();
 
     // The menus, the buttons and the advertising labels.
     void updateDictionaryRequested();
@@ -107,11 +123,13 @@ private:
     void buildBands();
     void buildSearchPane();
     void buildMenus();
+    void buildViewMenu();
     void placeDesignPositions();
     int px(int twips) const;
     int twips(int pixels) const;
     void onSearchTextChanged(const QString& text);
     void onKeywordClicked();
+    void onSelectionChanged();
 
     AppContext& context_;
     LookupDictionary dictionary_;
@@ -130,6 +148,8 @@ private:
     QPushButton* searchButton_ = nullptr;
     QTreeView* keywordList_ = nullptr;
     KeywordListModel* keywordListModel_ = nullptr;
+    KeyboardFlow* keyboardFlow_ = nullptr;
+    bool shownBefore_ = false;
     QPushButton* displayButton_ = nullptr;
 
     QPushButton* donateButton_ = nullptr;

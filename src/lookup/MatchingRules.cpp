@@ -82,6 +82,7 @@ std::vector<qsizetype> exactMatches(const LoweredKeys& keys, QStringView term)
 
 std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView pattern)
 {
+    constexpr qsizetype kNearKeys = 16;
     std::vector<qsizetype> matches;
     const auto& starts = keys.starts();
     const QByteArray needle = pattern.toUtf8();
@@ -99,14 +100,24 @@ std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView patt
     const char* base = keys.text().constData();
     const qsizetype total = keys.text().size();
     qsizetype from = 0;
+    qsizetype key = 0;
     while (from + needle.size() <= total) {
         const void* hit =
             memmem(base + from, size_t(total - from), needle.constData(), size_t(needle.size()));
         if (!hit)
             break;
         const qsizetype offset = static_cast<const char*>(hit) - base;
-        const qsizetype key =
-            qsizetype(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+        // The hit lies in the key searched from or a later one. A short pattern hits
+        // nearly every key, where stepping on through the starts beats a bisection
+        // over all of them; a far hit is still found by bisection.
+        auto next = starts.begin() + key + 1;
+        if (starts.end() - next > kNearKeys && *(next + kNearKeys) > offset) {
+            while (*next <= offset)
+                ++next;
+        } else {
+            next = std::upper_bound(next, starts.end(), offset);
+        }
+        key = qsizetype(next - starts.begin()) - 1;
         matches.push_back(key);
         // Each key is listed once: go on with the next one.
         from = starts[size_t(key) + 1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "Preferences.h"
 #include "WebEndpoints.h"
 #include "store/DictionaryPath.h"
 
@@ -22,6 +23,9 @@ struct AppContext
     QString pendingHomeAddress{};
     // The name the settings are kept under (the program file's name).
     QString applicationName = QStringLiteral("lexivane");
+    // The View menu's choices and the panes' zoom of the moment; the program reads
+    // them from the settings file at start-up.
+    Preferences preferences{};
 };
 
 } // namespace lexivane

@@ -43,6 +43,8 @@ public:
     virtual QString chooseFileToOpen() = 0;
     // Hands an address to the user's default browser.
     virtual void openInBrowser(const QString& address) = 0;
+    // Puts a text on the clipboard.
+    virtual void copyToClipboard(const QString& text) = 0;
     // Whether the machine has a connection to the internet now.
     virtual bool isOnline() = 0;
     // Ends the program once control returns to the event loop.

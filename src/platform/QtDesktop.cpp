@@ -1,6 +1,7 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -69,6 +70,11 @@ QString QtDesktop::chooseFileToOpen()
 void QtDesktop::openInBrowser(const QString& address)
 {
     QDesktopServices::openUrl(QUrl(address));
+}
+
+void QtDesktop::copyToClipboard(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
 }
 
 bool QtDesktop::isOnline()

@@ -13,6 +13,7 @@ public:
                               const QString& title) override;
     QString chooseFileToOpen() override;
     void openInBrowser(const QString& address) override;
+    void copyToClipboard(const QString& text) override;
     bool isOnline() override;
     void endProgram() override;
     QDate today() override { return QDate::currentDate(); }

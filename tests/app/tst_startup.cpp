@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QWebEngineView>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -55,6 +56,7 @@ public:
     }
     QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
+    void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
     bool isOnline() override { return recorded.isOnline(); }
     void endProgram() override
     {
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void startShowsTheMainWindowAfterTheReminder_data();
     void startShowsTheMainWindowAfterTheReminder();
     void secondStartEndsAtTheMessage();
+    void viewChoicesAndZoomSurviveARestart();
     void programEndsOnlyWhenTheFarewellWindowCloses();
     void realSecondStartShowsTheMessage();
     void programIconIsDrawnAtSixteenPixels();
@@ -161,6 +164,51 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     QVERIFY(home->isVisible());
     QCOMPARE(f.context.onlineAtStart, false);
     QCOMPARE(f.recorded().endRequests, 0);
+}
+
+void StartUpTest::viewChoicesAndZoomSurviveARestart()
+{
+    const QStringList choices{"filterAsYouTypeAction", "showEntryOnSelectionAction",
+                              "pagesFillWindowAction"};
+    const auto checked = [&choices](const MainWindow& window) {
+        QList<bool> states;
+        for (const QString& name : choices)
+            states.append(controlNamed<QAction>(window, qPrintable(name))->isChecked());
+        return states;
+    };
+    const auto homePane = [](RunningProgram& program) {
+        return program.browsers.home().findChild<QWebEngineView*>();
+    };
+
+    {
+        StartFixture f("restart");
+        SingleInstance instance(f.context.applicationName, f.lockFolder.path());
+        std::unique_ptr<RunningProgram> program = startProgram(f.context, instance);
+        QVERIFY(program);
+        MainWindow& window = program->mainWindow;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Typing goes to the search box from the start.
+        QCOMPARE(QApplication::focusWidget(), MainWindowControls(window).searchBox);
+        QCOMPARE(checked(window), (QList<bool>{false, false, false}));
+
+        controlNamed<QAction>(window, "filterAsYouTypeAction")->trigger();
+        controlNamed<QAction>(window, "pagesFillWindowAction")->trigger();
+        controlNamed<QAction>(window, "zoomInAction")->trigger();
+        controlNamed<QAction>(window, "zoomInAction")->trigger();
+        QCOMPARE(homePane(*program)->zoomFactor(), 1.25);
+    }
+
+    StartFixture again("restart");
+    SingleInstance instance(again.context.applicationName, again.lockFolder.path());
+    std::unique_ptr<RunningProgram> program = startProgram(again.context, instance);
+    QVERIFY(program);
+    QCOMPARE(checked(program->mainWindow), (QList<bool>{true, false, true}));
+    QCOMPARE(again.context.preferences.zoomFactor, 1.25);
+    QCOMPARE(homePane(*program)->zoomFactor(), 1.25);
+    // The home window fills the child area from the start.
+    QWidget* homeFrame = program->browsers.home().parentWidget();
+    QCOMPARE(homeFrame->geometry(), homeFrame->parentWidget()->rect());
 }
 
 void StartUpTest::secondStartEndsAtTheMessage()

@@ -1,6 +1,8 @@
+#include "platform/Preferences.h"
 #include "platform/SettingText.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/ZoomSteps.h"
 
 #include <QFile>
 #include <QProcess>
@@ -63,6 +65,11 @@ private Q_SLOTS:
     void printableTextSurvivesTheRoundTrip();
     void settingsReadBackWhatWasWritten();
     void settingsFileHoldsOnlyShiftedText();
+    void preferencesLiveBesideTheShiftedSettings();
+    void preferencesFromAHandEditedFile_data();
+    void preferencesFromAHandEditedFile();
+    void zoomSteps_data();
+    void zoomSteps();
     void singleInstance_data();
     void singleInstance();
     void startsWhereNoLockCanBeMade_data();
@@ -152,6 +159,97 @@ void PlatformTest::settingsFileHoldsOnlyShiftedText()
     QCOMPARE(raw.childKeys(), QStringList{durationKey});
     QCOMPARE(raw.value(durationKey).toString(),
              fromCodes({53 + 85, 47 + 85, 54 + 85, 47 + 85, 50 + 85, 54 + 85}));
+}
+
+void PlatformTest::preferencesLiveBesideTheShiftedSettings()
+{
+    const QString name = QStringLiteral("prefs");
+    QCOMPARE(loadPreferences(name), Preferences{});
+    SettingsStore(name).write("Duration", "5/6/26");
+
+    const Preferences chosen{true, false, true, 1.25};
+    savePreferences(name, chosen);
+    QCOMPARE(loadPreferences(name), chosen);
+    // The shifted section is left as it was.
+    QCOMPARE(SettingsStore(name).read("Duration"), "5/6/26");
+
+    // Plain words a user can read and change in the file.
+    QSettings raw(configFolder_.filePath("prefs.ini"), QSettings::IniFormat);
+    QCOMPARE(raw.childGroups(), (QStringList{"Settings", "View"}));
+    raw.beginGroup("View");
+    QCOMPARE(raw.value("FilterAsYouType").toString(), "true");
+    QCOMPARE(raw.value("ShowEntryOnSelection").toString(), "false");
+    QCOMPARE(raw.value("PagesFillWindow").toString(), "true");
+    QCOMPARE(raw.value("ZoomFactor").toString(), "1.25");
+
+    savePreferences(name, Preferences{});
+    QCOMPARE(loadPreferences(name), Preferences{});
+}
+
+void PlatformTest::preferencesFromAHandEditedFile_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<bool>("filterAsYouType");
+    QTest::addColumn<double>("zoomFactor");
+
+    QTest::newRow("as written") << "true"
+                                << "1.5" << true << 1.5;
+    QTest::newRow("capitals and blanks") << " True "
+                                         << "0.5" << true << 0.5;
+    QTest::newRow("a number is not a flag") << "1"
+                                            << "2" << false << 2.0;
+    QTest::newRow("other words") << "yes"
+                                 << "large" << false << 1.0;
+    QTest::newRow("zoom beyond the ends") << "false"
+                                          << "40" << false << 5.0;
+    QTest::newRow("zoom below the ends") << "false"
+                                         << "0.01" << false << 0.25;
+    QTest::newRow("zoom not a number") << "false"
+                                       << "nan" << false << 1.0;
+}
+
+void PlatformTest::preferencesFromAHandEditedFile()
+{
+    QFETCH(QString, flag);
+    QFETCH(QString, zoom);
+    QFETCH(bool, filterAsYouType);
+    QFETCH(double, zoomFactor);
+
+    const QString name = QStringLiteral("edited");
+    QFile file(configFolder_.filePath("edited.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QString("[View]\nFilterAsYouType=%1\nZoomFactor=%2\n").arg(flag, zoom).toUtf8());
+    file.close();
+
+    const Preferences read = loadPreferences(name);
+    QCOMPARE(read.filterAsYouType, filterAsYouType);
+    QCOMPARE(read.zoomFactor, zoomFactor);
+    QCOMPARE(read.showEntryOnSelection, false);
+    QCOMPARE(read.pagesFillWindow, false);
+}
+
+void PlatformTest::zoomSteps_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+
+    QTest::newRow("actual size") << 1.0 << 1.1 << 0.9;
+    QTest::newRow("a step read back with rounding") << 1.2500001 << 1.5 << 1.1;
+    QTest::newRow("between steps") << 1.3 << 1.5 << 1.25;
+    QTest::newRow("smallest") << 0.25 << 0.33 << 0.25;
+    QTest::newRow("largest") << 5.0 << 5.0 << 4.0;
+    QTest::newRow("beyond the largest") << 7.0 << 5.0 << 5.0;
+}
+
+void PlatformTest::zoomSteps()
+{
+    QFETCH(double, from);
+    QFETCH(double, in);
+    QFETCH(double, out);
+    QCOMPARE(zoomedIn(from), in);
+    QCOMPARE(zoomedOut(from), out);
 }
 
 void PlatformTest::singleInstance_data()

@@ -36,6 +36,7 @@ public:
         return filesToChoose.isEmpty() ? QString() : filesToChoose.dequeue();
     }
     void openInBrowser(const QString& address) override { openedAddresses.append(address); }
+    void copyToClipboard(const QString& text) override { copiedTexts.append(text); }
     bool isOnline() override { return online; }
     void endProgram() override { ++endRequests; }
     QDate today() override { return todayDate; }
@@ -52,6 +53,7 @@ public:
     QQueue<MessageAnswer> answers;
     QQueue<QString> filesToChoose;
     QStringList openedAddresses;
+    QStringList copiedTexts;
     std::function<void(const Message&)> onMessage;
     bool online = false;
     int fileDialogs = 0;

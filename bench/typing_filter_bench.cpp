@@ -1,0 +1,165 @@
+// "Filter as You Type" over a large dictionary: from a key press in the search
+// box to the painted keyword list, in Exact and WildCard, for a sequence of typed
+// characters and backspaces. Two ways: each key waited for (its own latency), and
+// the whole sequence typed at once (how long a key press holds the keyboard, and
+// when the list shows the last text).
+#include "lookup/MainWindow.h"
+#include "lookup/TypingFilter.h"
+#include "support/MainWindowHarness.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+class SilentDesktop final : public Desktop
+{
+public:
+    MessageAnswer showMessage(const QString& text, MessageIcon, MessageButtons,
+                              const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return MessageAnswer::Ok;
+    }
+    QString chooseFileToOpen() override { return {}; }
+    void openInBrowser(const QString&) override {}
+    void copyToClipboard(const QString&) override {}
+    bool isOnline() override { return false; }
+    void endProgram() override {}
+    QDate today() override { return QDate::currentDate(); }
+};
+
+// Twenty key presses; "<" is a backspace. The box never goes blank, so every
+// press is a scan (a blank box lists every keyword without one).
+const QString kTyped = QStringLiteral("al<cheMy<<<ro<<zo<<t");
+
+double ms(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
+
+void press(QLineEdit* box, QChar c)
+{
+    if (c == u'<')
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, QString(c));
+}
+
+struct Figures
+{
+    double median = 0;
+    double worst = 0;
+};
+
+Figures figures(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.back()};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: typing_filter_bench DICTIONARY.dll [ROUNDS]\n");
+        return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // A third argument prints every press of the first round.
+    const bool detail = argc > 3;
+    SilentDesktop desktop;
+    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    context.preferences.filterAsYouType = true;
+    MainWindowHarness window(context);
+    auto* filter = new TypingFilter(window.mainWindow);
+    const MainWindowControls& ui = window.ui;
+    window.mainWindow.load();
+    window.mainWindow.show();
+    if (!QTest::qWaitForWindowExposed(&window.mainWindow))
+        return 1;
+    std::printf("keywords %lld, %lld key presses a sequence, %d rounds\n",
+                static_cast<long long>(ui.keywordListModel->count()),
+                static_cast<long long>(kTyped.size()), rounds);
+
+    bool listed = false;
+    double paintMs = 0;
+    QObject::connect(filter, &TypingFilter::listed, [&] {
+        listed = true;
+        QElapsedTimer paint;
+        paint.start();
+        ui.keywordList->viewport()->repaint();
+        paintMs = ms(paint.nsecsElapsed());
+    });
+    const auto waitIdle = [&] {
+        while (!filter->isIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+
+    for (QRadioButton* option : {ui.exactOption, ui.wildcardOption}) {
+        option->setChecked(true);
+        std::vector<double> perKey;
+        std::vector<double> holds;
+        std::vector<double> lastShown;
+        qsizetype largest = 0;
+        for (int round = 0; round < rounds; ++round) {
+            // Each key waited for: press to painted list.
+            ui.searchBox->clear();
+            for (const QChar c : kTyped) {
+                listed = false;
+                QElapsedTimer t;
+                t.start();
+                press(ui.searchBox, c);
+                waitIdle();
+                perKey.push_back(ms(t.nsecsElapsed()));
+                if (detail && round == 0)
+                    std::printf("  %-12s %8lld rows %6.1f ms, of which the list's layout and "
+                                "paint %6.1f ms\n",
+                                qPrintable(ui.searchBox->text()),
+                                static_cast<long long>(ui.keywordListModel->count()), perKey.back(),
+                                paintMs);
+                if (!listed)
+                    std::fprintf(stderr, "no list for %s\n", qPrintable(ui.searchBox->text()));
+                largest = std::max(largest, ui.keywordListModel->count());
+            }
+            // The sequence at once: what each press costs the keyboard, and the
+            // time until the list shows the last text.
+            ui.searchBox->clear();
+            QCoreApplication::processEvents();
+            QElapsedTimer burst;
+            burst.start();
+            for (const QChar c : kTyped) {
+                QElapsedTimer t;
+                t.start();
+                press(ui.searchBox, c);
+                holds.push_back(ms(t.nsecsElapsed()));
+            }
+            waitIdle();
+            lastShown.push_back(ms(burst.nsecsElapsed()));
+        }
+        const Figures key = figures(perKey);
+        const Figures hold = figures(holds);
+        const Figures last = figures(lastShown);
+        std::printf(
+            "%-8s press to painted list: median %.1f ms, worst %.1f ms (largest list %lld)\n",
+            option == ui.exactOption ? "Exact" : "WildCard", key.median, key.worst,
+            static_cast<long long>(largest));
+        std::printf("         typed at once: a press holds the keys median %.2f ms, worst %.2f ms; "
+                    "last text listed after %.1f ms (median of rounds)\n",
+                    hold.median, hold.worst, last.median);
+    }
+    return 0;
+}

@@ -1,0 +1,655 @@
+#include "browser/BrowserFixture.h"
+#include "browser/BrowserWindows.h"
+#include "browser/ChildLayouts.h"
+#include "browser/PaneContextMenu.h"
+#include "browser/WebEngineTestMain.h"
+#include "lookup/LookupCommands.h"
+#include "lookup/MainWindow.h"
+#include "lookup/TypingFilter.h"
+#include "platform/Preferences.h"
+#include "platform/Twips.h"
+#include "support/Controls.h"
+#include "support/Fixtures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTreeView>
+#include <QWebEngineView>
+#include <optional>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+const QStringList kKeys{"Tarot", "talisman", "Astral", "Aura", "Sigil"};
+const QString kNoEntry = "Nowhere";
+
+// The lookup side of the program over a small dictionary whose entries are pages
+// on the loopback server ("/entry/<key in lower case>"), with the View choices
+// given, shown as the program starts it.
+struct Program : WebContext
+{
+    explicit Program(const Preferences& preferences = {}) : WebContext(true)
+    {
+        std::vector<DictionaryEntry> entries;
+        for (const QString& key : kKeys)
+            entries.push_back({key, server.address("/entry/" + key.toLower()), QString("astro")});
+        entries.push_back({kNoEntry, std::nullopt, QString("astro")});
+        context.dictionaryPath = makeDictionary(dir, entries);
+        context.preferences = preferences;
+        context.applicationName = QString("view-%1").arg(++runs);
+        window.emplace(context);
+        wireLookupCommands(window->mainWindow, window->browsers);
+        window->loadAndShow(MainWindowHarness::Home::Shown);
+    }
+
+    MainWindow& mainWindow() { return window->mainWindow; }
+    MainWindowControls& ui() { return window->ui; }
+    QStringList listed() const { return window->listed(); }
+    QAction* action(const char* name) { return controlNamed<QAction>(window->mainWindow, name); }
+    HomeWindow& home() { return window->browsers.home(); }
+    QWebEngineView& homePane() { return paneOf(home()); }
+    QString homePath() { return homePane().url().path(); }
+    QStringList entryRequests() const
+    {
+        QStringList paths;
+        for (const auto& request : server.requests) {
+            if (request.path.startsWith("/entry/"))
+                paths.append(request.path);
+        }
+        return paths;
+    }
+    void selectRow(int row)
+    {
+        ui().keywordList->setFocus();
+        ui().keywordList->setCurrentIndex(ui().keywordListModel->index(row));
+    }
+    void clickRow(int row)
+    {
+        const QRect item = ui().keywordList->visualRect(ui().keywordListModel->index(row));
+        QTest::mouseClick(ui().keywordList->viewport(), Qt::LeftButton, {}, item.center());
+    }
+    // Loads a page and waits until it is the one on view and done loading: the
+    // title comes before the page can be searched.
+    bool loadPage(QWebEngineView& pane, const QString& path, const QString& title)
+    {
+        bool finished = false;
+        const auto connection =
+            QObject::connect(&pane, &QWebEngineView::loadFinished, &pane,
+                             [&](bool ok) { finished = ok && pane.title() == title; });
+        pane.setUrl(QUrl(server.address(path)));
+        const bool loaded = QTest::qWaitFor([&] { return finished; }, kWebTimeoutMs);
+        QObject::disconnect(connection);
+        return loaded;
+    }
+
+    static inline int runs = 0;
+    QTemporaryDir dir;
+    std::optional<MainWindowHarness> window;
+};
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Where the keyboard is, in the words of the key table.
+QString focusPlace(Program& p)
+{
+    QWidget* widget = focused();
+    if (widget == p.ui().searchBox)
+        return "box";
+    if (widget == p.ui().keywordList)
+        return "list";
+    if (widget && p.homePane().isAncestorOf(widget))
+        return "pane";
+    return widget ? widget->objectName() : "nothing";
+}
+
+} // namespace
+
+class KeyboardAndViewTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void keyTable_data();
+    void keyTable();
+    void filterAsYouType_data();
+    void filterAsYouType();
+    void showEntryOnSelection_data();
+    void showEntryOnSelection();
+    void pagesFillTheWindow_data();
+    void pagesFillTheWindow();
+    void viewMenuSitsBetweenFileAndHelp();
+    void zoomKeysWorkOnTheActivePane_data();
+    void zoomKeysWorkOnTheActivePane();
+    void zoomIsKeptForNewPanesAndInTheFile();
+    void findBarCountsTheMatches();
+    void contextMenuActions_data();
+    void contextMenuActions();
+    void rightClickOnAPaneOffersTheActions();
+
+private:
+    QTemporaryDir configFolder_;
+};
+
+void KeyboardAndViewTest::initTestCase()
+{
+    QVERIFY(configFolder_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder_.path());
+}
+
+void KeyboardAndViewTest::keyTable_data()
+{
+    QTest::addColumn<QString>("focus"); // box, list (on row 2), pane
+    QTest::addColumn<QString>("typed"); // the search box's text before the key
+    QTest::addColumn<bool>("emptyList");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<QString>("selectedTextAfter");
+    QTest::addColumn<int>("selectedRowAfter");
+    QTest::addColumn<int>("listedAfter"); // -1: as before
+    QTest::addColumn<QString>("entryShown");
+
+    const int none = Qt::NoModifier;
+    const int all = int(kKeys.size()) + 1;
+    // clang-format off
+    QTest::newRow("Down in the box: first keyword of the list")
+        << "box" << "" << false << int(Qt::Key_Down) << none << "list" << "" << "" << 0 << -1 << "";
+    QTest::newRow("Page Down in the box: first keyword of the list")
+        << "box" << "ta" << false << int(Qt::Key_PageDown) << none << "list" << "ta" << "" << 0 << -1 << "";
+    QTest::newRow("Down in the box, empty list: stays")
+        << "box" << "ta" << true << int(Qt::Key_Down) << none << "box" << "ta" << "" << -1 << 0 << "";
+    QTest::newRow("Return in the list: entry as a double click")
+        << "list" << "ta" << false << int(Qt::Key_Return) << none << "" << "Astral" << "" << 2 << -1 << "/entry/astral";
+    QTest::newRow("keypad Enter in the list: entry as a double click")
+        << "list" << "ta" << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << "Astral" << "" << 2 << -1 << "/entry/astral";
+    QTest::newRow("Escape in the list: back to the box, text kept")
+        << "list" << "ta" << false << int(Qt::Key_Escape) << none << "box" << "ta" << "" << 2 << -1 << "";
+    QTest::newRow("Ctrl+L in the list: box, text selected")
+        << "list" << "ta" << false << int(Qt::Key_L) << int(Qt::ControlModifier) << "box" << "ta" << "ta" << 2 << -1 << "";
+    QTest::newRow("Ctrl+L in the box: text selected")
+        << "box" << "tarot" << false << int(Qt::Key_L) << int(Qt::ControlModifier) << "box" << "tarot" << "tarot" << -1 << -1 << "";
+    QTest::newRow("Ctrl+L in the home pane: box, text selected")
+        << "pane" << "aura" << false << int(Qt::Key_L) << int(Qt::ControlModifier) << "box" << "aura" << "aura" << -1 << -1 << "";
+    QTest::newRow("Escape in a filled box: emptied, every keyword listed")
+        << "box" << "ta" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << all << "";
+    QTest::newRow("Escape in an empty box: nothing")
+        << "box" << "" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << 0 << "";
+    QTest::newRow("Enter in the box: still the search")
+        << "box" << "ta" << false << int(Qt::Key_Return) << none << "box" << "ta" << "" << -1 << 2 << "";
+    // clang-format on
+}
+
+void KeyboardAndViewTest::keyTable()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(bool, emptyList);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, textAfter);
+    QFETCH(QString, selectedTextAfter);
+    QFETCH(int, selectedRowAfter);
+    QFETCH(int, listedAfter);
+    QFETCH(QString, entryShown);
+
+    Program p;
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    // The window shows with the keyboard in the search box.
+    QCOMPARE(focusPlace(p), "box");
+
+    p.ui().searchBox->setText(typed);
+    if (emptyList)
+        p.ui().keywordListModel->clear();
+    const int listedBefore = int(p.ui().keywordListModel->count());
+    if (focus == "list")
+        p.selectRow(2);
+    else if (focus == "pane")
+        p.homePane().setFocus();
+    else
+        p.ui().searchBox->setFocus();
+    QTRY_COMPARE(focusPlace(p), focus);
+
+    QTest::keyClick(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (!focusAfter.isEmpty())
+        QCOMPARE(focusPlace(p), focusAfter);
+    QCOMPARE(p.ui().searchBox->text(), textAfter);
+    QCOMPARE(p.ui().searchBox->selectedText(), selectedTextAfter);
+    QCOMPARE(p.mainWindow().selectedKeywordRow(), selectedRowAfter);
+    QCOMPARE(int(p.ui().keywordListModel->count()), listedAfter < 0 ? listedBefore : listedAfter);
+    QVERIFY(p.desktop.messages.isEmpty());
+    if (!entryShown.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), entryShown, kWebTimeoutMs);
+    else
+        QCOMPARE(p.entryRequests(), QStringList{});
+}
+
+void KeyboardAndViewTest::filterAsYouType_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("keys"); // "<" is a backspace
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList all = kKeys + QStringList{kNoEntry};
+    QTest::newRow("off: the list stays") << false << "Exact"
+                                         << "ta" << all;
+    QTest::newRow("Exact: keys that begin with the text")
+        << true << "Exact"
+        << "TA" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("Exact: leading blanks ignored") << true << "Exact"
+                                                   << " au" << QStringList{"Aura"};
+    QTest::newRow("WildCard: keys that contain the text")
+        << true << "WildCard"
+        << "al" << QStringList{"talisman", "Astral"};
+    QTest::newRow("WildCard: asterisks taken out") << true << "WildCard"
+                                                   << "*ra*" << QStringList{"Astral", "Aura"};
+    QTest::newRow("backspaces: the latest text wins") << true << "Exact"
+                                                      << "tax<" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("no match: an empty list, no message") << true << "Exact"
+                                                         << "zz" << QStringList{};
+    QTest::newRow("emptied again: every keyword") << true << "Exact"
+                                                  << "ta<<" << all;
+    QTest::newRow("web search mode: the list stays") << true << "Google"
+                                                     << "ta" << all;
+}
+
+void KeyboardAndViewTest::filterAsYouType()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, mode);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, listed);
+
+    Program p;
+    p.action("filterAsYouTypeAction")->setChecked(on);
+    QCOMPARE(p.context.preferences.filterAsYouType, on);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    QRadioButton* option = mode == "Exact"      ? p.ui().exactOption
+                           : mode == "WildCard" ? p.ui().wildcardOption
+                                                : p.ui().webSearchOption;
+    QTest::mouseClick(option, Qt::LeftButton);
+    QCOMPARE(focusPlace(p), "box");
+
+    for (const QChar c : keys) {
+        if (c == '<')
+            QTest::keyClick(p.ui().searchBox, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(p.ui().searchBox, QString(c));
+    }
+    auto* filter = p.mainWindow().findChild<TypingFilter*>();
+    QVERIFY(filter);
+    QTRY_VERIFY(filter->isIdle());
+    QCOMPARE(p.listed(), listed);
+
+    // Nothing else of the Search command happens.
+    QVERIFY(p.desktop.messages.isEmpty());
+    QCOMPARE(focusPlace(p), "box");
+    QCOMPARE(p.window->browsers.webSearch(), nullptr);
+    QCOMPARE(p.homePath(), "/maker");
+    QCOMPARE(p.context.pendingHomeAddress, QString());
+}
+
+void KeyboardAndViewTest::showEntryOnSelection_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("off, click") << false << "click"
+                                << "";
+    QTest::newRow("off, arrow") << false << "arrow"
+                                << "";
+    QTest::newRow("on, click") << true << "click"
+                               << "/entry/astral";
+    QTest::newRow("on, arrow") << true << "arrow"
+                               << "/entry/aura";
+    QTest::newRow("on, Down from the box") << true << "box"
+                                           << "/entry/tarot";
+    QTest::newRow("on, keyword without an entry") << true << "no entry"
+                                                  << "";
+}
+
+void KeyboardAndViewTest::showEntryOnSelection()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, how);
+    QFETCH(QString, entry);
+
+    Program p;
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    p.ui().searchBox->setText("typed");
+    if (how == "arrow")
+        p.clickRow(2);
+    p.action("showEntryOnSelectionAction")->setChecked(on);
+
+    if (how == "click") {
+        p.clickRow(2);
+    } else if (how == "arrow") {
+        QTest::keyClick(p.ui().keywordList, Qt::Key_Down);
+    } else if (how == "box") {
+        p.ui().searchBox->setFocus();
+        QTest::keyClick(p.ui().searchBox, Qt::Key_Down);
+    } else {
+        p.clickRow(int(kKeys.size()));
+    }
+
+    if (entry.isEmpty()) {
+        // Give a load that should not happen the time to start.
+        QTest::qWait(300);
+        QCOMPARE(p.entryRequests(), QStringList{});
+        QCOMPARE(p.homePath(), "/maker");
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(p.entryRequests(), QStringList{entry}, kWebTimeoutMs);
+        QCOMPARE(p.homePath(), entry);
+    }
+    QVERIFY(p.desktop.messages.isEmpty());
+    // The keys stay with the list, so the arrows go on through the keywords.
+    if (how != "click" && how != "no entry")
+        QCOMPARE(focusPlace(p), "list");
+    if (how == "box")
+        QCOMPARE(p.ui().searchBox->text(), "typed");
+}
+
+void KeyboardAndViewTest::pagesFillTheWindow_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+}
+
+void KeyboardAndViewTest::pagesFillTheWindow()
+{
+    QFETCH(bool, on);
+
+    Program p;
+    p.window->browsers.openWebSearch("tarot");
+    WebSearchWindow* search = p.window->browsers.webSearch();
+    QWidget* homeFrame = p.home().parentWidget();
+    QWidget* searchFrame = search->parentWidget();
+    QWidget* area = p.ui().childArea->viewport();
+    const auto px = [&p](int twips) {
+        return twipsToPixels(twips, p.mainWindow().logicalDpiY());
+    };
+
+    const QSize homeBefore = homeFrame->size();
+    p.action("pagesFillWindowAction")->setChecked(on);
+    for (const QSize size : {QSize(1000, 700), QSize(1300, 900)}) {
+        p.mainWindow().resize(size);
+        QTRY_COMPARE(p.mainWindow().size(), size);
+        if (on) {
+            QTRY_COMPARE(homeFrame->geometry(), area->rect());
+            QTRY_COMPARE(searchFrame->geometry(), area->rect());
+            QCOMPARE(p.homePane().size(), p.home().size());
+            QCOMPARE(paneOf(*search).width(), search->width());
+            QCOMPARE(paneOf(*search).geometry().bottom(), search->rect().bottom());
+        } else {
+            // Laid out once by the window's own rule; the main window's size does not move it.
+            QCOMPARE(homeFrame->size(), homeBefore);
+            QVERIFY(homeFrame->geometry() != area->rect());
+        }
+    }
+
+    if (!on)
+        return;
+    // Turned off again, each window goes back to its own rule.
+    p.action("pagesFillWindowAction")->setChecked(false);
+    const HomeLayout home = homeLayout(p.mainWindow().hostDimensions());
+    QTRY_COMPARE(homeFrame->size(), QSize(px(home.windowWidth), px(home.windowHeight)));
+    const SearchWindowLayout searchLayout = searchWindowLayout(p.mainWindow().hostDimensions());
+    QTRY_COMPARE(searchFrame->geometry(),
+                 QRect(px(searchLayout.left), px(searchLayout.top), px(searchLayout.windowWidth),
+                       px(searchLayout.windowHeight)));
+}
+
+void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
+{
+    Program p;
+    QStringList menus;
+    for (QAction* a : p.mainWindow().menuBar()->actions())
+        menus.append(a->text());
+    QCOMPARE(menus.mid(0, 3), (QStringList{"&File", "&View", "&Help"}));
+
+    auto* view = controlNamed<QMenu>(p.mainWindow(), "viewMenu");
+    QStringList items;
+    for (QAction* a : view->actions()) {
+        if (!a->isSeparator())
+            items.append(a->text() + (a->isCheckable()
+                                          ? " [" + QString::number(a->isChecked()) + "]"
+                                          : QString()));
+    }
+    QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
+                                 "Pages &Fill the Window [0]", "Zoom &In", "Zoom &Out",
+                                 "&Actual Size", "&Find in Page..."}));
+}
+
+void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()
+{
+    QTest::addColumn<QString>("active"); // home or search
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("zoom");
+
+    QTest::newRow("Ctrl++ on the home pane") << "home" << QKeySequence("Ctrl++") << 1.0 << 1.1;
+    QTest::newRow("Ctrl+= on the home pane") << "home" << QKeySequence("Ctrl+=") << 1.0 << 1.1;
+    QTest::newRow("Ctrl+- on the home pane") << "home" << QKeySequence("Ctrl+-") << 1.0 << 0.9;
+    QTest::newRow("Ctrl+0 on the home pane") << "home" << QKeySequence("Ctrl+0") << 1.5 << 1.0;
+    QTest::newRow("Ctrl++ on the web-search pane")
+        << "search" << QKeySequence("Ctrl++") << 1.0 << 1.1;
+}
+
+void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane()
+{
+    QFETCH(QString, active);
+    QFETCH(QKeySequence, keys);
+    QFETCH(double, from);
+    QFETCH(double, zoom);
+
+    Program p({.zoomFactor = 1.0});
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    QWebEngineView* other = nullptr;
+    QWebEngineView* target = &p.homePane();
+    if (active == "search") {
+        p.window->browsers.openWebSearch("tarot");
+        other = target;
+        target = &paneOf(*p.window->browsers.webSearch());
+    }
+    target->setZoomFactor(from);
+
+    p.ui().searchBox->setFocus();
+    QTest::keySequence(&p.mainWindow(), keys);
+    QCOMPARE(target->zoomFactor(), zoom);
+    QCOMPARE(p.context.preferences.zoomFactor, zoom);
+    if (other)
+        QCOMPARE(other->zoomFactor(), 1.0);
+}
+
+void KeyboardAndViewTest::zoomIsKeptForNewPanesAndInTheFile()
+{
+    Program p;
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    p.action("zoomInAction")->trigger();
+    p.action("zoomInAction")->trigger();
+    QCOMPARE(p.homePane().zoomFactor(), 1.25);
+    QCOMPARE(p.context.preferences.zoomFactor, 1.25);
+    QCOMPARE(loadPreferences(p.context.applicationName).zoomFactor, 1.25);
+
+    // The zoom stays over the next page, and a new pane starts at it.
+    QVERIFY(p.loadPage(p.homePane(), "/entry/tarot", "Page /entry/tarot"));
+    QCOMPARE(p.homePane().zoomFactor(), 1.25);
+    p.window->browsers.openWebSearch("tarot");
+    QCOMPARE(paneOf(*p.window->browsers.webSearch()).zoomFactor(), 1.25);
+
+    p.action("actualSizeAction")->trigger();
+    QCOMPARE(loadPreferences(p.context.applicationName).zoomFactor, 1.0);
+}
+
+void KeyboardAndViewTest::findBarCountsTheMatches()
+{
+    Program p;
+    p.server.setPage("/omens", "<html><head><title>Omens</title></head><body>"
+                               "<p>An omen at dawn.</p><p>Omens of the night.</p>"
+                               "<p>The last OMEN.</p><p>Nothing here.</p></body></html>");
+    QVERIFY(p.loadPage(p.homePane(), "/omens", "Omens"));
+    p.window->browsers.showHome();
+
+    QTest::keySequence(&p.mainWindow(), QKeySequence("Ctrl+F"));
+    auto* findBox = controlNamed<QLineEdit>(p.home(), "findBox");
+    auto* result = controlNamed<QLabel>(p.home(), "findResult");
+    QTRY_VERIFY(findBox->isVisible());
+    QCOMPARE(focused(), findBox);
+
+    QTest::keyClicks(findBox, "omen");
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "1 of 3", kWebTimeoutMs);
+    QTest::keyClick(findBox, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "2 of 3", kWebTimeoutMs);
+    QTest::keyClick(findBox, Qt::Key_F3);
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "3 of 3", kWebTimeoutMs);
+    QTest::keyClick(findBox, Qt::Key_F3, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "2 of 3", kWebTimeoutMs);
+    QTest::keyClicks(findBox, "s o");
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "1 of 1", kWebTimeoutMs);
+    QTest::keyClicks(findBox, "x");
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "No matches", kWebTimeoutMs);
+
+    QTest::keyClick(findBox, Qt::Key_Escape);
+    QVERIFY(!findBox->isVisible());
+    QVERIFY(p.homePane().isAncestorOf(focused()) || focused() == &p.homePane());
+}
+
+void KeyboardAndViewTest::contextMenuActions_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("actions"); // object names after the engine's items
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("searched");
+
+    const QString link = "http://127.0.0.1:9/entry/tarot?card=1";
+    const QString page = "http://127.0.0.1:9/maker";
+    QTest::newRow("on a link") << link << page << ""
+                               << QStringList{"copyLinkAddressAction", "openInDefaultBrowserAction"}
+                               << link << link << "";
+    QTest::newRow("on the page") << "" << page << "" << QStringList{"openInDefaultBrowserAction"}
+                                 << "" << page << "";
+    QTest::newRow("on selected text")
+        << "" << page << "  black\n mirror "
+        << QStringList{"openInDefaultBrowserAction", "searchTheWebAction"} << "" << page
+        << "black mirror";
+    QTest::newRow("on a script link in the blank search page")
+        << "javascript:void(0)"
+        << "about:blank"
+        << "" << QStringList{"copyLinkAddressAction"} << "javascript:void(0)"
+        << ""
+        << "";
+    QTest::newRow("nothing to offer") << ""
+                                      << "about:blank"
+                                      << "" << QStringList{} << ""
+                                      << ""
+                                      << "";
+}
+
+void KeyboardAndViewTest::contextMenuActions()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, copied);
+    QFETCH(QString, opened);
+    QFETCH(QString, searched);
+
+    RecordingDesktop desktop;
+    QStringList searches;
+    QMenu menu;
+    addPaneActions(menu, {QUrl(link), QUrl(page), selected}, desktop,
+                   [&searches](const QString& text) { searches.append(text); });
+
+    QStringList names;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            continue;
+        names.append(a->objectName());
+        a->trigger();
+    }
+    QCOMPARE(names, actions);
+    QCOMPARE(desktop.copiedTexts, copied.isEmpty() ? QStringList{} : QStringList{copied});
+    QCOMPARE(desktop.openedAddresses, opened.isEmpty() ? QStringList{} : QStringList{opened});
+    QCOMPARE(searches, searched.isEmpty() ? QStringList{} : QStringList{searched});
+}
+
+void KeyboardAndViewTest::rightClickOnAPaneOffersTheActions()
+{
+    QCOMPARE(webSearchCaption("black mirror"), "Search the Web for \u201Cblack mirror\u201D");
+    QCOMPARE(webSearchCaption("Tom & Jerry"), "Search the Web for \u201CTom && Jerry\u201D");
+    QCOMPARE(webSearchCaption(QString(40, 'a')),
+             "Search the Web for \u201C" + QString(30, 'a') + "\u2026\u201D");
+
+    Program p;
+    p.server.setPage("/links", "<html><head><title>Links</title></head><body style='margin:0'>"
+                               "<a id='l' href='/entry/aura' style='display:block;height:50px'>"
+                               "Aura</a><p id='t' style='height:50px'>scrying mirror</p>"
+                               "</body></html>");
+    QVERIFY(p.loadPage(p.homePane(), "/links", "Links"));
+    p.window->browsers.showHome();
+    QWidget* surface = p.homePane().focusProxy();
+    QVERIFY(surface);
+
+    const auto menuAt = [&](QPoint at) -> QMenu* {
+        QTest::mouseClick(surface, Qt::RightButton, {}, at);
+        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                             kWebTimeoutMs))
+            return nullptr;
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto trigger = [](QMenu* menu, const char* name) {
+        auto* a = menu->findChild<QAction*>(name);
+        if (!a)
+            return false;
+        menu->close();
+        a->trigger();
+        return true;
+    };
+
+    QMenu* onLink = menuAt(QPoint(20, 25));
+    QVERIFY(onLink);
+    QVERIFY(trigger(onLink, "copyLinkAddressAction"));
+    QCOMPARE(p.desktop.copiedTexts, QStringList{p.server.address("/entry/aura")});
+
+    QMenu* onPage = menuAt(QPoint(20, 140));
+    QVERIFY(onPage);
+    QVERIFY(!onPage->findChild<QAction*>("copyLinkAddressAction"));
+    QVERIFY(trigger(onPage, "openInDefaultBrowserAction"));
+    QCOMPARE(p.desktop.openedAddresses, QStringList{p.server.address("/links")});
+
+    bool selected = false;
+    p.homePane().page()->runJavaScript(
+        "window.getSelection().selectAllChildren(document.getElementById('t')); true",
+        [&selected](const QVariant&) { selected = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(selected, kWebTimeoutMs);
+    QMenu* onText = menuAt(QPoint(20, 75));
+    QVERIFY(onText);
+    QVERIFY(trigger(onText, "searchTheWebAction"));
+    QTRY_VERIFY(p.window->browsers.webSearch());
+    QCOMPARE(p.window->browsers.webSearch()->pendingQuery(), "scrying mirror");
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(KeyboardAndViewTest)
+#include "tst_keyboard_and_view.moc"
