@@ -1,10 +1,15 @@
 #include "Database.h"
 
+#include "Utf8Text.h"
+
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcStore, "lexivane.store")
+// Silent unless the user switches it on (QT_LOGGING_RULES="lexivane.store.debug=true").
+Q_LOGGING_CATEGORY(lcStore, "lexivane.store", QtInfoMsg)
 
 namespace lexivane {
 
@@ -14,9 +19,52 @@ namespace {
 constexpr char kPassword[] = "Zk8Qw2Lm5Tn7Rb4Xv9";
 constexpr int kBusyTimeoutMs = 3000;
 
+const QString kNotADictionary =
+    QStringLiteral("it is not a dictionary file, or it was made with another password");
+const QString kNeedsRecovery =
+    QStringLiteral("it needs recovery from an interrupted update and cannot be written: %1");
+
+QString systemReason(sqlite3* db)
+{
+    const int error = sqlite3_system_errno(db);
+    return error ? QString::fromLocal8Bit(std::strerror(error))
+                 : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The last failure on the connection by its cause, as a phrase about the file.
 QString describe(sqlite3* db)
 {
-    return QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    if (!db)
+        return QStringLiteral("out of memory");
+    const int code = sqlite3_extended_errcode(db);
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return kNotADictionary;
+    case SQLITE_CORRUPT:
+        return QStringLiteral("it is damaged (malformed)");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("it is locked by another program");
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return kNeedsRecovery.arg(QStringLiteral("the file is read-only"));
+        return QStringLiteral("it cannot be written (%1)")
+            .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        // The file itself was open already: what failed is its journal beside it.
+        return QStringLiteral("it cannot be written (%1)").arg(systemReason(db));
+    case SQLITE_FULL:
+        return QStringLiteral("the disk is full");
+    case SQLITE_IOERR: {
+        const int error = sqlite3_system_errno(db);
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            return QStringLiteral("the disk is full (%1)").arg(systemReason(db));
+        return QStringLiteral("it cannot be read or written (%1)").arg(systemReason(db));
+    }
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
 }
 
 } // namespace
@@ -74,6 +122,17 @@ void Statement::bindText(int index, const std::optional<QString>& value)
     sqlite3_bind_text(statement_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindUtf8(int index, std::optional<QByteArrayView> utf8)
+{
+    if (!utf8) {
+        sqlite3_bind_null(statement_, index);
+        return;
+    }
+    // A null data pointer would bind NULL; an empty text is "".
+    sqlite3_bind_text(statement_, index, utf8->isNull() ? "" : utf8->data(), int(utf8->size()),
+                      SQLITE_STATIC);
+}
+
 void Statement::bindInteger(int index, qint64 value)
 {
     sqlite3_bind_int64(statement_, index, value);
@@ -122,8 +181,7 @@ std::optional<QString> Statement::text(int column) const
 {
     if (isNull(column))
         return std::nullopt;
-    const QByteArrayView bytes = utf8(column);
-    return QString::fromUtf8(bytes.data(), bytes.size());
+    return textFromUtf8(utf8(column));
 }
 
 qint64 Statement::integer(int column) const
@@ -131,11 +189,37 @@ qint64 Statement::integer(int column) const
     return sqlite3_column_int64(statement_, column);
 }
 
-Outcome<Database> Database::open(const QString& path, Access access)
+Outcome<Database> Database::open(const QString& path, Access access, FileKind kind)
 {
     if (!QFileInfo(path).isFile())
         return Outcome<Database>::failure(QStringLiteral("the file does not exist"));
 
+    auto db = connect(path, access);
+    if (!db)
+        return db;
+    Status table = db->checkDictionaryTable();
+    if (!table && db->needsRollback()) {
+        // A writer was stopped halfway: the file holds part of its changes and the
+        // journal beside it the pages as they were. Only a writer can put them back.
+        if (kind == FileKind::UpdateFile)
+            return Outcome<Database>::failure(
+                QStringLiteral("it was left unfinished by an interrupted write"));
+        qCDebug(lcStore) << "rolling back an interrupted write of" << path;
+        db->close();
+        if (Status recovered = rollBackInterruptedWrite(path); !recovered)
+            return Outcome<Database>::failure(recovered.error());
+        db = connect(path, access);
+        if (!db)
+            return db;
+        table = db->checkDictionaryTable();
+    }
+    if (!table)
+        return Outcome<Database>::failure(table.error());
+    return db;
+}
+
+Outcome<Database> Database::connect(const QString& path, Access access)
+{
     sqlite3* handle = nullptr;
     // Each connection is used by one thread only; without the mutex, reading the
     // columns of a million rows costs about a quarter less.
@@ -144,17 +228,36 @@ Outcome<Database> Database::open(const QString& path, Access access)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     Database db(handle, path);
     if (rc != SQLITE_OK)
-        return Outcome<Database>::failure(describe(handle));
-
+        return Outcome<Database>::failure(
+            QStringLiteral("it cannot be opened (%1)").arg(systemReason(handle)));
     if (Status keyed = db.applyKey(); !keyed)
         return Outcome<Database>::failure(keyed.error());
     if (access == Access::ReadOnly) {
         if (Status s = db.exec("PRAGMA query_only = 1"); !s)
             return Outcome<Database>::failure(s.error());
     }
-    if (Status table = db.checkDictionaryTable(); !table)
-        return Outcome<Database>::failure(table.error());
     return db;
+}
+
+bool Database::needsRollback() const
+{
+    return sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK;
+}
+
+Status Database::rollBackInterruptedWrite(const QString& path)
+{
+    auto writer = connect(path, Access::ReadWrite);
+    if (!writer)
+        return Status::failure(kNeedsRecovery.arg(writer.error()));
+    // The first read of a writable connection plays the journal back.
+    if (Status read = writer->checkDictionaryTable(); !read) {
+        if (writer->needsRollback())
+            return Status::failure(kNeedsRecovery.arg(QStringLiteral("the file is read-only")));
+        const QString reason = read.error();
+        return Status::failure(
+            reason.startsWith(u"it needs recovery") ? reason : kNeedsRecovery.arg(reason));
+    }
+    return Status::ok();
 }
 
 Outcome<Database> Database::create(const QString& path)
@@ -205,6 +308,10 @@ void Database::close()
 
 Status Database::applyKey()
 {
+    // A dictionary's own triggers would run inside our writes and could change
+    // records the program never meant to touch; on no connection do they run.
+    if (sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK)
+        return Status::failure(lastError());
     if (sqlite3_key(db_, kPassword, int(sizeof kPassword - 1)) != SQLITE_OK)
         return Status::failure(lastError());
     if (Status s = exec("PRAGMA cipher_page_size = 4096"); !s)
@@ -220,15 +327,22 @@ Status Database::checkDictionaryTable()
     // the known crafted-file bugs of this SQLite) away from every later query.
     auto statement = prepare(u"SELECT type, sql FROM sqlite_master WHERE lower(name) = 'occult'");
     if (!statement) {
-        qCDebug(lcStore) << "cannot read the schema of" << path_ << statement.error();
-        // A locked file says so; anything else at this first read means the key did
-        // not fit or the file is no database.
-        const int code = sqlite3_errcode(db_) & 0xff;
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_IOERR ||
-            code == SQLITE_CANTOPEN)
+        qCDebug(lcStore) << "cannot read the schema of" << path_ << sqlite3_errmsg(db_);
+        // A cause of its own says so; anything else at this first read means the key
+        // did not fit or the file is no database.
+        switch (sqlite3_errcode(db_)) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_CORRUPT:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
             return Status::failure(statement.error());
-        return Status::failure(
-            QStringLiteral("it is not a dictionary file, or it was made with another password"));
+        default:
+            return Status::failure(kNotADictionary);
+        }
     }
     switch (statement->step()) {
     case Statement::Step::Row:
@@ -259,12 +373,8 @@ Outcome<Statement> Database::prepare(QStringView sql)
 
 Status Database::exec(const char* sql)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db_));
-        sqlite3_free(message);
-        return Status::failure(reason);
-    }
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Status::failure(lastError());
     return Status::ok();
 }
 

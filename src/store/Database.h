@@ -49,6 +49,9 @@ public:
     // Ready to step again from the start, with the bindings cleared.
     void reset();
     void bindText(int index, const std::optional<QString>& value);
+    // Binds the bytes themselves, without a copy: they must stay as they are until
+    // the statement is reset.
+    void bindUtf8(int index, std::optional<QByteArrayView> utf8);
     void bindInteger(int index, qint64 value);
 
     int columnCount() const;
@@ -72,7 +75,9 @@ private:
 };
 
 // A keyed connection to a dictionary or update file. Opening checks that the file
-// is one: the password fits and occult is an ordinary table.
+// is one: the password fits and occult is an ordinary table. The file's own
+// triggers never run on it. Every failure reads as a phrase about the file ("it is
+// locked by another program"), for a message that names it.
 class Database
 {
 public:
@@ -81,8 +86,18 @@ public:
         ReadOnly,
         ReadWrite
     };
+    enum class FileKind
+    {
+        // A dictionary left with the rollback journal of an interrupted write is
+        // opened for writing once, so that the journal is played back, and then as
+        // asked.
+        Dictionary,
+        // An update file is only ever read; one with such a journal is refused.
+        UpdateFile
+    };
 
-    static Outcome<Database> open(const QString& path, Access access);
+    static Outcome<Database> open(const QString& path, Access access,
+                                  FileKind kind = FileKind::Dictionary);
     // Makes a new, empty file with the table occult; fails if the file exists.
     static Outcome<Database> create(const QString& path);
 
@@ -106,6 +121,9 @@ public:
 
 private:
     Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    static Outcome<Database> connect(const QString& path, Access access);
+    static Status rollBackInterruptedWrite(const QString& path);
+    bool needsRollback() const;
     Status applyKey();
     Status checkDictionaryTable();
     void close();

@@ -1,15 +1,22 @@
 #include "DictionarySnapshot.h"
 
+#include "Utf8Text.h"
+
 namespace lexivane {
 
 DictionarySnapshot::DictionarySnapshot() : keyStarts_{0} {}
+
+QString DictionarySnapshot::key(qsizetype i) const
+{
+    return textFromUtf8(keyUtf8(i));
+}
 
 std::optional<QString> DictionarySnapshot::link(qsizetype i) const
 {
     const qsizetype start = linkStarts_[size_t(i)];
     if (start < 0)
         return std::nullopt;
-    return QString::fromUtf8(links_.data() + start, linkLengths_[size_t(i)]);
+    return textFromUtf8(QByteArrayView(links_.data() + start, linkLengths_[size_t(i)]));
 }
 
 void DictionarySnapshot::append(QByteArrayView keyUtf8, std::optional<QByteArrayView> linkUtf8)

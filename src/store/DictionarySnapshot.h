@@ -23,11 +23,7 @@ public:
         const qsizetype start = keyStarts_[size_t(i)];
         return QByteArrayView(keys_.data() + start, keyStarts_[size_t(i) + 1] - start);
     }
-    QString key(qsizetype i) const
-    {
-        const QByteArrayView bytes = keyUtf8(i);
-        return QString::fromUtf8(bytes.data(), bytes.size());
-    }
+    QString key(qsizetype i) const;
     // The record's Link; nullopt when it holds no value.
     std::optional<QString> link(qsizetype i) const;
 

@@ -1,6 +1,7 @@
 #include "DictionaryWriter.h"
 
 #include "Database.h"
+#include "RecordInserter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,16 +21,12 @@ Status fillFile(const QString& path, const std::vector<DictionaryEntry>& entries
         return Status::failure(db.error());
     if (Status s = db->exec("BEGIN"); !s)
         return s;
-    auto insert = db->prepare(u"INSERT INTO occult (Key, Link, Names) VALUES (?, ?, ?)");
-    if (!insert)
-        return Status::failure(insert.error());
+    auto inserter = RecordInserter::prepare(*db);
+    if (!inserter)
+        return Status::failure(inserter.error());
     for (const DictionaryEntry& entry : entries) {
-        insert->bindText(1, entry.Key);
-        insert->bindText(2, entry.Link);
-        insert->bindText(3, entry.Names);
-        if (insert->step() != Statement::Step::Done)
-            return Status::failure(db->lastError());
-        insert->reset();
+        if (Status s = inserter->insert(entry); !s)
+            return s;
     }
     return db->exec("COMMIT");
 }

@@ -11,7 +11,7 @@ inline constexpr char16_t kSelectAll[] = u"Select * from occult";
 
 // The whole result of a query, held in memory, with a current record. Of the
 // table's columns it keeps Key, Link and Names (matched by name, ignoring case);
-// other columns are neither read nor written.
+// other columns are not read. Records are written by RecordInserter.
 class Recordset
 {
 public:
@@ -27,22 +27,12 @@ public:
     const DictionaryEntry& entry() const { return rows_[size_t(position_)]; }
     const std::vector<DictionaryEntry>& entries() const { return rows_; }
 
-    // A new record that Update writes to the file and appends here.
-    void AddNew();
-    void setField(QStringView name, std::optional<QString> value);
-    Status Update();
-
 private:
-    Recordset(Database& db, std::vector<DictionaryEntry> rows, bool hasKey, bool hasLink,
-              bool hasNames);
-    std::optional<QString>* slot(DictionaryEntry& entry, QStringView name) const;
+    Recordset(std::vector<DictionaryEntry> rows, bool hasKey, bool hasLink, bool hasNames);
 
-    Database* db_;
     std::vector<DictionaryEntry> rows_;
     qsizetype position_ = 0;
     bool hasKey_, hasLink_, hasNames_;
-    std::optional<DictionaryEntry> pending_;
-    std::optional<Statement> insert_;
 };
 
 // The full walk: every record once, in record order, the count fixed before the

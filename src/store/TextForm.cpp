@@ -1,10 +1,22 @@
 #include "TextForm.h"
 
+#include "Utf8Text.h"
+
 #include <QList>
+#include <QStringDecoder>
 
 namespace lexivane::textform {
 
 namespace {
+
+// A character named by its code point, so that a control or invisible one shows.
+QString codePointName(QStringView text, qsizetype at)
+{
+    char32_t code = text[at].unicode();
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        code = QChar::surrogateToUcs4(text[at], text[at + 1]);
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
 
 Outcome<std::optional<QString>> parseField(QStringView field)
 {
@@ -35,7 +47,8 @@ Outcome<std::optional<QString>> parseField(QStringView field)
             value.append(u'\\');
             break;
         default:
-            return Result::failure(QStringLiteral("unknown escape \\") + field[i]);
+            return Result::failure(QStringLiteral("unknown escape \\ followed by ") +
+                                   codePointName(field, i));
         }
     }
     return std::optional<QString>(value);
@@ -43,37 +56,79 @@ Outcome<std::optional<QString>> parseField(QStringView field)
 
 } // namespace
 
-QString formatField(const std::optional<QString>& value)
+void appendField(QByteArray& out, std::optional<QByteArrayView> utf8)
 {
-    if (!value)
-        return QStringLiteral("\\N");
-    QString out;
-    out.reserve(value->size());
-    for (const QChar c : *value) {
-        switch (c.unicode()) {
-        case u'\t':
-            out.append(u"\\t");
+    if (!utf8) {
+        out.append("\\N");
+        return;
+    }
+    // The escaped characters are ASCII, which never occurs inside a longer UTF-8
+    // sequence, so the bytes can be escaped as they are. Runs between them are
+    // copied whole.
+    const char* run = utf8->data();
+    const char* const end = run + utf8->size();
+    for (const char* c = run; c != end; ++c) {
+        const char* escape = nullptr;
+        switch (*c) {
+        case '\t':
+            escape = "\\t";
             break;
-        case u'\n':
-            out.append(u"\\n");
+        case '\n':
+            escape = "\\n";
             break;
-        case u'\r':
-            out.append(u"\\r");
+        case '\r':
+            escape = "\\r";
             break;
-        case u'\\':
-            out.append(u"\\\\");
+        case '\\':
+            escape = "\\\\";
             break;
         default:
-            out.append(c);
+            continue;
         }
+        out.append(run, c - run);
+        out.append(escape, 2);
+        run = c + 1;
     }
-    return out;
+    out.append(run, end - run);
+}
+
+void appendEntry(QByteArray& out, const DictionaryEntry& entry)
+{
+    const std::optional<QString>* fields[] = {&entry.Key, &entry.Link, &entry.Names};
+    for (int f = 0; f < 3; ++f) {
+        if (f > 0)
+            out.append('\t');
+        const std::optional<QString>& value = *fields[f];
+        appendField(out, value ? std::optional<QByteArrayView>(value->toUtf8()) : std::nullopt);
+    }
+}
+
+QString formatField(const std::optional<QString>& value)
+{
+    QByteArray out;
+    appendField(out, value ? std::optional<QByteArrayView>(value->toUtf8()) : std::nullopt);
+    return textFromUtf8(out);
 }
 
 QString formatEntry(const DictionaryEntry& entry)
 {
-    return formatField(entry.Key) + u'\t' + formatField(entry.Link) + u'\t' +
-           formatField(entry.Names);
+    QByteArray out;
+    appendEntry(out, entry);
+    return textFromUtf8(out);
+}
+
+std::optional<QString> decodeSource(QByteArrayView utf8)
+{
+    // A byte-order mark that starts the file is no part of the first field; one in
+    // a field, even at its start, is.
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8 = utf8.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 Outcome<std::vector<DictionaryEntry>> parse(QStringView text)

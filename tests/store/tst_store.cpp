@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace lexivane;
@@ -40,10 +41,13 @@ private Q_SLOTS:
     void missingFileIsNotCreated();
     void lockedFileSaysSo();
     void readOnlyConnectionRefusesWrites();
-    void addNewWritesThroughToTheFile();
+    void interruptedWriteIsRolledBackByAReader();
+    void byteOrderMarkInAFieldIsKept();
     void textFormRoundTrip();
     void textFormRejects_data();
     void textFormRejects();
+    void sourceText_data();
+    void sourceText();
     void readerSeesChangesMadeElsewhere();
 };
 
@@ -122,6 +126,8 @@ void StoreTest::unreadableFilesAreRefused_data()
                           << "not an ordinary table";
     QTest::newRow("virtual table") << "virtual"
                                    << "not an ordinary table";
+    QTest::newRow("truncated") << "truncated"
+                               << "it is damaged (malformed)";
 }
 
 void StoreTest::unreadableFilesAreRefused()
@@ -142,6 +148,12 @@ void StoreTest::unreadableFilesAreRefused()
         makeDatabase(
             dir, "bad.dll",
             {"CREATE TABLE t (Key, Link, Names)", "CREATE VIEW occult AS SELECT * FROM t"});
+    } else if (kind == u"truncated") {
+        QStringList keys;
+        for (int i = 0; i < 3000; ++i)
+            keys.append(QString("key %1").arg(i));
+        makeDictionary(dir, keys, "bad.dll");
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
     } else {
         makeDatabase(dir, "bad.dll", {"CREATE VIRTUAL TABLE occult USING rtree(id, a, b)"});
     }
@@ -150,9 +162,15 @@ void StoreTest::unreadableFilesAreRefused()
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    auto db = Database::open(path, Database::Access::ReadOnly);
-    QVERIFY(!db);
-    QVERIFY2(db.error().contains(reason), qPrintable(db.error()));
+    // The fault shows when the file is opened or, for a damaged one, read.
+    const QString error = [&] {
+        auto db = Database::open(path, Database::Access::ReadOnly);
+        if (!db)
+            return db.error();
+        auto snapshot = DictionaryReader::readAll(*db);
+        return snapshot ? QString() : snapshot.error();
+    }();
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
@@ -180,7 +198,7 @@ void StoreTest::lockedFileSaysSo()
     QVERIFY(holder->exec("BEGIN EXCLUSIVE"));
     auto db = Database::open(path, Database::Access::ReadOnly);
     QVERIFY(!db);
-    QCOMPARE(db.error(), QStringLiteral("database is locked"));
+    QCOMPARE(db.error(), QStringLiteral("it is locked by another program"));
 }
 
 void StoreTest::readOnlyConnectionRefusesWrites()
@@ -191,23 +209,49 @@ void StoreTest::readOnlyConnectionRefusesWrites()
     QVERIFY(!db->exec("INSERT INTO occult (Key) VALUES ('b')"));
 }
 
-void StoreTest::addNewWritesThroughToTheFile()
+void StoreTest::interruptedWriteIsRolledBackByAReader()
 {
     QTemporaryDir dir;
-    const QString path = makeDictionary(dir, std::vector<DictionaryEntry>{entry("A", "l1")});
-    {
-        auto db = Database::open(path, Database::Access::ReadWrite);
-        QVERIFY(db);
-        auto records = Recordset::open(*db);
-        records->AddNew();
-        records->setField(u"Key", QStringLiteral("B"));
-        records->setField(u"Link", QStringLiteral("l2"));
-        records->setField(u"Names", QStringLiteral("astro"));
-        QVERIFY(records->Update());
-        QCOMPARE(records->recordCount(), 2);
-    }
-    QCOMPARE(walk(path),
-             (std::vector<DictionaryEntry>{entry("A", "l1"), entry("B", "l2", "astro")}));
+    const std::vector<DictionaryEntry> old{entry("Tarot", "http://a/1"),
+                                           entry("Aura", "http://a/2")};
+    const QString path = makeDictionary(dir, old);
+    const QString journal = path + "-journal";
+    // Enough records that the writer moves pages into the file before it commits.
+    QVERIFY(killedAtCommit([&] { addRecords(path, 40'000); }));
+    QVERIFY(QFile::exists(journal));
+    QVERIFY(QFileInfo(path).size() > 64 * 1024);
+
+    // An update file is only read: it is refused and left as it is.
+    auto asUpdate =
+        Database::open(path, Database::Access::ReadOnly, Database::FileKind::UpdateFile);
+    QVERIFY(!asUpdate);
+    QVERIFY2(asUpdate.error().contains("interrupted write"), qPrintable(asUpdate.error()));
+    QVERIFY(QFile::exists(journal));
+
+    // The program's reader sees the records as they were before the write.
+    DictionaryReader reader(path);
+    auto snapshot = reader.current();
+    QVERIFY2(snapshot, qPrintable(snapshot.error()));
+    QCOMPARE((*snapshot)->size(), 2);
+    QVERIFY(!QFile::exists(journal));
+    QCOMPARE(walk(path), old);
+}
+
+void StoreTest::byteOrderMarkInAFieldIsKept()
+{
+    QTemporaryDir dir;
+    const std::vector<DictionaryEntry> entries{entry(QStringLiteral("\uFEFFTarot"),
+                                                     QStringLiteral("\uFEFFhttp://a/1"),
+                                                     QStringLiteral("\uFEFF")),
+                                               entry("Au\uFEFFra", "http://a/\uFEFF")};
+    const QString path = makeDictionary(dir, entries);
+    QCOMPARE(walk(path), entries);
+    auto db = Database::open(path, Database::Access::ReadOnly);
+    auto snapshot = DictionaryReader::readAll(*db);
+    QVERIFY(snapshot);
+    QCOMPARE((*snapshot)->key(0), QStringLiteral("\uFEFFTarot"));
+    QCOMPARE((*snapshot)->link(0), QStringLiteral("\uFEFFhttp://a/1"));
+    QCOMPARE((*snapshot)->link(1), QString("http://a/\uFEFF"));
 }
 
 void StoreTest::textFormRoundTrip()
@@ -215,7 +259,8 @@ void StoreTest::textFormRoundTrip()
     const std::vector<DictionaryEntry> entries{
         entry("Tab\there", "back\\slash", "line\nbreak"),
         {std::nullopt, QStringLiteral("cr\rhere"), QStringLiteral("\\N")},
-        entry("Seiðr", "https://en.wikipedia.org/wiki/Sei%C3%B0r", "")};
+        entry("Seiðr", "https://en.wikipedia.org/wiki/Sei%C3%B0r", ""),
+        entry(QStringLiteral("\uFEFFbom first"), "in\uFEFFside", QStringLiteral("\uFEFF"))};
     QString text;
     for (const auto& e : entries)
         text += textform::formatEntry(e) + u'\n';
@@ -232,8 +277,15 @@ void StoreTest::textFormRejects_data()
                                 << "line 1: expected 3";
     QTest::newRow("four fields") << "a\tb\tc\n\tb\tc\td\n"
                                  << "line 2: expected 3";
-    QTest::newRow("bad escape") << "a\\x\tb\tc\n"
-                                << "line 1: unknown escape";
+    QTest::newRow("unknown escape") << "a\\x\tb\tc\n"
+                                    << "line 1: unknown escape \\ followed by U+0078";
+    QTest::newRow("escaped NUL") << QString("a\tb\\") + QChar(0) + "\tc\n"
+                                 << "line 1: unknown escape \\ followed by U+0000";
+    QTest::newRow("escaped byte-order mark") << "a\tb\t\\\uFEFF\n"
+                                             << "line 1: unknown escape \\ followed by U+FEFF";
+    QTest::newRow("escaped character beyond 16 bits")
+        << "a\tb\\\U0001F702\tc\n"
+        << "line 1: unknown escape \\ followed by U+1F702";
     QTest::newRow("dangling backslash") << "a\tb\tc\\\n"
                                         << "line 1: a backslash ends";
 }
@@ -245,6 +297,36 @@ void StoreTest::textFormRejects()
     auto parsed = textform::parse(text);
     QVERIFY(!parsed);
     QVERIFY2(parsed.error().startsWith(error), qPrintable(parsed.error()));
+}
+
+void StoreTest::sourceText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray("a\tb\tc\n") << true << "a\tb\tc\n";
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                           "a\tb\tc\n")
+                                             << true << "a\tb\tc\n";
+    QTest::newRow("a second mark is the field's") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                "a\tb\tc\n")
+                                                  << true << QStringLiteral("\uFEFFa\tb\tc\n");
+    QTest::newRow("mark inside kept") << QByteArray("a\t\xEF\xBB\xBF"
+                                                    "b\tc\n")
+                                      << true << "a\t\uFEFFb\tc\n";
+    QTest::newRow("Latin-1") << QByteArray("Sei\xF0r\tb\tc\n") << false << "";
+    QTest::newRow("mark then Latin-1") << QByteArray("\xEF\xBB\xBF\xF0") << false << "";
+}
+
+void StoreTest::sourceText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const std::optional<QString> decoded = textform::decodeSource(bytes);
+    QCOMPARE(decoded.has_value(), utf8);
+    if (utf8)
+        QCOMPARE(*decoded, text);
 }
 
 void StoreTest::readerSeesChangesMadeElsewhere()

@@ -1,9 +1,14 @@
 #include "Fixtures.h"
 
+#include "store/Database.h"
 #include "store/DictionaryWriter.h"
+#include "store/RecordInserter.h"
 
 #include <QTest>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lexivane::testing {
 
@@ -46,6 +51,58 @@ QString makeDatabase(const QTemporaryDir& dir, const QString& name, const QStrin
     }
     sqlite3_close(db);
     return path;
+}
+
+namespace {
+
+int killAtCommit(void*)
+{
+    std::raise(SIGKILL);
+    return 0;
+}
+
+int hookEveryConnection(sqlite3* db, const char**, const void*)
+{
+    sqlite3_commit_hook(db, killAtCommit, nullptr);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+bool killedAtCommit(const std::function<void()>& write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(hookEveryConnection));
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void addRecords(const QString& path, int count)
+{
+    auto db = Database::open(path, Database::Access::ReadWrite);
+    if (!db || !db->exec("BEGIN"))
+        qFatal("cannot write %s", qPrintable(path));
+    auto inserter = RecordInserter::prepare(*db);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = "added " + QByteArray::number(i);
+        const QByteArray link = "https://entries.example/added/" + QByteArray::number(i) +
+                                "/a-link-long-enough-to-fill-pages-quickly";
+        if (!inserter || !inserter->insert(key, link, QByteArrayView("astro")))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    db->exec("COMMIT");
+}
+
+int unprivilegedUser()
+{
+    // The conventional "nobody".
+    return geteuid() == 0 ? 65534 : -1;
 }
 
 } // namespace lexivane::testing
