@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <algorithm>
 
 namespace lexivane {
 
@@ -40,44 +39,21 @@ class Output
 public:
     explicit Output(std::FILE* out) : out_(out) {}
     ~Output() { flush(); }
-    void line(QStringView text)
+    // A record in the text form. Should the first field begin with U+FEFF, a
+    // byte-order mark goes first, for build drops the one that starts a file.
+    void record(const DictionaryEntry& entry)
     {
-        buffer_.append(text.toUtf8());
-        buffer_.append('\n');
-        if (buffer_.size() > (1 << 20))
-            flush();
+        const qsizetype at = buffer_.size();
+        textform::appendEntry(buffer_, entry);
+        if (!started_ && QByteArrayView(buffer_).sliced(at).startsWith("\xEF\xBB\xBF"))
+            buffer_.insert(at, "\xEF\xBB\xBF");
+        endLine();
     }
-    // A field in the text form, escaped byte by byte.
+    // A field given as UTF-8, in the text form.
     void escapedLine(QByteArrayView utf8)
     {
-        const auto plain = [](char c) {
-            return c != '\t' && c != '\n' && c != '\r' && c != '\\';
-        };
-        if (std::all_of(utf8.begin(), utf8.end(), plain)) {
-            buffer_.append(utf8.data(), utf8.size());
-            utf8 = {};
-        }
-        for (const char c : utf8) {
-            switch (c) {
-            case '\t':
-                buffer_.append("\\t");
-                break;
-            case '\n':
-                buffer_.append("\\n");
-                break;
-            case '\r':
-                buffer_.append("\\r");
-                break;
-            case '\\':
-                buffer_.append("\\\\");
-                break;
-            default:
-                buffer_.append(c);
-            }
-        }
-        buffer_.append('\n');
-        if (buffer_.size() > (1 << 20))
-            flush();
+        textform::appendField(buffer_, utf8);
+        endLine();
     }
     bool flush()
     {
@@ -89,8 +65,17 @@ public:
     }
 
 private:
+    void endLine()
+    {
+        buffer_.append('\n');
+        started_ = true;
+        if (buffer_.size() > (1 << 20))
+            flush();
+    }
+
     std::FILE* out_;
     QByteArray buffer_;
+    bool started_ = false;
 };
 
 int build(const QStringList& args, std::FILE* err)
@@ -100,11 +85,10 @@ int build(const QStringList& args, std::FILE* err)
     QFile source(args[0]);
     if (!source.open(QIODevice::ReadOnly))
         return fail(err, QStringLiteral("cannot read %1: %2").arg(args[0], source.errorString()));
-    const QByteArray bytes = source.readAll();
-    const QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
+    const std::optional<QString> text = textform::decodeSource(source.readAll());
+    if (!text)
         return fail(err, QStringLiteral("%1 is not UTF-8 text").arg(args[0]));
-    auto entries = textform::parse(text);
+    auto entries = textform::parse(*text);
     if (!entries)
         return fail(err, QStringLiteral("%1, %2").arg(args[0], entries.error()));
     if (Status written = writeNewDictionary(args[1], *entries); !written)
@@ -123,8 +107,7 @@ int dump(const QStringList& args, std::FILE* out, std::FILE* err)
     if (!records)
         return fail(err, QStringLiteral("cannot read %1: %2").arg(args[0], records.error()));
     Output output(out);
-    forEachRecord(*records,
-                  [&](const DictionaryEntry& entry) { output.line(textform::formatEntry(entry)); });
+    forEachRecord(*records, [&](const DictionaryEntry& entry) { output.record(entry); });
     if (!output.flush())
         return fail(err, QStringLiteral("cannot write the output"));
     return 0;

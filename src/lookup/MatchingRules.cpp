@@ -1,6 +1,7 @@
 #include "MatchingRules.h"
 
 #include "store/DictionarySnapshot.h"
+#include "store/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +34,7 @@ void appendLowered(QByteArrayView keyUtf8, QByteArray& out)
         if (static_cast<unsigned char>(c) >= 0x80) {
             // Not ASCII: the whole key goes through Unicode lower-casing.
             out.truncate(at);
-            out.append(QString::fromUtf8(keyUtf8.data(), keyUtf8.size()).toLower().toUtf8());
+            out.append(textFromUtf8(keyUtf8).toLower().toUtf8());
             return;
         }
         target[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
@@ -150,11 +151,6 @@ namespace {
 inline char lowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-inline bool isAscii(char c)
-{
-    return static_cast<unsigned char>(c) < 0x80;
 }
 
 } // namespace

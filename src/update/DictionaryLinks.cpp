@@ -1,43 +1,32 @@
 #include "DictionaryLinks.h"
 
+#include "MergePlan.h"
 #include "store/Recordset.h"
-
-#include <algorithm>
 
 namespace lexivane {
 
-namespace {
-
-bool isAscii(QByteArrayView bytes)
+Outcome<LinkSet> readDictionaryLinks(Database& dictionary, const LinkSet& wanted)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+    // The columns as every command sees them; a table without Link has no links.
+    auto columns = dictionary.prepare(kSelectAll);
+    if (!columns)
+        return Outcome<LinkSet>::failure(columns.error());
+    LinkSet found;
+    if (columns->columnIndex(u"Link") < 0)
+        return found;
 
-} // namespace
-
-Outcome<LinkSet> readDictionaryLinks(Database& dictionary)
-{
-    auto statement = dictionary.prepare(kSelectAll);
+    auto statement = dictionary.prepare(u"SELECT Link FROM occult WHERE Link IS NOT NULL");
     if (!statement)
         return Outcome<LinkSet>::failure(statement.error());
-    const int link = statement->columnIndex(u"Link");
-
-    LinkSet links;
+    QByteArray scratch;
     const Status read = statement->forEachRow([&](const Statement& row) {
-        if (link < 0 || row.isNull(link))
-            return;
-        const QByteArrayView bytes = row.utf8(link);
-        // Links compare as the program reads them. Bytes that are not valid UTF-8
-        // read as replacement characters, so non-ASCII links take that same form.
-        if (isAscii(bytes))
-            links.insert(bytes);
-        else
-            links.insert(QByteArrayView(QString::fromUtf8(bytes).toUtf8()));
+        const QByteArrayView link = normalisedUtf8(row.utf8(0), scratch);
+        if (wanted.contains(link))
+            found.insert(link);
     });
     if (!read)
         return Outcome<LinkSet>::failure(read.error());
-    return links;
+    return found;
 }
 
 } // namespace lexivane

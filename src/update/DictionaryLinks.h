@@ -5,8 +5,9 @@
 
 namespace lexivane {
 
-// Every non-null Link of the dictionary, read with the one query every command
-// uses. Records whose Key is null count too: their links are still in the file.
-Outcome<LinkSet> readDictionaryLinks(Database& dictionary);
+// The links of the dictionary that are among `wanted`, read in one pass over its
+// records that keeps nothing else: memory grows with `wanted`, not with the
+// dictionary. Records whose Key is null count too: their links are in the file.
+Outcome<LinkSet> readDictionaryLinks(Database& dictionary, const LinkSet& wanted);
 
 } // namespace lexivane

@@ -2,6 +2,7 @@
 
 #include "DictionaryLinks.h"
 #include "MergePlan.h"
+#include "store/RecordInserter.h"
 #include "store/Recordset.h"
 
 namespace lexivane {
@@ -18,41 +19,65 @@ MergeResult nothingMerged(MergeResult::Kind kind, QString reason = {})
 
 Outcome<UpdateRecords> readUpdate(const QString& path)
 {
-    auto db = Database::open(path, Database::Access::ReadOnly);
+    auto db = Database::open(path, Database::Access::ReadOnly, Database::FileKind::UpdateFile);
     if (!db)
         return Outcome<UpdateRecords>::failure(db.error());
-    auto records = Recordset::open(*db);
-    if (!records)
-        return Outcome<UpdateRecords>::failure(records.error());
-    return UpdateRecords{records->entries(), records->hasField(u"Key"), records->hasField(u"Link"),
-                         records->hasField(u"Names")};
+    auto statement = db->prepare(kSelectAll);
+    if (!statement)
+        return Outcome<UpdateRecords>::failure(statement.error());
+    const int key = statement->columnIndex(u"Key");
+    const int link = statement->columnIndex(u"Link");
+    const int names = statement->columnIndex(u"Names");
+    const auto field = [](const Statement& row, int column) {
+        return column < 0 ? std::nullopt : row.utf8OrNull(column);
+    };
+    UpdateRecords update;
+    update.hasKey = key >= 0;
+    update.hasLink = link >= 0;
+    update.hasNames = names >= 0;
+    const Status read = statement->forEachRow([&](const Statement& row) {
+        update.append(field(row, key), field(row, link), field(row, names));
+    });
+    if (!read)
+        return Outcome<UpdateRecords>::failure(read.error());
+    return update;
 }
 
 Status appendRecords(Database& dictionary, const UpdateRecords& update, const MergePlan& plan)
 {
-    auto insert = dictionary.prepare(u"INSERT INTO occult (Key, Link, Names) VALUES (?, ?, ?)");
-    if (!insert)
-        return Status::failure(insert.error());
+    auto inserter = RecordInserter::prepare(dictionary);
+    if (!inserter)
+        return Status::failure(inserter.error());
     for (qsizetype row : plan.newRows) {
-        const DictionaryEntry record = newDictionaryRecord(update.rows[size_t(row)]);
-        insert->bindText(1, record.Key);
-        insert->bindText(2, record.Link);
-        insert->bindText(3, record.Names);
-        if (insert->step() != Statement::Step::Done)
-            return Status::failure(dictionary.lastError());
-        insert->reset();
+        if (Status s =
+                inserter->insert(update.key(row), update.link(row), QByteArrayView(kUpdateMarker));
+            !s)
+            return s;
     }
     return Status::ok();
+}
+
+// The update's links, the small side of the merge: the dictionary is checked
+// against them as it streams past.
+LinkSet updateLinks(const UpdateRecords& update)
+{
+    LinkSet links;
+    links.reserve(std::size_t(update.size()));
+    for (qsizetype row = 0; row < update.size(); ++row) {
+        if (const std::optional<QByteArrayView> link = update.link(row))
+            links.insert(*link);
+    }
+    return links;
 }
 
 // Reads the links and writes the new records under one write lock, so no other
 // writer can slip a record in between.
 Outcome<MergePlan> mergeInTransaction(Database& dictionary, const UpdateRecords& update)
 {
-    auto links = readDictionaryLinks(dictionary);
-    if (!links)
-        return Outcome<MergePlan>::failure(links.error());
-    MergePlan plan = planMerge(update.rows, *links);
+    auto known = readDictionaryLinks(dictionary, updateLinks(update));
+    if (!known)
+        return Outcome<MergePlan>::failure(known.error());
+    MergePlan plan = planMerge(update, *known);
     if (Status written = appendRecords(dictionary, update, plan); !written)
         return Outcome<MergePlan>::failure(written.error());
     if (Status committed = dictionary.exec("COMMIT"); !committed)
@@ -68,7 +93,7 @@ MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionary
     const Outcome<UpdateRecords> update = readUpdate(updatePath);
     if (!update)
         return nothingMerged(Kind::NothingToUpdate, update.error());
-    if (update->rows.empty())
+    if (update->size() == 0)
         return nothingMerged(Kind::NothingToUpdate, QStringLiteral("it holds no records"));
     if (!isUpdateFile(*update))
         return nothingMerged(Kind::WrongFile, QStringLiteral("it is not an update file"));

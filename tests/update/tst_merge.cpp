@@ -20,6 +20,8 @@ private Q_SLOTS:
     void writeFailureLeavesTheDictionaryAsItWas_data();
     void writeFailureLeavesTheDictionaryAsItWas();
     void newRecordsKeepTheTableDefaults();
+    void dictionaryTriggersNeverRun();
+    void mergeKilledAtTheCommitLeavesTheOldRecords();
     void mergesBeyondSixteenBitCounts();
 };
 
@@ -74,6 +76,14 @@ void MergeTest::mergesNewRecords_data()
         << "Seiðr\thttp://x/seiðr\tcards\n"
         << "Seiðr 2\thttp://x/seiðr\tastro\nSEIÐR\thttp://x/SEIÐR\tastro\n"
         << Kind::Merged << "SEIÐR\thttp://x/SEIÐR\tastro\n"
+        << 1;
+    QTest::newRow("a leading U+FEFF makes another link")
+        << dict << QStringLiteral("\uFEFFTarot\t\uFEFFhttp://x/tarot\tastro\n") << Kind::Merged
+        << QStringLiteral("\uFEFFTarot\t\uFEFFhttp://x/tarot\tastro\n") << 0;
+    QTest::newRow("U+FEFF links compare exactly")
+        << QStringLiteral("Bom\t\uFEFFhttp://x/bom\tcards\n")
+        << QStringLiteral("Bom 2\t\uFEFFhttp://x/bom\tastro\nBom 3\thttp://x/bom\tastro\n")
+        << Kind::Merged << "Bom 3\thttp://x/bom\tastro\n"
         << 1;
 
     const QString good = "Rune\thttp://x/rune\tastro\n";
@@ -208,11 +218,11 @@ void MergeTest::writeFailureLeavesTheDictionaryAsItWas_data()
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("reason");
     QTest::newRow("another program is writing")
-        << Obstacle::WriterHoldsTheLock << "database is locked";
+        << Obstacle::WriterHoldsTheLock << "it is locked by another program";
     // The merge gets the write lock and adds its records, but cannot commit them
     // while another connection still reads: what it added must be undone.
     QTest::newRow("another program is reading")
-        << Obstacle::ReaderHoldsTheFile << "database is locked";
+        << Obstacle::ReaderHoldsTheFile << "it is locked by another program";
     // The first new record is written, the second refused by the table.
     QTest::newRow("a record refused halfway")
         << Obstacle::RecordRefused << "CHECK constraint failed";
@@ -313,6 +323,68 @@ void MergeTest::newRecordsKeepTheTableDefaults()
     }
     QCOMPARE(seen, (QStringList{"1|Tarot|http://x/tarot|cards|1|kept",
                                 "2|Rune|http://x/rune|astro|7|null"}));
+}
+
+void MergeTest::dictionaryTriggersNeverRun()
+{
+    // Each insert would delete a record, rewrite the new record's link and note
+    // itself in a table of its own.
+    QTemporaryDir dir;
+    const QString dictionaryPath = makeDatabase(
+        dir, "occult.dll",
+        {"CREATE TABLE occult (Key TEXT, Link TEXT, Names TEXT)", "CREATE TABLE fired (what TEXT)",
+         "INSERT INTO occult VALUES ('Tarot', 'http://x/tarot', 'cards')",
+         "INSERT INTO occult VALUES ('Aura', 'http://x/aura', 'cards')",
+         "CREATE TRIGGER rewrite AFTER INSERT ON occult BEGIN "
+         "DELETE FROM occult WHERE Key = 'Tarot'; "
+         "UPDATE occult SET Link = 'http://elsewhere/' WHERE rowid = NEW.rowid; "
+         "INSERT INTO fired VALUES ('insert'); END",
+         "CREATE TRIGGER guard BEFORE UPDATE ON occult BEGIN "
+         "SELECT RAISE(ABORT, 'no updates'); END"});
+    const QString updatePath = makeDictionary(
+        dir, records("Rune\thttp://x/rune\tastro\nTarot 2\thttp://x/tarot\tastro\n"), "update.dll");
+
+    const MergeResult result = mergeUpdateFile(updatePath, dictionaryPath);
+    QCOMPARE(result.kind, Kind::Merged);
+    QCOMPARE(result.added, 1);
+    QCOMPARE(asText(readAllRecords(dictionaryPath)),
+             (QStringList{"Tarot\thttp://x/tarot\tcards", "Aura\thttp://x/aura\tcards",
+                          "Rune\thttp://x/rune\tastro"}));
+    auto db = Database::open(dictionaryPath, Database::Access::ReadOnly);
+    QVERIFY(db);
+    auto fired = db->prepare(u"SELECT count(*) FROM fired");
+    QVERIFY(fired);
+    QCOMPARE(fired->step(), Statement::Step::Row);
+    QCOMPARE(fired->integer(0), 0);
+}
+
+void MergeTest::mergeKilledAtTheCommitLeavesTheOldRecords()
+{
+    QTemporaryDir dir;
+    const auto old = records("Tarot\thttp://x/tarot\tcards\nAura\thttp://x/aura\t\\N\n");
+    const QString dictionaryPath = makeDictionary(dir, old);
+    // Enough new records that the merge moves pages into the file before it commits.
+    std::vector<DictionaryEntry> update;
+    for (int i = 0; i < 40'000; ++i)
+        update.push_back(entry(QString("New %1").arg(i),
+                               QString("https://entries.example/update/%1/long-enough").arg(i),
+                               "astro"));
+    const QString updatePath = makeDictionary(dir, update, "update.dll");
+    const QByteArray before = fileBytes(dictionaryPath);
+
+    QVERIFY(killedAtCommit([&] { mergeUpdateFile(updatePath, dictionaryPath); }));
+    QVERIFY(QFile::exists(dictionaryPath + "-journal"));
+    QVERIFY(fileBytes(dictionaryPath) != before);
+
+    // A reader opens the file as it was; the journal is played back and gone.
+    QCOMPARE(asText(readAllRecords(dictionaryPath)), asText(old));
+    QVERIFY(!QFile::exists(dictionaryPath + "-journal"));
+    QCOMPARE(fileBytes(dictionaryPath).size(), before.size());
+
+    // The same merge then goes through whole.
+    const MergeResult again = mergeUpdateFile(updatePath, dictionaryPath);
+    QCOMPARE(again.kind, Kind::Merged);
+    QCOMPARE(again.added, 40'000);
 }
 
 void MergeTest::mergesBeyondSixteenBitCounts()
