@@ -1,8 +1,10 @@
+#include "store/Database.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -15,13 +17,34 @@ struct Run
     QByteArray out, err;
 };
 
-Run dictTool(const QStringList& arguments)
+const QString kTool = QStringLiteral(LEXIVANE_BIN_DIR "/lexivane-dict");
+
+enum class RunAs
+{
+    Us,
+    // A user who may not write the test's files (nobody, when the test runs as root).
+    Unprivileged
+};
+
+Run dictTool(const QStringList& arguments, RunAs user = RunAs::Us, const QString& program = kTool)
 {
     QProcess process;
-    process.start(QStringLiteral(LEXIVANE_BIN_DIR "/lexivane-dict"), arguments);
+    if (user == RunAs::Unprivileged && unprivilegedUser() >= 0) {
+        process.setChildProcessModifier([] {
+            if (setgid(gid_t(unprivilegedUser())) != 0 || setuid(uid_t(unprivilegedUser())) != 0)
+                _exit(99);
+        });
+    }
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
         qFatal("lexivane-dict did not finish");
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
@@ -39,6 +62,7 @@ const QByteArray kSource = "Tarot\thttps://a.example/Tarot\ttarot\n"
                            "Tab\\there\tback\\\\slash\tline\\nbreak\\r\n"
                            "Seiðr\thttps://a.example/Sei%C3%B0r\tnorse\n"
                            "\\N\thttps://a.example/none\t\n"
+                           "\xEF\xBB\xBFRune\thttps://a.example/\xEF\xBB\xBF\tin\xEF\xBB\xBFside\n"
                            " rota\tx\t\n";
 
 } // namespace
@@ -56,6 +80,10 @@ private Q_SLOTS:
     void buildNeverOverwrites();
     void helpAndVersion_data();
     void helpAndVersion();
+    void byteOrderMarks();
+    void errorsNameTheFileAndTheCause_data();
+    void errorsNameTheFileAndTheCause();
+    void readsADictionaryLeftByAKilledWriter();
 };
 
 void DictToolTest::buildThenDumpGivesTheSameRecords()
@@ -109,7 +137,10 @@ void DictToolTest::search_data()
         << QStringList{"--exact", "  tarot "} << QByteArray("Tarot\ntarot\n");
     QTest::newRow("exact empty lists every key")
         << QStringList{"--exact", ""}
-        << QByteArray("Tarot\nAura\ntarot\nTab\\there\nSeiðr\n rota\n");
+        << QByteArray("Tarot\nAura\ntarot\nTab\\there\nSeiðr\n\xEF\xBB\xBFRune\n rota\n");
+    QTest::newRow("a key's leading U+FEFF is kept")
+        << QStringList{"--wildcard", "RUNE"} << QByteArray("\xEF\xBB\xBFRune\n");
+    QTest::newRow("and takes part in the match") << QStringList{"--exact", "rune"} << QByteArray();
     QTest::newRow("wildcard substring")
         << QStringList{"--wildcard", "*RO*"} << QByteArray("Tarot\ntarot\n rota\n");
     QTest::newRow("wildcard keeps a leading space")
@@ -214,6 +245,171 @@ void DictToolTest::helpAndVersion()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith(output), run.out.constData());
     QVERIFY(run.err.isEmpty());
+}
+
+void DictToolTest::byteOrderMarks()
+{
+    QTemporaryDir dir;
+    // A mark that starts the source is dropped.
+    const QString marked = writeText(dir, "marked.tsv", "\xEF\xBB\xBF" + kSource);
+    QCOMPARE(dictTool({"build", marked, dir.filePath("d.dll")}).exitCode, 0);
+    QCOMPARE(dictTool({"dump", dir.filePath("d.dll")}).out, kSource);
+
+    // A first key that starts with U+FEFF dumps behind a mark of its own, so the dump
+    // builds the same records again.
+    const QByteArray first = "\xEF\xBB\xBF"
+                             "First\tl\tn\n";
+    const QString source = writeText(dir, "first.tsv", "\xEF\xBB\xBF" + first);
+    QCOMPARE(dictTool({"build", source, dir.filePath("f.dll")}).exitCode, 0);
+    const Run dumped = dictTool({"dump", dir.filePath("f.dll")});
+    QCOMPARE(dumped.out, "\xEF\xBB\xBF" + first);
+    QCOMPARE(dictTool({"build", writeText(dir, "again.tsv", dumped.out), dir.filePath("g.dll")})
+                 .exitCode,
+             0);
+    QCOMPARE(dictTool({"dump", dir.filePath("g.dll")}).out, dumped.out);
+}
+
+enum class Fault
+{
+    NotADatabase,
+    OtherPassword,
+    Damaged,
+    NotATable,
+    Locked,
+    ReadOnly,
+    DiskFull,
+    NeedsRecoveryButReadOnly
+};
+Q_DECLARE_METATYPE(Fault)
+
+void DictToolTest::errorsNameTheFileAndTheCause_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a database")
+        << Fault::NotADatabase
+        << "cannot read %1: it is not a dictionary file, or it was made with another password";
+    QTest::newRow("another password")
+        << Fault::OtherPassword
+        << "cannot read %1: it is not a dictionary file, or it was made with another password";
+    QTest::newRow("truncated") << Fault::Damaged << "cannot read %1: it is damaged (malformed)";
+    QTest::newRow("occult is a view")
+        << Fault::NotATable << "cannot read %1: its occult is not an ordinary table";
+    QTest::newRow("locked") << Fault::Locked << "cannot read %1: it is locked by another program";
+    QTest::newRow("read-only") << Fault::ReadOnly
+                               << "%1 was not updated: it cannot be written (attempt to write a "
+                                  "readonly database)";
+    QTest::newRow("disk full") << Fault::DiskFull
+                               << "%1 was not updated: the disk is full (File too large)";
+    QTest::newRow("interrupted write, read-only")
+        << Fault::NeedsRecoveryButReadOnly
+        << "cannot read %1: it needs recovery from an interrupted update and cannot be written: "
+           "the file is read-only";
+}
+
+void DictToolTest::errorsNameTheFileAndTheCause()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath("occult.dll");
+    const QString update = dir.filePath("update.dll");
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.append(QString("key %1").arg(i));
+    std::optional<Database> holder;
+    RunAs user = RunAs::Us;
+    QString program = kTool;
+    QStringList arguments{"dump", path};
+    switch (fault) {
+    case Fault::NotADatabase:
+        writeText(dir, "occult.dll", QByteArray(5000, 'g'));
+        break;
+    case Fault::OtherPassword:
+        makeDatabase(dir, "occult.dll", {"CREATE TABLE occult (Key, Link, Names)"}, "other");
+        break;
+    case Fault::Damaged:
+        makeDictionary(dir, keys);
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        break;
+    case Fault::NotATable:
+        makeDatabase(
+            dir, "occult.dll",
+            {"CREATE TABLE t (Key, Link, Names)", "CREATE VIEW occult AS SELECT * FROM t"});
+        break;
+    case Fault::Locked:
+        makeDictionary(dir, keys);
+        break;
+    case Fault::ReadOnly:
+    case Fault::DiskFull: {
+        makeDictionary(dir, QStringList{"Tarot"});
+        std::vector<DictionaryEntry> records;
+        for (int i = 0; i < 2000; ++i)
+            records.push_back(entry(keys[i], QString("http://x/%1").arg(i), "astro"));
+        makeDictionary(dir, records, "update.dll");
+        arguments = QStringList{"merge", update, path};
+        if (fault == Fault::ReadOnly) {
+            user = RunAs::Unprivileged;
+        } else {
+            // Files may grow to 64 KiB, the merge needs more: the write fails as on a
+            // full disk, though with "File too large". The signal is ignored so
+            // that the write fails instead of ending the program.
+            program = "/bin/sh";
+            arguments =
+                QStringList{"-c", "trap '' XFSZ; ulimit -f 128; exec \"$0\" \"$@\"", kTool} +
+                arguments;
+        }
+        break;
+    }
+    case Fault::NeedsRecoveryButReadOnly:
+        makeDictionary(dir, keys);
+        QVERIFY(killedAtCommit([&] { addRecords(path, 40'000); }));
+        QVERIFY(QFile::exists(path + "-journal"));
+        user = RunAs::Unprivileged;
+        break;
+    }
+    const QFile::Permissions writable = QFile::permissions(dir.path());
+    if (user == RunAs::Unprivileged) {
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+    }
+    const QByteArray before = fileBytes(path);
+    // Taken after the last read of the file here: closing any descriptor of a file
+    // drops the process's locks on it.
+    if (fault == Fault::Locked) {
+        holder.emplace(std::move(*Database::open(path, Database::Access::ReadWrite)));
+        QVERIFY(holder->exec("BEGIN EXCLUSIVE"));
+    }
+
+    const Run run = dictTool(arguments, user, program);
+    QFile::setPermissions(dir.path(), writable);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), "lexivane-dict: " + message.arg(path) + "\n");
+    QVERIFY(run.out.isEmpty());
+    if (fault == Fault::DiskFull) {
+        // The pages written before the failure were put back: the same records,
+        // though encrypted anew.
+        QCOMPARE(dictTool({"dump", path}).out, "Tarot\thttp://127.0.0.1/entry/0\t\n");
+        QVERIFY(!QFile::exists(path + "-journal"));
+    } else {
+        QCOMPARE(fileBytes(path), before);
+    }
+}
+
+void DictToolTest::readsADictionaryLeftByAKilledWriter()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("d.dll");
+    QCOMPARE(dictTool({"build", writeText(dir, "in.tsv", kSource), path}).exitCode, 0);
+    QVERIFY(killedAtCommit([&] { addRecords(path, 40'000); }));
+    QVERIFY(QFile::exists(path + "-journal"));
+
+    const Run dumped = dictTool({"dump", path});
+    QCOMPARE(dumped.exitCode, 0);
+    QCOMPARE(dumped.out, kSource);
+    QVERIFY(!QFile::exists(path + "-journal"));
 }
 
 QTEST_GUILESS_MAIN(DictToolTest)
