@@ -4,6 +4,7 @@
 #include "LocalPageServer.h"
 
 #include <QLoggingCategory>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 // Quiet unless asked for: a refused search term is an everyday event.
@@ -13,6 +14,10 @@ namespace lexivane {
 
 PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
 {
+    // A page opened from a local file (a dictionary's or an update's link may name
+    // one) must not become a reader of the user's other files or send them away.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
             return;

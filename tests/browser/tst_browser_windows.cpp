@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QWebEngineView>
 #include <arpa/inet.h>
@@ -133,6 +134,7 @@ private Q_SLOTS:
     void startPageWhenTheMakersHostDoesNotAnswer();
     void failedEntryPageOffersItsWays();
     void failedResultPageInTheWebSearchWindow();
+    void localPageReadsNoOtherFileOrAddress();
 };
 
 void BrowserWindowsTest::searchSendsTheQueryAsTyped_data()
@@ -442,6 +444,34 @@ void BrowserWindowsTest::failedResultPageInTheWebSearchWindow()
     const QString text = paneText(pane);
     QVERIFY2(text.contains("tarot") && text.contains(address), qPrintable(text));
     QVERIFY(!history(window).contains(pane.url().toString()));
+}
+
+void BrowserWindowsTest::localPageReadsNoOtherFileOrAddress()
+{
+    // A local page (an entry may link to one) tries to read a file beside it and
+    // a page of a web server; both must fail.
+    LoopbackWebServer server;
+    server.setPage("/remote", "remote");
+    QTemporaryDir dir;
+    QFile secret(dir.filePath("secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("secret") > 0);
+    secret.close();
+    const QByteArray script =
+        "function get(url) { return new Promise(done => { const r = new XMLHttpRequest();"
+        "  r.onload = () => done('read ' + r.responseText); r.onerror = () => done('refused');"
+        "  try { r.open('GET', url); r.send(); } catch (e) { done('refused'); } }); }"
+        "Promise.all([get('secret.txt'), get('" +
+        server.address("/remote").toUtf8() +
+        "')]).then(results => { document.title = results.join(', '); });";
+    QFile page(dir.filePath("entry.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><script>" + script + "</script></body></html>");
+    page.close();
+
+    std::unique_ptr<QWebEngineView> pane(newPane("pane", nullptr));
+    QVERIFY(openInPane(*pane, QUrl::fromLocalFile(page.fileName()).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "refused, refused", kWebTimeoutMs);
+    QVERIFY(server.requestsFor("/remote").isEmpty());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(BrowserWindowsTest)
