@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Whole-process merge: lexivane-dict merge of an update of UPDATE records (half of
-# them links the dictionary has already) into a dictionary of DICT records. Each run
-# starts from a fresh copy of the dictionary. Prints hyperfine's timing, then the
-# peak memory of one more run.
-#   bench/update_merge.sh [BUILD_DIR] [DICT] [UPDATE]
-# Needs: hyperfine (Debian package), a built lexivane-dict.
+# Whole-process merge, side by side in one run: lexivane-dict merge of an update of
+# UPDATE records (half of them links the dictionary has already) into a dictionary
+# of DICT records, against the sqlcipher shell adding the same update with one
+# set-based statement. Each run starts from a fresh copy of the dictionary, flushed
+# to the disk first so that neither command pays for writing the copy.
+# Prints hyperfine's medians and their ratio, then the median peak memory of RUNS
+# more runs of each, measured by /usr/bin/time.
+#   bench/update_merge.sh [BUILD_DIR] [DICT] [UPDATE] [RUNS]
+# Needs: hyperfine and sqlcipher (Debian packages), /usr/bin/time, a built lexivane-dict.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 dict_count=${2:-1000000}
 update_count=${3:-100000}
+runs=${4:-5}
 tool=$build/bin/lexivane-dict
 work=${BENCH_DIR:-/tmp/lexivane-bench}
 mkdir -p "$work"
@@ -45,11 +49,57 @@ PY
 fi
 
 target=$work/merge-target.dll
-echo "== merge $update_count update records into $dict_count"
-hyperfine -N --warmup 1 --runs 10 --export-markdown "$work/update-merge.md" \
-    --prepare "cp $dict $target" \
-    -n "lexivane-dict merge" "$tool merge $update $target"
+key=Zk8Qw2Lm5Tn7Rb4Xv9
+# The shell's merge: the update attached with the same key, the new records added
+# by one statement. Unlike the tool it lets two new records with one link both in.
+sql_merge="PRAGMA cipher_default_page_size = 4096;
+ATTACH '$update' AS updates KEY '$key';
+BEGIN IMMEDIATE;
+INSERT INTO main.occult (Key, Link, Names)
+  SELECT Key, Link, 'astro' FROM updates.occult
+  WHERE Link IS NULL OR Link NOT IN (SELECT Link FROM main.occult WHERE Link IS NOT NULL);
+COMMIT;"
+printf '%s\n' "$sql_merge" > "$work/merge.sql"
+shell=(sqlcipher -batch -cmd "PRAGMA key='$key'" -cmd "PRAGMA cipher_page_size=4096" "$target"
+       ".read $work/merge.sql")
 
+# Both must add the same records.
 cp "$dict" "$target"
-/usr/bin/time -f "peak memory: %M KiB, elapsed: %e s" "$tool" merge "$update" "$target"
+"$tool" merge "$update" "$target"
+ours=$("$tool" dump "$target" | md5sum)
+cp "$dict" "$target"
+"${shell[@]}"
+theirs=$("$tool" dump "$target" | md5sum)
+[ "$ours" = "$theirs" ] || { echo "the two merges differ" >&2; exit 1; }
+
+echo "== merge $update_count update records into $dict_count"
+hyperfine -N --warmup 1 --runs 10 --export-json "$work/update-merge.json" \
+    --prepare "sh -c 'cp $dict $target && sync $target'" \
+    -n "lexivane-dict merge" "$tool merge $update $target" \
+    -n "sqlcipher INSERT … SELECT" "sqlcipher -batch -cmd \"PRAGMA key='$key'\" -cmd 'PRAGMA cipher_page_size=4096' $target '.read $work/merge.sql'"
+python3 - "$work/update-merge.json" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+ours, theirs = results[0]["median"], results[1]["median"]
+print(f"median time: lexivane-dict {ours:.3f} s, sqlcipher {theirs:.3f} s, ratio {ours / theirs:.2f}")
+PY
+
+peak() {
+    cp "$dict" "$target" && sync "$target"
+    /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null
+    cat "$work/peak.txt"
+}
+# Interleaved, so that a change in the machine's load falls on both alike.
+ours=() theirs=()
+for _ in $(seq "$runs"); do
+    ours+=("$(peak "$tool" merge "$update" "$target")")
+    theirs+=("$(peak "${shell[@]}")")
+done
+python3 - "${ours[*]}" "${theirs[*]}" <<'PY'
+import statistics, sys
+ours = statistics.median(int(x) for x in sys.argv[1].split())
+theirs = statistics.median(int(x) for x in sys.argv[2].split())
+print(f"median peak memory: lexivane-dict {ours / 1024:.1f} MiB, sqlcipher {theirs / 1024:.1f} MiB, "
+      f"ratio {ours / theirs:.2f}")
+PY
 rm -f "$target"
