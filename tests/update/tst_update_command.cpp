@@ -175,7 +175,7 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
     QVERIFY(writer->exec("ROLLBACK"));
 
     QCOMPARE(window.desktop.messageTexts(),
-             QStringList{"The dictionary was not updated: database is locked"});
+             QStringList{"The dictionary was not updated: it is locked by another program"});
     QCOMPARE(window.desktop.messages.first().icon, MessageIcon::Information);
     QCOMPARE(window.highestProgress, -1);
     QCOMPARE(fileBytes(dictionaryPath), before);
