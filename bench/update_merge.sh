@@ -4,8 +4,8 @@
 # of DICT records, against the sqlcipher shell adding the same update with one
 # set-based statement. Each run starts from a fresh copy of the dictionary, flushed
 # to the disk first so that neither command pays for writing the copy.
-# Prints hyperfine's medians and their ratio, then the median peak memory of RUNS
-# more runs of each, measured by /usr/bin/time.
+# Prints hyperfine's medians and their ratio, then the medians of wall time, user
+# time and peak memory (/usr/bin/time) of RUNS more runs of each, interleaved.
 #   bench/update_merge.sh [BUILD_DIR] [DICT] [UPDATE] [RUNS]
 # Needs: hyperfine and sqlcipher (Debian packages), /usr/bin/time, a built lexivane-dict.
 set -euo pipefail
@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 dict_count=${2:-1000000}
 update_count=${3:-100000}
-runs=${4:-5}
+runs=${4:-10}
 tool=$build/bin/lexivane-dict
 work=${BENCH_DIR:-/tmp/lexivane-bench}
 mkdir -p "$work"
@@ -84,22 +84,30 @@ ours, theirs = results[0]["median"], results[1]["median"]
 print(f"median time: lexivane-dict {ours:.3f} s, sqlcipher {theirs:.3f} s, ratio {ours / theirs:.2f}")
 PY
 
-peak() {
+# Wall time, user time and peak memory of each command, the runs interleaved so that
+# a change in the machine's load falls on both alike (hyperfine runs one command's
+# runs after the other's).
+measure() {
     cp "$dict" "$target" && sync "$target"
-    /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null
-    cat "$work/peak.txt"
+    /usr/bin/time -f "%e %U %M" -o "$work/measure.txt" "$@" > /dev/null
+    cat "$work/measure.txt"
 }
-# Interleaved, so that a change in the machine's load falls on both alike.
-ours=() theirs=()
+: > "$work/ours.txt"
+: > "$work/theirs.txt"
 for _ in $(seq "$runs"); do
-    ours+=("$(peak "$tool" merge "$update" "$target")")
-    theirs+=("$(peak "${shell[@]}")")
+    measure "$tool" merge "$update" "$target" >> "$work/ours.txt"
+    measure "${shell[@]}" >> "$work/theirs.txt"
 done
-python3 - "${ours[*]}" "${theirs[*]}" <<'PY'
+python3 - "$work/ours.txt" "$work/theirs.txt" <<'PY'
 import statistics, sys
-ours = statistics.median(int(x) for x in sys.argv[1].split())
-theirs = statistics.median(int(x) for x in sys.argv[2].split())
-print(f"median peak memory: lexivane-dict {ours / 1024:.1f} MiB, sqlcipher {theirs / 1024:.1f} MiB, "
-      f"ratio {ours / theirs:.2f}")
+def medians(path):
+    rows = [line.split() for line in open(path)]
+    return [statistics.median(float(row[i]) for row in rows) for i in range(3)]
+ours, theirs = medians(sys.argv[1]), medians(sys.argv[2])
+print(f"interleaved medians: lexivane-dict {ours[0]:.2f} s wall, {ours[1]:.2f} s user, "
+      f"{ours[2] / 1024:.1f} MiB peak; sqlcipher {theirs[0]:.2f} s wall, {theirs[1]:.2f} s user, "
+      f"{theirs[2] / 1024:.1f} MiB peak")
+print(f"ratios: wall {ours[0] / theirs[0]:.2f}, user {ours[1] / theirs[1]:.2f}, "
+      f"peak memory {ours[2] / theirs[2]:.2f}")
 PY
 rm -f "$target"
