@@ -69,6 +69,18 @@ void MergeTest::mergesNewRecords_data()
                                                 << "a\t\\N\tastro\nb\t\\N\tastro\n"
                                                 << Kind::Merged << "a\t\\N\tastro\nb\t\\N\tastro\n"
                                                 << 0;
+    // The merge keeps links in blocks of 1 MiB; links of a whole block and longer
+    // must still be kept whole and compared whole.
+    for (const int length : {1 << 20, (1 << 20) + 1, 3 << 20}) {
+        const QString link = "http://x/" + QString(length - 9, u'a');
+        const QString big = "Big\t" + link + "\tastro\n";
+        const QString after = "After\thttp://x/after\tastro\n";
+        QTest::addRow("link of %d bytes, twice", length)
+            << dict << big + after + "Big again\t" + link + "\tastro\n" << Kind::Merged
+            << big + after << 1;
+        QTest::addRow("link of %d bytes, known", length)
+            << "Big\t" + link + "\tcards\n" << big + after << Kind::Merged << after << 1;
+    }
     QTest::newRow("null key is copied") << dict << "\\N\thttp://x/nokey\tastro\n"
                                         << Kind::Merged << "\\N\thttp://x/nokey\tastro\n"
                                         << 0;
