@@ -49,7 +49,26 @@ QWebEngineView* BrowserChildWindow::makePane(const QString& name)
     pane_->setZoomFactor(context_.preferences.zoomFactor);
     installPaneContextMenu(*pane_, context_.desktop,
                            [this](const QString& text) { Q_EMIT webSearchRequested(text); });
+    connect(static_cast<PanePage*>(pane_->page()), &PanePage::localCommandChosen, this,
+            &BrowserChildWindow::runLocalCommand);
     return pane_;
+}
+
+void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument)
+{
+    switch (command) {
+    case LocalCommand::TryAgain:
+        // The start page's link goes back to the maker's site, and may come back here.
+        openInPane(*pane_, argument);
+        return;
+    case LocalCommand::OpenInBrowser:
+        context_.desktop.openInBrowser(argument);
+        return;
+    case LocalCommand::ShowEntry:
+    case LocalCommand::SearchWeb:
+        Q_EMIT localCommandChosen(command, argument);
+        return;
+    }
 }
 
 bool BrowserChildWindow::fillsChildArea()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildLayouts.h"
+#include "LocalPages.h"
 #include "SearchPage.h"
 #include "platform/AppContext.h"
 
@@ -40,10 +41,14 @@ public:
 Q_SIGNALS:
     // The pane's context menu asked for a web search of its selected text.
     void webSearchRequested(const QString& text);
+    // A link on one of the program's pages asks for a keyword's entry or a web search.
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
 
 protected:
     // Makes the window's browser pane: the one rule for navigation, the context's
-    // zoom and the context menu of the program's own items.
+    // zoom, the context menu of the program's own items, and the links of the
+    // program's own pages (Try Again and Open in Default Browser act on the pane,
+    // the others go out as localCommandChosen).
     QWebEngineView* makePane(const QString& name);
     int px(int twips) const;
     // The frame the window is shown in: its sub-window inside the main window, or
@@ -64,6 +69,7 @@ protected:
     AppContext& context_;
 
 private:
+    void runLocalCommand(LocalCommand command, const QString& argument);
     bool fillsChildArea();
     void placeFindBar();
 

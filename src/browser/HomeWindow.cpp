@@ -14,7 +14,6 @@ HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* 
     homePane_ = makePane(QStringLiteral("homePane"));
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
-    connect(page, &PanePage::localCommandChosen, this, &HomeWindow::onLocalCommand);
 }
 
 void HomeWindow::openPendingAddress()
@@ -61,23 +60,6 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
     const QString address = url.toString();
     page->showLocalPage(
         pageNotLoadedHtml(entryKeyword_.isEmpty() ? address : entryKeyword_, address, colours));
-}
-
-void HomeWindow::onLocalCommand(LocalCommand command, const QString& argument)
-{
-    switch (command) {
-    case LocalCommand::TryAgain:
-        // The start page's link goes back to the maker's site, and may come back here.
-        openInPane(*homePane_, argument);
-        return;
-    case LocalCommand::OpenInBrowser:
-        context_.desktop.openInBrowser(argument);
-        return;
-    case LocalCommand::ShowEntry:
-    case LocalCommand::SearchWeb:
-        Q_EMIT localCommandChosen(command, argument);
-        return;
-    }
 }
 
 void HomeWindow::runPaneCommand(PaneCommand command)

@@ -37,17 +37,12 @@ public:
         startFacts_ = std::move(facts);
     }
 
-Q_SIGNALS:
-    // A link on one of the program's pages asks for a keyword's entry or a web search.
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
-
 protected:
     void layOutFor(const HostDimensions& host) override;
     void layOutFilled() override;
 
 private:
     void onNetworkLoadFailed(const QUrl& url);
-    void onLocalCommand(LocalCommand command, const QString& argument);
 
     QWebEngineView* homePane_ = nullptr;
     std::function<StartPageFacts()> startFacts_;

@@ -49,7 +49,6 @@ WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host,
     connect(resultsPane_, &QWebEngineView::loadFinished, this, &WebSearchWindow::onLoadFinished);
     auto* page = static_cast<PanePage*>(resultsPane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &WebSearchWindow::onNetworkLoadFailed);
-    connect(page, &PanePage::localCommandChosen, this, &WebSearchWindow::onLocalCommand);
 }
 
 void WebSearchWindow::buildAddressRow()
@@ -107,22 +106,6 @@ void WebSearchWindow::onNetworkLoadFailed(const QUrl& url)
     const QString keyword = typed.isEmpty() ? url.toString() : typed;
     static_cast<PanePage*>(resultsPane_->page())
         ->showLocalPage(pageNotLoadedHtml(keyword, url.toString(), pageColours(palette())));
-}
-
-void WebSearchWindow::onLocalCommand(LocalCommand command, const QString& argument)
-{
-    switch (command) {
-    case LocalCommand::TryAgain:
-        openInPane(*resultsPane_, argument);
-        return;
-    case LocalCommand::OpenInBrowser:
-        context_.desktop.openInBrowser(argument);
-        return;
-    case LocalCommand::ShowEntry:
-    case LocalCommand::SearchWeb:
-        Q_EMIT localCommandChosen(command, argument);
-        return;
-    }
 }
 
 void WebSearchWindow::rememberShownAddress(const QString& address)

@@ -30,8 +30,6 @@ public:
 
 Q_SIGNALS:
     void forumAdClicked();
-    // A link on one of the program's pages asks for a web search.
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
 
 protected:
     void layOutFor(const HostDimensions& host) override;
@@ -45,7 +43,6 @@ private:
     void onLoadFinished();
     void rememberShownAddress(const QString& address);
     void onNetworkLoadFailed(const QUrl& url);
-    void onLocalCommand(LocalCommand command, const QString& argument);
 
     QString pendingQuery_;
     // The text searched for, as typed: it names a result page that fails.
