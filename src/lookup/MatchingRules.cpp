@@ -110,13 +110,21 @@ std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView patt
         const qsizetype offset = static_cast<const char*>(hit) - base;
         // The hit lies in the key searched from or a later one. A short pattern hits
         // nearly every key, where stepping on through the starts beats a bisection
-        // over all of them; a far hit is still found by bisection.
+        // over all of them; a farther hit is bracketed by doubling steps and then
+        // bisected, so it costs the logarithm of its distance, not of the whole list.
         auto next = starts.begin() + key + 1;
         if (starts.end() - next > kNearKeys && *(next + kNearKeys) > offset) {
             while (*next <= offset)
                 ++next;
         } else {
-            next = std::upper_bound(next, starts.end(), offset);
+            auto low = next;
+            qsizetype step = kNearKeys;
+            while (starts.end() - low > step && *(low + step) <= offset) {
+                low += step;
+                step *= 2;
+            }
+            const auto high = starts.end() - low > step ? low + step : starts.end();
+            next = std::upper_bound(low, high, offset);
         }
         key = qsizetype(next - starts.begin()) - 1;
         matches.push_back(key);

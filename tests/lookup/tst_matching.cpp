@@ -170,9 +170,12 @@ void MatchingTest::fastScanAgreesWithPlainRule()
             key.append(alphabet[random.bounded(alphabet.size())]);
         keys.append(key);
     }
+    // A text found in a few keys at distances around the scan's steps, the last key too.
+    for (const int row : {0, 16, 17, 34, 35, 100, 612, 1999})
+        keys[row].append(QStringLiteral("Zz"));
     const LoweredKeys lowered = LoweredKeys::from(keys);
     for (const QString pattern :
-         {"a", "ab", "b ", "\u0101", "\u0161a", "\u0430b", "aa", "bk", "ki", "i\u0307"}) {
+         {"a", "ab", "b ", "\u0101", "\u0161a", "\u0430b", "aa", "bk", "ki", "i\u0307", "zz"}) {
         Rows expectedSub, expectedPrefix;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const QString k = keys[i].toLower();
