@@ -1,13 +1,13 @@
 #include "KeyboardFlow.h"
 
+#include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTreeView>
 
 namespace lexivane {
 
-KeyboardFlow::KeyboardFlow(QLineEdit& searchBox, QTreeView& keywordList,
+KeyboardFlow::KeyboardFlow(QLineEdit& searchBox, QAbstractItemView& keywordList,
                            std::function<void()> showEntry, QObject* parent)
     : QObject(parent), searchBox_(searchBox), keywordList_(keywordList),
       showEntry_(std::move(showEntry))

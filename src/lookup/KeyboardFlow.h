@@ -4,7 +4,7 @@
 #include <functional>
 
 class QLineEdit;
-class QTreeView;
+class QAbstractItemView;
 
 namespace lexivane {
 
@@ -17,8 +17,8 @@ class KeyboardFlow final : public QObject
 {
     Q_OBJECT
 public:
-    KeyboardFlow(QLineEdit& searchBox, QTreeView& keywordList, std::function<void()> showEntry,
-                 QObject* parent);
+    KeyboardFlow(QLineEdit& searchBox, QAbstractItemView& keywordList,
+                 std::function<void()> showEntry, QObject* parent);
 
     // Ctrl+L: the search box with its text selected, ready to be typed over.
     void focusSearchBoxSelected();
@@ -31,7 +31,7 @@ private:
     bool keywordListKey(int key);
 
     QLineEdit& searchBox_;
-    QTreeView& keywordList_;
+    QAbstractItemView& keywordList_;
     std::function<void()> showEntry_;
 };
 

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "KeyboardFlow.h"
+#include "KeywordListView.h"
 #include "MainLayout.h"
 #include "browser/BrowserTexts.h"
 #include "platform/ClickableLabel.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace lexivane {
@@ -218,17 +217,9 @@ void MainWindow::buildSearchPane()
     searchButton_->setObjectName(QStringLiteral("searchButton"));
 
     keywordListModel_ = new KeywordListModel(this);
-    keywordList_ = new QTreeView(searchPane_);
+    keywordList_ = new KeywordListView(searchPane_);
     keywordList_->setObjectName(QStringLiteral("keywordList"));
     keywordList_->setModel(keywordListModel_);
-    keywordList_->setRootIsDecorated(false);
-    keywordList_->setItemsExpandable(false);
-    // Every row has the same height: the view then lays out a million rows at once.
-    keywordList_->setUniformRowHeights(true);
-    keywordList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    keywordList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    keywordList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    keywordList_->header()->setStretchLastSection(false);
 
     displayButton_ = new QPushButton(QStringLiteral("&Display"), searchPane_);
     displayButton_->setObjectName(QStringLiteral("displayButton"));
@@ -237,7 +228,7 @@ void MainWindow::buildSearchPane()
         connect(option, &QRadioButton::clicked, searchBox_, [this] { searchBox_->setFocus(); });
     connect(searchBox_, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
     connect(searchBox_, &QLineEdit::textEdited, this, &MainWindow::searchTextEdited);
-    connect(keywordList_, &QTreeView::clicked, this, &MainWindow::onKeywordClicked);
+    connect(keywordList_, &QAbstractItemView::clicked, this, &MainWindow::onKeywordClicked);
     connect(keywordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::onSelectionChanged);
     keywordList_->viewport()->installEventFilter(this);

@@ -15,13 +15,13 @@ class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class QTreeView;
 
 namespace lexivane {
 
 class ClickableLabel;
 class FittedLabel;
 class KeyboardFlow;
+class KeywordListView;
 
 // The search box's modes, one radio button each.
 enum class SearchMode
@@ -146,7 +146,7 @@ private:
     QLabel* searchBoxLabel_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QPushButton* searchButton_ = nullptr;
-    QTreeView* keywordList_ = nullptr;
+    KeywordListView* keywordList_ = nullptr;
     KeywordListModel* keywordListModel_ = nullptr;
     KeyboardFlow* keyboardFlow_ = nullptr;
     bool shownBefore_ = false;

@@ -21,7 +21,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTreeView>
+#include <QTableView>
 #include <QWebEngineView>
 #include <optional>
 
@@ -178,6 +178,12 @@ void KeyboardAndViewTest::keyTable_data()
         << "list" << "ta" << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << "Astral" << "" << 2 << -1 << "/entry/astral";
     QTest::newRow("Escape in the list: back to the box, text kept")
         << "list" << "ta" << false << int(Qt::Key_Escape) << none << "box" << "ta" << "" << 2 << -1 << "";
+    QTest::newRow("Home in the list: first keyword")
+        << "list" << "ta" << false << int(Qt::Key_Home) << none << "list" << "ta" << "" << 0 << -1 << "";
+    QTest::newRow("End in the list: last keyword")
+        << "list" << "ta" << false << int(Qt::Key_End) << none << "list" << "ta" << "" << all - 1 << -1 << "";
+    QTest::newRow("Tab in the list: on to Display, selection kept")
+        << "list" << "ta" << false << int(Qt::Key_Tab) << none << "displayButton" << "ta" << "" << 2 << -1 << "";
     QTest::newRow("Ctrl+L in the list: box, text selected")
         << "list" << "ta" << false << int(Qt::Key_L) << int(Qt::ControlModifier) << "box" << "ta" << "ta" << 2 << -1 << "";
     QTest::newRow("Ctrl+L in the box: text selected")

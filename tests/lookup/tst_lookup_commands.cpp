@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QToolBar>
-#include <QTreeView>
 #include <QUrl>
 #include <QWebEngineView>
 #include <optional>

@@ -14,9 +14,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -72,6 +72,11 @@ void MainWindowTest::loadListsEveryKeyInRecordOrder()
     QVERIFY(c.desktop.messages.isEmpty());
     QCOMPARE(w.ui.keywordList->columnWidth(0),
              w.ui.keywordList->width() - twipsToPixels(200, w.mainWindow.logicalDpiY()));
+    // One line of text a row, under a visible header.
+    const int lineHeight = w.ui.keywordList->fontMetrics().height();
+    QVERIFY(w.ui.keywordList->rowHeight(0) >= lineHeight);
+    QVERIFY(w.ui.keywordList->rowHeight(0) < 2 * lineHeight);
+    QVERIFY(w.ui.keywordList->horizontalHeader()->isVisibleTo(&w.mainWindow));
 }
 
 void MainWindowTest::loadOfAnEmptyDictionary()

@@ -10,9 +10,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace lexivane::testing {
 
@@ -28,7 +28,7 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
       searchBoxLabel(controlNamed<QLabel>(w, "searchBoxLabel")),
       searchBox(controlNamed<QLineEdit>(w, "searchBox")),
       searchButton(controlNamed<QPushButton>(w, "searchButton")),
-      keywordList(controlNamed<QTreeView>(w, "keywordList")),
+      keywordList(controlNamed<QTableView>(w, "keywordList")),
       keywordListModel(qobject_cast<KeywordListModel*>(keywordList->model())),
       displayButton(controlNamed<QPushButton>(w, "displayButton")),
       donateButton(controlNamed<QPushButton>(w, "donateButton")),

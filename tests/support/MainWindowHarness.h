@@ -13,7 +13,7 @@ class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class QTreeView;
+class QTableView;
 
 namespace lexivane {
 class ClickableLabel;
@@ -39,7 +39,7 @@ struct MainWindowControls
     QLabel* searchBoxLabel;
     QLineEdit* searchBox;
     QPushButton* searchButton;
-    QTreeView* keywordList;
+    QTableView* keywordList;
     KeywordListModel* keywordListModel;
     QPushButton* displayButton;
     QPushButton* donateButton;

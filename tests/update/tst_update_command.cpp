@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 
 using namespace lexivane;
 using namespace lexivane::testing;
