@@ -219,6 +219,8 @@ void MainWindow::buildSearchPane()
     keywordListModel_ = new KeywordListModel(this);
     keywordList_ = new KeywordListView(searchPane_);
     keywordList_->setObjectName(QStringLiteral("keywordList"));
+    // What a screen reader calls the list: it has no label of its own.
+    keywordList_->setAccessibleName(QStringLiteral("Keywords"));
     keywordList_->setModel(keywordListModel_);
 
     displayButton_ = new QPushButton(QStringLiteral("&Display"), searchPane_);
@@ -528,10 +530,14 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     applyResizeRule();
     // Typing goes to the search box from the first moment, whatever a pane or a
-    // button would otherwise take the focus.
+    // button would otherwise take the focus. The window asks to be the active one:
+    // a window manager would make it so, but on a display without one the window
+    // would get the keys while nothing in it counts as focused, and a screen reader
+    // would find no focus at all.
     if (!shownBefore_) {
         shownBefore_ = true;
         searchBox_->setFocus(Qt::OtherFocusReason);
+        activateWindow();
     }
 }
 
