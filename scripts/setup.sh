@@ -9,6 +9,7 @@ packages=(
     libsqlcipher-dev libssl-dev libgl-dev libopengl-dev
     fonts-dejavu-core binutils
     libqt6svg6 desktop-file-utils appstream
+    xvfb xdotool dbus at-spi2-core python3-pyatspi
     "$@"
 )
 

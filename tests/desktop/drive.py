@@ -1,0 +1,288 @@
+#!/usr/bin/python3
+"""Drives Lexivane as a screen-reader user would: on a real X display, through
+its accessibility interface (AT-SPI), with keys sent to the display. Entry pages
+come from a loopback server started here.
+
+usage: drive.py PROGRAM_FOLDER
+
+PROGRAM_FOLDER holds the program and the dictionary beside it, whose entries
+point at http://127.0.0.1:PORT/entry/<key>, PORT given by the environment
+variable ENTRY_PORT. The caller provides the display, the session bus and an
+empty HOME.
+"""
+
+import http.server
+import os
+import subprocess
+import sys
+import threading
+import time
+
+import pyatspi
+
+KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
+VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Pages Fill the Window",
+             "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
+TIMEOUT = 30
+
+
+class Failure(Exception):
+    pass
+
+
+# Entry pages ---------------------------------------------------------------
+
+requests = []
+
+
+class EntryPages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        requests.append(self.path)
+        body = f"<html><title>{self.path}</title><body>{self.path}</body></html>".encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_entries(port):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), EntryPages)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+# Waiting and finding -------------------------------------------------------
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """The first true answer of probe(), or Failure naming what did not come."""
+    end = time.time() + timeout
+    last = None
+    while time.time() < end:
+        try:
+            last = probe()
+            if last:
+                return last
+        except Exception as error:  # the tree changes under us; ask again
+            last = error
+        time.sleep(0.2)
+    raise Failure(f"{what}: not so after {timeout} s (last seen: {last!r})")
+
+
+def nodes(node, depth=0):
+    """Every node under node, skipping the children of big tables and web pages."""
+    yield node
+    if depth > 16 or node.getRoleName() in ("table", "tree", "document web"):
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from nodes(child, depth + 1)
+
+
+def find(root, role, name=None):
+    for n in nodes(root):
+        if n.getRoleName() == role and (name is None or n.name == name):
+            return n
+    return None
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Lexivane":
+            return app
+    return None
+
+
+def main_frame():
+    app = program()
+    for i in range(app.childCount if app else 0):
+        frame = app.getChildAtIndex(i)
+        if frame.getRoleName() == "frame" and frame.name.startswith("Lexivane v1.7"):
+            return frame
+    return None
+
+
+# Keys ----------------------------------------------------------------------
+
+def press(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+# The main window's parts ---------------------------------------------------
+
+class MainWindow:
+    def __init__(self):
+        self.frame = wait_for("the main window", main_frame)
+        self.box = wait_for("the search box", lambda: find(self.frame, "text",
+                                                           "Type in the Keyword to find:"))
+        self.list = wait_for("the keyword list", lambda: find(self.frame, "table", "Keywords"))
+
+    def box_text(self):
+        text = self.box.queryText()
+        return text.getText(0, text.characterCount)
+
+    def listed(self):
+        table = self.list.queryTable()
+        return [table.getAccessibleAt(row, 0).name for row in range(table.nRows)]
+
+    def selected_rows(self):
+        return list(self.list.queryTable().getSelectedRows())
+
+    def box_has_focus(self):
+        return has_state(self.box, pyatspi.STATE_FOCUSED)
+
+    def list_has_focus(self):
+        # The focus is on the list itself or on its current cell.
+        if has_state(self.list, pyatspi.STATE_FOCUSED):
+            return True
+        table = self.list.queryTable()
+        return any(has_state(table.getAccessibleAt(row, 0), pyatspi.STATE_FOCUSED)
+                   for row in range(table.nRows))
+
+    def view_menu_items(self):
+        menu = wait_for("the View menu", lambda: find(self.frame, "menu item", "View"))
+        popup = menu.getChildAtIndex(0)
+        return [popup.getChildAtIndex(i) for i in range(popup.childCount)
+                if popup.getChildAtIndex(i).getRoleName() != "separator"]
+
+    def view_item(self, caption):
+        for item in self.view_menu_items():
+            if item.name == caption:
+                return item
+        raise Failure(f"no View menu item {caption!r}")
+
+    def file_exit(self):
+        menu = find(self.frame, "menu item", "File")
+        popup = menu.getChildAtIndex(0)
+        for i in range(popup.childCount):
+            if popup.getChildAtIndex(i).name == "Exit":
+                popup.getChildAtIndex(i).queryAction().doAction(0)
+                return
+        raise Failure("no File menu item 'Exit'")
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        raise Failure(f"{what}: {actual!r}, expected {expected!r}")
+    print(f"ok   {what}")
+
+
+def start(folder, home):
+    env = dict(os.environ, HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"))
+    with open(os.path.join(home, "program.log"), "ab") as log:
+        return subprocess.Popen([os.path.join(folder, "lexivane")], env=env, stdout=log,
+                                stderr=log)
+
+
+def stop(process, window):
+    # File > Exit hides the main window and leaves the refer-a-friend window up;
+    # the drive ends the program there. The choices were saved when they were made.
+    window.file_exit()
+    app = program()
+
+    def farewell():
+        if has_state(window.frame, pyatspi.STATE_SHOWING):
+            return None
+        return next((app.getChildAtIndex(i) for i in range(app.childCount)
+                     if has_state(app.getChildAtIndex(i), pyatspi.STATE_SHOWING)), None)
+
+    shown = wait_for("the refer-a-friend window in place of the main window", farewell)
+    print(f"ok   File > Exit leaves the refer-a-friend window ({shown.getRoleName()})")
+    process.terminate()
+    process.wait(timeout=TIMEOUT)
+
+
+def first_run(window):
+    entries = sorted(k for k in KEYS if k.lower().startswith("ta"))
+    wait_for("the search box has the focus at start", window.box_has_focus)
+    type_text("ta")
+    check("typing right after start goes to the search box", window.box_text(), "ta")
+
+    press("Return")
+    wait_for("Enter lists the keywords that begin with the text",
+             lambda: sorted(window.listed()) == entries)
+    print("ok   Enter in the box lists " + ", ".join(window.listed()))
+
+    press("Down")
+    wait_for("Down moves into the list", window.list_has_focus)
+    print("ok   Down moves into the list")
+    check("Down selects the first keyword", window.selected_rows(), [0])
+
+    first = window.listed()[0]
+    press("Return")
+    wait_for("Return in the list shows the entry",
+             lambda: f"/entry/{first.lower()}" in requests)
+    print(f"ok   Return in the list shows /entry/{first.lower()}")
+
+    press("Escape")
+    wait_for("Escape in the list goes back to the box", window.box_has_focus)
+    check("the box keeps its text", window.box_text(), first)
+
+    press("Down", "ctrl+l")
+    wait_for("Ctrl+L goes to the box", window.box_has_focus)
+    text = window.box.queryText()
+    check("Ctrl+L selects the box's text", text.getSelection(0) if text.getNSelections() else
+          None, (0, len(first)))
+
+    press("Escape")
+    wait_for("Escape empties the box and lists every keyword",
+             lambda: window.box_text() == "" and len(window.listed()) == len(KEYS))
+    print("ok   Escape in the box empties it and lists every keyword")
+
+    check("the View menu's items", [item.name for item in window.view_menu_items()], VIEW_MENU)
+    checkable = window.view_item("Filter as You Type")
+    check("Filter as You Type is off at first", has_state(checkable, pyatspi.STATE_CHECKED),
+          False)
+    checkable.queryAction().doAction(0)
+    wait_for("Filter as You Type is on once chosen",
+             lambda: has_state(window.view_item("Filter as You Type"), pyatspi.STATE_CHECKED))
+    print("ok   Filter as You Type chosen from the View menu")
+
+
+def second_run(window):
+    wait_for("the search box has the focus after a restart", window.box_has_focus)
+    check("Filter as You Type is still on after a restart",
+          has_state(window.view_item("Filter as You Type"), pyatspi.STATE_CHECKED), True)
+    check("Show Entry on Selection is still off",
+          has_state(window.view_item("Show Entry on Selection"), pyatspi.STATE_CHECKED), False)
+    type_text("au")
+    wait_for("the list follows the typing", lambda: window.listed() == ["Aura"])
+    check("and the box keeps the keys", window.box_text(), "au")
+
+
+def main():
+    folder = sys.argv[1]
+    home = os.environ["HOME"]
+    serve_entries(int(os.environ["ENTRY_PORT"]))
+    for run in (first_run, second_run):
+        process = start(folder, home)
+        try:
+            window = MainWindow()
+            run(window)
+            stop(process, window)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print(f"FAIL {failure}")
+        sys.exit(1)
