@@ -2,6 +2,7 @@
 // command on an unchanged file, a command after the file changed, matching against
 // a plain in-memory scan, and the memory the keyword data takes.
 //   lookup_bench DICTIONARY.dll [RUNS]
+#include "BenchTiming.h"
 #include "lookup/LookupDictionary.h"
 #include "store/Database.h"
 
@@ -15,21 +16,9 @@
 #include <vector>
 
 using namespace lexivane;
+using lexivane::bench::medianMs;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 long residentKb()
 {

@@ -7,10 +7,10 @@
 //     started).
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 lookup_commands_bench DICTIONARY.dll
 //   [RUNS]
+#include "BenchTiming.h"
 #include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
 #include "lookup/MainWindow.h"
-#include "platform/Desktop.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>
@@ -29,25 +29,9 @@
 
 using namespace lexivane;
 using namespace lexivane::testing;
+using lexivane::bench::msSince;
 
 namespace {
-
-class SilentDesktop final : public Desktop
-{
-public:
-    MessageAnswer showMessage(const QString&, MessageIcon, MessageButtons, const QString&) override
-    {
-        ++messages;
-        return MessageAnswer::Ok;
-    }
-    QString chooseFileToOpen() override { return {}; }
-    void openInBrowser(const QString&) override {}
-    void copyToClipboard(const QString&) override {}
-    bool isOnline() override { return true; }
-    void endProgram() override {}
-    QDate today() override { return QDate::currentDate(); }
-    int messages = 0;
-};
 
 struct Timing
 {
@@ -65,11 +49,6 @@ Timing measure(int runs, const std::function<void()>& prepare, const std::functi
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 void report(const char* what, Timing t, qsizetype listed)
@@ -94,7 +73,8 @@ int main(int argc, char* argv[])
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
 
-    SilentDesktop desktop;
+    RecordingDesktop desktop;
+    desktop.online = true;
     AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
     // Nothing listens there: the pane's loads fail at once and touch no network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
@@ -107,7 +87,7 @@ int main(int argc, char* argv[])
     QElapsedTimer firstRead;
     firstRead.start();
     mainWindow.load();
-    std::printf("%-52s %7.1f ms\n", "start: first read and the full list", ms(firstRead));
+    std::printf("%-52s %7.1f ms\n", "start: first read and the full list", msSince(firstRead));
     browsers.showHome();
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
@@ -116,21 +96,21 @@ int main(int argc, char* argv[])
 
     const auto setBox = [&](const QString& text) {
         ui.searchBox->setText(text);
-        desktop.messages = 0;
+        desktop.messages.clear();
     };
     const auto pressEnter = [&] {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(ui.searchBox, Qt::Key_Return);
         ui.keywordList->viewport()->repaint();
-        return ms(t);
+        return msSince(t);
     };
     const auto clickSearch = [&] {
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(ui.searchButton, Qt::LeftButton);
         ui.keywordList->viewport()->repaint();
-        return ms(t);
+        return msSince(t);
     };
 
     struct SearchCase
@@ -179,10 +159,10 @@ int main(int argc, char* argv[])
         t.start();
         act();
         if (commandOnly)
-            return ms(t);
+            return msSince(t);
         if (started.isEmpty() && !started.wait(10000))
             return -1.0;
-        return ms(t);
+        return msSince(t);
     };
     const auto clickDisplay = [&] {
         QTest::mouseClick(ui.displayButton, Qt::LeftButton);

@@ -2,8 +2,8 @@
 // which the read of the file, and how long the keyword list takes to be filled and
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
+#include "BenchTiming.h"
 #include "lookup/MainWindow.h"
-#include "platform/Desktop.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>
@@ -15,30 +15,9 @@
 
 using namespace lexivane;
 using namespace lexivane::testing;
+using lexivane::bench::msSince;
 
 namespace {
-
-class SilentDesktop final : public Desktop
-{
-public:
-    MessageAnswer showMessage(const QString& text, MessageIcon, MessageButtons,
-                              const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return MessageAnswer::Ok;
-    }
-    QString chooseFileToOpen() override { return {}; }
-    void openInBrowser(const QString&) override {}
-    void copyToClipboard(const QString&) override {}
-    bool isOnline() override { return false; }
-    void endProgram() override {}
-    QDate today() override { return QDate::currentDate(); }
-};
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 } // namespace
 
@@ -49,7 +28,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: lookup_window_bench DICTIONARY.dll\n");
         return 2;
     }
-    SilentDesktop desktop;
+    RecordingDesktop desktop;
+    desktop.onMessage = [](const RecordingDesktop::Message& m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+    };
     AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
     MainWindowHarness window(context);
     MainWindow& mainWindow = window.mainWindow;
@@ -60,7 +42,7 @@ int main(int argc, char* argv[])
     QElapsedTimer read;
     read.start();
     mainWindow.dictionary().current(); // the read the load would do first
-    const double readMs = ms(read);
+    const double readMs = msSince(read);
     QElapsedTimer fill;
     fill.start();
     mainWindow.load(); // reuses the read: only the list is filled
@@ -68,7 +50,7 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;
     ui.keywordList->viewport()->repaint();
-    const double fillMs = ms(fill);
+    const double fillMs = msSince(fill);
     std::printf("keywords listed                     %lld\n",
                 static_cast<long long>(ui.keywordListModel->count()));
     std::printf("read of the file                    %.1f ms\n", readMs);
@@ -80,7 +62,7 @@ int main(int argc, char* argv[])
     reload.start();
     QTest::keyClick(ui.searchBox, Qt::Key_Backspace);
     ui.keywordList->viewport()->repaint();
-    std::printf("blank box to full list, unchanged   %.1f ms\n", ms(reload));
-    std::printf("total                               %.1f ms\n", ms(total));
+    std::printf("blank box to full list, unchanged   %.1f ms\n", msSince(reload));
+    std::printf("total                               %.1f ms\n", msSince(total));
     return 0;
 }

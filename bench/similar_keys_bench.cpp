@@ -2,6 +2,7 @@
 // lower-cased keys, for a 9-character term (the length filter rules out most
 // keys) and for terms as long as the dictionary's keys (every key is compared).
 //   similar_keys_bench DICTIONARY.dll [RUNS]
+#include "BenchTiming.h"
 #include "lookup/LookupDictionary.h"
 #include "lookup/SimilarKeys.h"
 
@@ -13,21 +14,9 @@
 #include <vector>
 
 using namespace lexivane;
+using lexivane::bench::medianMs;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // A key of the dictionary with two neighbours swapped and one letter changed.
 QString misspelt(const QString& key)

@@ -3,6 +3,7 @@
 // characters and backspaces. Two ways: each key waited for (its own latency), and
 // the whole sequence typed at once (how long a key press holds the keyboard, and
 // when the list shows the last text).
+#include "BenchTiming.h"
 #include "lookup/MainWindow.h"
 #include "lookup/TypingFilter.h"
 #include "support/MainWindowHarness.h"
@@ -18,34 +19,13 @@
 
 using namespace lexivane;
 using namespace lexivane::testing;
+using lexivane::bench::msSince;
 
 namespace {
-
-class SilentDesktop final : public Desktop
-{
-public:
-    MessageAnswer showMessage(const QString& text, MessageIcon, MessageButtons,
-                              const QString&) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return MessageAnswer::Ok;
-    }
-    QString chooseFileToOpen() override { return {}; }
-    void openInBrowser(const QString&) override {}
-    void copyToClipboard(const QString&) override {}
-    bool isOnline() override { return false; }
-    void endProgram() override {}
-    QDate today() override { return QDate::currentDate(); }
-};
 
 // Twenty key presses; "<" is a backspace. The box never goes blank, so every
 // press is a scan (a blank box lists every keyword without one).
 const QString kTyped = QStringLiteral("al<cheMy<<<ro<<zo<<t");
-
-double ms(qint64 nanoseconds)
-{
-    return double(nanoseconds) / 1e6;
-}
 
 void press(QLineEdit* box, QChar c)
 {
@@ -81,7 +61,10 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     // A third argument prints every press of the first round.
     const bool detail = argc > 3;
-    SilentDesktop desktop;
+    RecordingDesktop desktop;
+    desktop.onMessage = [](const RecordingDesktop::Message& m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+    };
     AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
     context.preferences.filterAsYouType = true;
     MainWindowHarness window(context);
@@ -102,7 +85,7 @@ int main(int argc, char* argv[])
         QElapsedTimer paint;
         paint.start();
         ui.keywordList->viewport()->repaint();
-        paintMs = ms(paint.nsecsElapsed());
+        paintMs = msSince(paint);
     });
     const auto waitIdle = [&] {
         while (!filter->isIdle())
@@ -124,7 +107,7 @@ int main(int argc, char* argv[])
                 t.start();
                 press(ui.searchBox, c);
                 waitIdle();
-                perKey.push_back(ms(t.nsecsElapsed()));
+                perKey.push_back(msSince(t));
                 if (detail && round == 0)
                     std::printf("  %-12s %8lld rows %6.1f ms, of which the list's layout and "
                                 "paint %6.1f ms\n",
@@ -145,10 +128,10 @@ int main(int argc, char* argv[])
                 QElapsedTimer t;
                 t.start();
                 press(ui.searchBox, c);
-                holds.push_back(ms(t.nsecsElapsed()));
+                holds.push_back(msSince(t));
             }
             waitIdle();
-            lastShown.push_back(ms(burst.nsecsElapsed()));
+            lastShown.push_back(msSince(burst));
         }
         const Figures key = figures(perKey);
         const Figures hold = figures(holds);
