@@ -226,8 +226,13 @@ void MainWindow::buildSearchPane()
     displayButton_ = new QPushButton(QStringLiteral("&Display"), searchPane_);
     displayButton_->setObjectName(QStringLiteral("displayButton"));
 
-    for (QRadioButton* option : {exactOption_, wildcardOption_, webSearchOption_})
+    for (QRadioButton* option : {exactOption_, wildcardOption_, webSearchOption_}) {
         connect(option, &QRadioButton::clicked, searchBox_, [this] { searchBox_->setFocus(); });
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                Q_EMIT searchModeChanged();
+        });
+    }
     connect(searchBox_, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
     connect(searchBox_, &QLineEdit::textEdited, this, &MainWindow::searchTextEdited);
     connect(keywordList_, &QAbstractItemView::clicked, this, &MainWindow::onKeywordClicked);

@@ -86,6 +86,8 @@ Q_SIGNALS:
     // The user changed the search box's text (typing, deleting, pasting, Escape);
     // changes the program makes do not count.
     void searchTextEdited(const QString& text);
+    // Another of Exact, WildCard and Google Search was chosen.
+    void searchModeChanged();
     // The keyword list's selection moved to another keyword (click or keys).
     void selectedKeywordChanged();
 

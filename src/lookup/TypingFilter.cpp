@@ -7,6 +7,9 @@ namespace lexivane {
 TypingFilter::TypingFilter(MainWindow& mainWindow) : QObject(&mainWindow), mainWindow_(mainWindow)
 {
     connect(&mainWindow, &MainWindow::searchTextEdited, this, &TypingFilter::onEdited);
+    // A list left from the other mode would not match the option on view.
+    connect(&mainWindow, &MainWindow::searchModeChanged, this,
+            [this] { onEdited(mainWindow_.searchText()); });
     connect(&watcher_, &QFutureWatcher<Scan>::finished, this, &TypingFilter::onFinished);
 }
 

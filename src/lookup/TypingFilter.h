@@ -8,13 +8,12 @@
 
 namespace lexivane {
 
-// "Filter as You Type": each edit of the search box lists the matches of the
-// current mode (Exact or WildCard) as the Search command would, without its
-// messages, focus move or page load. The scan runs on a worker thread over the
-// dictionary's immutable snapshot so that typing never waits for it; at most one
-// scan runs, edits made meanwhile are folded into one more scan of the box's
-// latest text, and a result reaches the list only while the box still holds the
-// text and mode it was made for.
+// "Filter as You Type": each edit of the search box, and each change of the
+// mode, lists the matches of the current mode (Exact or WildCard) as the Search
+// command would, without its messages, focus move or page load. The scan runs on a worker thread
+// over the dictionary's immutable snapshot so that typing never waits for it; at most one scan
+// runs, edits made meanwhile are folded into one more scan of the box's latest text, and a result
+// reaches the list only while the box still holds the text and mode it was made for.
 class TypingFilter final : public QObject
 {
     Q_OBJECT

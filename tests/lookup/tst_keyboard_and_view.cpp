@@ -249,30 +249,39 @@ void KeyboardAndViewTest::filterAsYouType_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("keys"); // "<" is a backspace
+    QTest::addColumn<QString>("keys");      // "<" is a backspace
+    QTest::addColumn<QString>("modeAfter"); // chosen after the keys, if any
     QTest::addColumn<QStringList>("listed");
 
     const QStringList all = kKeys + QStringList{kNoEntry};
-    QTest::newRow("off: the list stays") << false << "Exact"
-                                         << "ta" << all;
+    // clang-format off
+    QTest::newRow("off: the list stays")
+        << false << "Exact" << "ta" << "" << all;
     QTest::newRow("Exact: keys that begin with the text")
-        << true << "Exact"
-        << "TA" << QStringList{"Tarot", "talisman"};
-    QTest::newRow("Exact: leading blanks ignored") << true << "Exact"
-                                                   << " au" << QStringList{"Aura"};
+        << true << "Exact" << "TA" << "" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("Exact: leading blanks ignored")
+        << true << "Exact" << " au" << "" << QStringList{"Aura"};
     QTest::newRow("WildCard: keys that contain the text")
-        << true << "WildCard"
-        << "al" << QStringList{"talisman", "Astral"};
-    QTest::newRow("WildCard: asterisks taken out") << true << "WildCard"
-                                                   << "*ra*" << QStringList{"Astral", "Aura"};
-    QTest::newRow("backspaces: the latest text wins") << true << "Exact"
-                                                      << "tax<" << QStringList{"Tarot", "talisman"};
-    QTest::newRow("no match: an empty list, no message") << true << "Exact"
-                                                         << "zz" << QStringList{};
-    QTest::newRow("emptied again: every keyword") << true << "Exact"
-                                                  << "ta<<" << all;
-    QTest::newRow("web search mode: the list stays") << true << "Google"
-                                                     << "ta" << all;
+        << true << "WildCard" << "al" << "" << QStringList{"talisman", "Astral"};
+    QTest::newRow("WildCard: asterisks taken out")
+        << true << "WildCard" << "*ra*" << "" << QStringList{"Astral", "Aura"};
+    QTest::newRow("backspaces: the latest text wins")
+        << true << "Exact" << "tax<" << "" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("no match: an empty list, no message")
+        << true << "Exact" << "zz" << "" << QStringList{};
+    QTest::newRow("emptied again: every keyword")
+        << true << "Exact" << "ta<<" << "" << all;
+    QTest::newRow("web search mode: the list stays")
+        << true << "Google" << "ta" << "" << all;
+    QTest::newRow("Exact, then WildCard: the list follows the mode")
+        << true << "Exact" << "al" << "WildCard" << QStringList{"talisman", "Astral"};
+    QTest::newRow("WildCard, then Exact: the list follows the mode")
+        << true << "WildCard" << "al" << "Exact" << QStringList{};
+    QTest::newRow("then web search: the list stays")
+        << true << "Exact" << "ta" << "Google" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("off, then WildCard: the list stays")
+        << false << "Exact" << "al" << "WildCard" << all;
+    // clang-format on
 }
 
 void KeyboardAndViewTest::filterAsYouType()
@@ -280,16 +289,19 @@ void KeyboardAndViewTest::filterAsYouType()
     QFETCH(bool, on);
     QFETCH(QString, mode);
     QFETCH(QString, keys);
+    QFETCH(QString, modeAfter);
     QFETCH(QStringList, listed);
 
     Program p;
     p.action("filterAsYouTypeAction")->setChecked(on);
     QCOMPARE(p.context.preferences.filterAsYouType, on);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
-    QRadioButton* option = mode == "Exact"      ? p.ui().exactOption
-                           : mode == "WildCard" ? p.ui().wildcardOption
-                                                : p.ui().webSearchOption;
-    QTest::mouseClick(option, Qt::LeftButton);
+    const auto optionFor = [&p](const QString& name) {
+        return name == "Exact"      ? p.ui().exactOption
+               : name == "WildCard" ? p.ui().wildcardOption
+                                    : p.ui().webSearchOption;
+    };
+    QTest::mouseClick(optionFor(mode), Qt::LeftButton);
     QCOMPARE(focusPlace(p), "box");
 
     for (const QChar c : keys) {
@@ -301,6 +313,11 @@ void KeyboardAndViewTest::filterAsYouType()
     auto* filter = p.mainWindow().findChild<TypingFilter*>();
     QVERIFY(filter);
     QTRY_VERIFY(filter->isIdle());
+    if (!modeAfter.isEmpty()) {
+        QTest::mouseClick(optionFor(modeAfter), Qt::LeftButton);
+        QCOMPARE(focusPlace(p), "box");
+        QTRY_VERIFY(filter->isIdle());
+    }
     QCOMPARE(p.listed(), listed);
 
     // Nothing else of the Search command happens.
