@@ -89,6 +89,14 @@ def find(root, role, name=None):
     return None
 
 
+def find_document(root, title):
+    """The web page on view whose title is title (the engine names its document so)."""
+    for n in nodes(root):
+        if n.getRoleName() == "document web" and n.name == title:
+            return n
+    return None
+
+
 def has_state(node, state):
     return node.getState().contains(state)
 
@@ -224,9 +232,12 @@ def first_run(window):
 
     first = window.listed()[0]
     press("Return")
-    wait_for("Return in the list shows the entry",
-             lambda: f"/entry/{first.lower()}" in requests)
-    print(f"ok   Return in the list shows /entry/{first.lower()}")
+    entry = f"/entry/{first.lower()}"
+    wait_for("Return in the list asks for the entry", lambda: entry in requests)
+    # The page's title is its path: the home pane's document is named by it.
+    wait_for("the home pane shows the entry",
+             lambda: find_document(window.frame, entry) is not None)
+    print(f"ok   Return in the list shows {entry} in the home pane")
 
     press("Escape")
     wait_for("Escape in the list goes back to the box", window.box_has_focus)

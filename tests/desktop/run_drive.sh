@@ -52,6 +52,8 @@ export HOME="$work/home" ENTRY_PORT="$port"
 export XDG_RUNTIME_DIR="$work/runtime"
 # The web engine's sandbox cannot run as root; tests turn it off, the program never does.
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# Web pages show in the accessibility tree only when the engine is asked to build it.
+export QTWEBENGINE_CHROMIUM_FLAGS=--force-renderer-accessibility
 unset QT_QPA_PLATFORM
 status=0
 dbus-run-session -- /usr/bin/python3 "$here/drive.py" "$work/program" || status=$?
