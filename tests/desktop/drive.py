@@ -89,14 +89,6 @@ def find(root, role, name=None):
     return None
 
 
-def find_document(root, title):
-    """The web page on view whose title is title (the engine names its document so)."""
-    for n in nodes(root):
-        if n.getRoleName() == "document web" and n.name == title:
-            return n
-    return None
-
-
 def has_state(node, state):
     return node.getState().contains(state)
 
@@ -158,26 +150,25 @@ class MainWindow:
         return any(has_state(table.getAccessibleAt(row, 0), pyatspi.STATE_FOCUSED)
                    for row in range(table.nRows))
 
-    def view_menu_items(self):
-        menu = wait_for("the View menu", lambda: find(self.frame, "menu item", "View"))
+    def menu_items(self, menu_name):
+        """The items of a menu of the menu bar, separators left out."""
+        menu = wait_for(f"the {menu_name} menu",
+                        lambda: find(self.frame, "menu item", menu_name))
         popup = menu.getChildAtIndex(0)
         return [popup.getChildAtIndex(i) for i in range(popup.childCount)
                 if popup.getChildAtIndex(i).getRoleName() != "separator"]
 
-    def view_item(self, caption):
-        for item in self.view_menu_items():
+    def menu_item(self, menu_name, caption):
+        for item in self.menu_items(menu_name):
             if item.name == caption:
                 return item
-        raise Failure(f"no View menu item {caption!r}")
+        raise Failure(f"no {menu_name} menu item {caption!r}")
+
+    def view_item(self, caption):
+        return self.menu_item("View", caption)
 
     def file_exit(self):
-        menu = find(self.frame, "menu item", "File")
-        popup = menu.getChildAtIndex(0)
-        for i in range(popup.childCount):
-            if popup.getChildAtIndex(i).name == "Exit":
-                popup.getChildAtIndex(i).queryAction().doAction(0)
-                return
-        raise Failure("no File menu item 'Exit'")
+        self.menu_item("File", "Exit").queryAction().doAction(0)
 
 
 def check(what, actual, expected):
@@ -236,7 +227,7 @@ def first_run(window):
     wait_for("Return in the list asks for the entry", lambda: entry in requests)
     # The page's title is its path: the home pane's document is named by it.
     wait_for("the home pane shows the entry",
-             lambda: find_document(window.frame, entry) is not None)
+             lambda: find(window.frame, "document web", entry) is not None)
     print(f"ok   Return in the list shows {entry} in the home pane")
 
     press("Escape")
@@ -254,7 +245,7 @@ def first_run(window):
              lambda: window.box_text() == "" and len(window.listed()) == len(KEYS))
     print("ok   Escape in the box empties it and lists every keyword")
 
-    check("the View menu's items", [item.name for item in window.view_menu_items()], VIEW_MENU)
+    check("the View menu's items", [item.name for item in window.menu_items("View")], VIEW_MENU)
     checkable = window.view_item("Filter as You Type")
     check("Filter as You Type is off at first", has_state(checkable, pyatspi.STATE_CHECKED),
           False)
