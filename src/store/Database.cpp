@@ -278,6 +278,25 @@ Outcome<Database> Database::create(const QString& path)
     return db;
 }
 
+Outcome<Database> Database::openUserFile(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(handle, path);
+    if (rc != SQLITE_OK)
+        return Outcome<Database>::failure(describe(handle));
+    if (sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK)
+        return Outcome<Database>::failure(db.lastError());
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    // The first read: a file that is no database (or a damaged one) fails here,
+    // before the caller trusts it.
+    if (Status s = db.exec("SELECT count(*) FROM sqlite_master"); !s)
+        return Outcome<Database>::failure(s.error());
+    return db;
+}
+
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_))
 {

@@ -100,6 +100,10 @@ public:
                                   FileKind kind = FileKind::Dictionary);
     // Makes a new, empty file with the table occult; fails if the file exists.
     static Outcome<Database> create(const QString& path);
+    // A small store of the user's own (history, the saved pages' index): a plain,
+    // unkeyed SQLite file, opened for writing and made when it is missing. No
+    // dictionary check; the caller makes its own tables.
+    static Outcome<Database> openUserFile(const QString& path);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
