@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace lexivane {
 
@@ -38,15 +40,33 @@ QString defaultDictionaryPath()
     return findDictionary(defaultDictionaryPlaces());
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat first = {}, second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 UpdateTarget updateTarget(const QString& lookupPath, const DictionaryPlaces& places)
 {
-    if (lookupPath != places.systemCopy)
-        return {.path = lookupPath, .copyFrom = {}};
+    if (!isSameFile(lookupPath, places.systemCopy))
+        return {.path = lookupPath, .copyFrom = {}, .problem = {}};
     if (places.userCopy.isEmpty())
-        return {.path = {}, .copyFrom = places.systemCopy};
+        return {
+            .path = {},
+            .copyFrom = places.systemCopy,
+            .problem =
+                QStringLiteral("there is no data folder for a copy of %1").arg(places.systemCopy)};
+    if (isSameFile(places.userCopy, places.systemCopy))
+        return {.path = {},
+                .copyFrom = places.systemCopy,
+                .problem = QStringLiteral("the user's copy %1 is the system copy %2 itself, "
+                                          "which is never written")
+                               .arg(places.userCopy, places.systemCopy)};
     if (QFileInfo(places.userCopy).isFile())
-        return {.path = places.userCopy, .copyFrom = {}};
-    return {.path = places.userCopy, .copyFrom = places.systemCopy};
+        return {.path = places.userCopy, .copyFrom = {}, .problem = {}};
+    return {.path = places.userCopy, .copyFrom = places.systemCopy, .problem = {}};
 }
 
 QString dictionaryPathIn(const QString& folder)
