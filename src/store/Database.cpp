@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "KeyCheck.h"
 #include "Utf8Text.h"
 
 #include <QFileInfo>
@@ -348,7 +349,8 @@ Status Database::checkDictionaryTable()
     if (!statement) {
         qCDebug(lcStore) << "cannot read the schema of" << path_ << sqlite3_errmsg(db_);
         // A cause of its own says so; anything else at this first read means the key
-        // did not fit or the file is no database.
+        // did not fit, the file is no database, or its first page is damaged: which
+        // one, another page sealed with this key tells.
         switch (sqlite3_errcode(db_)) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -360,6 +362,8 @@ Status Database::checkDictionaryTable()
         case SQLITE_NOMEM:
             return Status::failure(statement.error());
         default:
+            if (keyFitsSecondPage(path_, QByteArrayView(kPassword, sizeof kPassword - 1)))
+                return Status::failure(QStringLiteral("it is damaged (its first page)"));
             return Status::failure(kNotADictionary);
         }
     }
