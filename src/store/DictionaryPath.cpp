@@ -21,10 +21,23 @@ DictionaryPlaces dictionaryPlaces(const QString& programFolder, const QString& u
     };
 }
 
+namespace {
+
+// The user's data folder. A relative XDG_DATA_HOME is ignored, as if unset, so that
+// an update never lands in the folder a command was started from.
+QString userDataFolder()
+{
+    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!set.isEmpty() && QDir::isRelativePath(set))
+        return QDir::homePath() + QStringLiteral("/.local/share");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace
+
 DictionaryPlaces defaultDictionaryPlaces()
 {
-    return dictionaryPlaces(QCoreApplication::applicationDirPath(),
-                            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return dictionaryPlaces(QCoreApplication::applicationDirPath(), userDataFolder());
 }
 
 QString findDictionary(const DictionaryPlaces& places)

@@ -3,6 +3,7 @@
 #include "platform/SettingText.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/XdgVariables.h"
 #include "platform/ZoomSteps.h"
 
 #include <QFile>
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void startsWhereNoLockCanBeMade();
     void runtimeFolderIsThisUsersAlone_data();
     void runtimeFolderIsThisUsersAlone();
+    void relativeXdgVariablesAreIgnored_data();
+    void relativeXdgVariablesAreIgnored();
 
 private:
     QTemporaryDir configFolder_;
@@ -435,6 +438,42 @@ void PlatformTest::runtimeFolderIsThisUsersAlone()
     QCOMPARE(instance.lockFilePath(), used == u"none" ? QString() : folder + "/lexivane.lock");
     QCOMPARE(instance.handOverSocketPath(),
              used == u"none" ? QString() : folder + "/lexivane.socket");
+}
+
+void PlatformTest::relativeXdgVariablesAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("left"); // "-" for unset
+    QTest::newRow("relative data home")
+        << QByteArray("XDG_DATA_HOME") << QByteArray("data") << QByteArray("-");
+    QTest::newRow("dot-relative config home")
+        << QByteArray("XDG_CONFIG_HOME") << QByteArray("./conf") << QByteArray("-");
+    QTest::newRow("absolute data home kept")
+        << QByteArray("XDG_DATA_HOME") << QByteArray("/home/u/data") << QByteArray("/home/u/data");
+    QTest::newRow("relative entries of a list")
+        << QByteArray("XDG_DATA_DIRS") << QByteArray("share:/usr/share:../x:/opt/share")
+        << QByteArray("/usr/share:/opt/share");
+    QTest::newRow("list of relative entries only")
+        << QByteArray("XDG_CONFIG_DIRS") << QByteArray("etc:more") << QByteArray("-");
+}
+
+void PlatformTest::relativeXdgVariablesAreIgnored()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, left);
+    const QByteArray saved = qgetenv(name.constData());
+    const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+    qputenv(name.constData(), value);
+    ignoreRelativeXdgVariables();
+    const bool set = qEnvironmentVariableIsSet(name.constData());
+    const QByteArray now = qgetenv(name.constData());
+    if (wasSet)
+        qputenv(name.constData(), saved);
+    else
+        qunsetenv(name.constData());
+    QCOMPARE(set ? now : QByteArray("-"), left);
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void systemCopyBehindALinkIsNeverWritten_data();
     void systemCopyBehindALinkIsNeverWritten();
     void failedCopyLeavesNothing();
+    void relativeDataFolderIsIgnored();
 };
 
 void DictionaryPlaceTest::placesFollowTheProgram_data()
@@ -355,6 +356,17 @@ void DictionaryPlaceTest::failedCopyLeavesNothing()
     const Outcome<QString> nowhere = dictionaryForUpdate(noData.systemCopy, noData);
     QVERIFY(!nowhere);
     QVERIFY2(nowhere.error().contains("no data folder"), qPrintable(nowhere.error()));
+}
+
+void DictionaryPlaceTest::relativeDataFolderIsIgnored()
+{
+    // As if unset: the user's copy lies under the home folder, never below the
+    // folder the command was started from.
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "relative/data");
+    const QString userCopy = defaultDictionaryPlaces().userCopy;
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(userCopy, QDir::homePath() + "/.local/share/lexivane/occult.dll");
 }
 
 QTEST_GUILESS_MAIN(DictionaryPlaceTest)
