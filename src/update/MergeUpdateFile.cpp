@@ -9,6 +9,10 @@ namespace lexivane {
 
 namespace {
 
+// An update of a large dictionary takes seconds; another update of the same file
+// waits this long for it before it gives up.
+constexpr int kWriteLockWaitMs = 10'000;
+
 MergeResult nothingMerged(MergeResult::Kind kind, QString reason = {})
 {
     MergeResult result;
@@ -111,8 +115,9 @@ MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPa
     if (!dictionary)
         return nothingMerged(Kind::NotWritten, dictionary.error());
     // IMMEDIATE takes the write lock now: a dictionary that another program is
-    // writing makes this wait for it (the busy timeout), then fails before anything
-    // was read or planned.
+    // writing makes this wait for it, and fail, if it must, before anything was read
+    // or planned.
+    dictionary->setBusyTimeout(kWriteLockWaitMs);
     if (Status begun = dictionary->exec("BEGIN IMMEDIATE"); !begun)
         return nothingMerged(Kind::NotWritten, begun.error());
     const Outcome<MergePlan> plan = mergeInTransaction(*dictionary, update);
