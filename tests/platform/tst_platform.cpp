@@ -7,6 +7,7 @@
 #include "platform/ZoomSteps.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void startsWhereNoLockCanBeMade();
     void runtimeFolderIsThisUsersAlone_data();
     void runtimeFolderIsThisUsersAlone();
+    void lockOfAnotherUserIsNotTrusted();
     void relativeXdgVariablesAreIgnored_data();
     void relativeXdgVariablesAreIgnored();
 
@@ -438,6 +440,24 @@ void PlatformTest::runtimeFolderIsThisUsersAlone()
     QCOMPARE(instance.lockFilePath(), used == u"none" ? QString() : folder + "/lexivane.lock");
     QCOMPARE(instance.handOverSocketPath(),
              used == u"none" ? QString() : folder + "/lexivane.socket");
+}
+
+void PlatformTest::lockOfAnotherUserIsNotTrusted()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+    // A lock of a live process, as a running instance leaves it, but the file is
+    // another user's: it does not keep this user's program from starting.
+    QTemporaryDir folder;
+    QLockFile planted(folder.filePath("lexivane.lock"));
+    QVERIFY(planted.tryLock(0));
+    QCOMPARE(::chown(QFile::encodeName(planted.fileName()).constData(), 65534, 65534), 0);
+
+    SingleInstance instance("lexivane", folder.path());
+    QVERIFY(instance.claim());
+    struct stat lock = {};
+    QCOMPARE(::stat(QFile::encodeName(instance.lockFilePath()).constData(), &lock), 0);
+    QCOMPARE(lock.st_uid, ::geteuid());
 }
 
 void PlatformTest::relativeXdgVariablesAreIgnored_data()
