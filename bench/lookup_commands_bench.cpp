@@ -75,10 +75,10 @@ int main(int argc, char* argv[])
 
     RecordingDesktop desktop;
     desktop.online = true;
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    AppContext context{.desktop = desktop};
     // Nothing listens there: the pane's loads fail at once and touch no network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
-    MainWindowHarness window(context);
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     MainWindow& mainWindow = window.mainWindow;
     BrowserWindows& browsers = window.browsers;
     const MainWindowControls& ui = window.ui;

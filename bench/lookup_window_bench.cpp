@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
     desktop.onMessage = [](const RecordingDesktop::Message& m) {
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     };
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
-    MainWindowHarness window(context);
+    AppContext context{.desktop = desktop};
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     MainWindow& mainWindow = window.mainWindow;
     const MainWindowControls& ui = window.ui;
 

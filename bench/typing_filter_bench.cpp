@@ -65,9 +65,9 @@ int main(int argc, char* argv[])
     desktop.onMessage = [](const RecordingDesktop::Message& m) {
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     };
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    AppContext context{.desktop = desktop};
     context.preferences.filterAsYouType = true;
-    MainWindowHarness window(context);
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     auto* filter = new TypingFilter(window.mainWindow);
     const MainWindowControls& ui = window.ui;
     window.mainWindow.load();

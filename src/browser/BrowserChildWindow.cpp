@@ -13,9 +13,9 @@
 
 namespace lexivane {
 
-BrowserChildWindow::BrowserChildWindow(AppContext& context, HostDimensionsSource host,
+BrowserChildWindow::BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
                                        SearchPageCopy copy, QWidget* parent)
-    : QWidget(parent), context_(context), host_(std::move(host)),
+    : QWidget(parent), context_(context), online_(online), host_(std::move(host)),
       searchPage_(searchPageText(context.endpoints, copy))
 {
     setWindowTitle(kChildWindowCaption);
@@ -131,10 +131,9 @@ void BrowserChildWindow::resizeEvent(QResizeEvent* event)
 
 bool BrowserChildWindow::showPaneOrOfflineNotice(QWebEngineView& pane)
 {
-    const bool online = context_.onlineAtStart;
-    pane.setVisible(online);
-    offlineNotice_->setVisible(!online);
-    return online;
+    pane.setVisible(online_);
+    offlineNotice_->setVisible(!online_);
+    return online_;
 }
 
 void BrowserChildWindow::placeOfflineNotice(const QRect& paneGeometry)

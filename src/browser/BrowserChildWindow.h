@@ -23,8 +23,10 @@ class BrowserChildWindow : public QWidget
 {
     Q_OBJECT
 public:
-    BrowserChildWindow(AppContext& context, HostDimensionsSource host, SearchPageCopy copy,
-                       QWidget* parent);
+    // online: whether the machine was online at start-up; offline, the window shows
+    // its notice in place of the pane.
+    BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
+                       SearchPageCopy copy, QWidget* parent);
 
     // Sizes and places the window by its rule for the main window's size of the
     // moment, or over the whole child area when pages fill the window.
@@ -67,6 +69,7 @@ protected:
     void placeOfflineNotice(const QRect& paneGeometry);
 
     AppContext& context_;
+    bool online_;
 
 private:
     void runLocalCommand(LocalCommand command, const QString& argument);

@@ -29,8 +29,9 @@ const QString kBlankPage = QStringLiteral("about:blank");
 
 } // namespace
 
-WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, std::move(host), SearchPageCopy::WebSearch, parent)
+WebSearchWindow::WebSearchWindow(AppContext& context, bool online, HostDimensionsSource host,
+                                 QWidget* parent)
+    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::WebSearch, parent)
 {
     setObjectName(QStringLiteral("WebSearchWindow"));
 

@@ -83,8 +83,8 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), dictionary_(context.dictionaryPath)
+MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent)
+    : QMainWindow(parent), context_(context), dictionary_(dictionary)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -360,7 +360,6 @@ void MainWindow::placeDesignPositions()
 
 void MainWindow::load()
 {
-    context_.onlineAtStart = context_.desktop.isOnline();
     const DictionaryView view = dictionary_.current();
     if (!dictionary_.lastError().isEmpty()) {
         context_.desktop.showMessage(
@@ -384,6 +383,14 @@ int MainWindow::selectedKeywordRow() const
 {
     const QModelIndexList selected = keywordList_->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::optional<SelectedKeyword> MainWindow::selectedKeyword() const
+{
+    const int row = selectedKeywordRow();
+    if (row < 0)
+        return std::nullopt;
+    return SelectedKeyword{keywordListModel_->record(row), keywordListModel_->keyword(row)};
 }
 
 void MainWindow::closeChildWindows()

@@ -103,14 +103,14 @@ struct FirstInstance
     UserFolders folders;
     QTemporaryDir dictionaryFolder;
     RecordingDesktop desktop;
-    AppContext context{.desktop = desktop,
-                       .dictionaryPath = makeDictionary(dictionaryFolder, kKeywords)};
+    AppContext context{.desktop = desktop};
+    QString dictionaryPath = makeDictionary(dictionaryFolder, kKeywords);
     SingleInstance instance{QStringLiteral("lexivane"), folders.runtime.path()};
     std::unique_ptr<RunningProgram> program;
 
     bool start(const QString& term = {})
     {
-        program = startProgram(context, instance, term);
+        program = startProgram(context, dictionaryPath, instance, term);
         return program != nullptr;
     }
     MainWindowControls ui() const { return MainWindowControls(program->mainWindow); }

@@ -73,7 +73,7 @@ struct Dictionary
 
 struct MainWindowFixture : Dictionary, TestContext, MainWindowHarness
 {
-    MainWindowFixture() : TestContext(path), MainWindowHarness(context)
+    MainWindowFixture() : TestContext(path), MainWindowHarness(context, path)
     {
         wireOutreachCommands(mainWindow, context, browsers);
     }
