@@ -10,7 +10,7 @@
 #include "BenchTiming.h"
 #include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
 #include "BenchTiming.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // the whole sequence typed at once (how long a key press holds the keyboard, and
 // when the list shows the last text).
 #include "BenchTiming.h"
-#include "lookup/MainWindow.h"
 #include "lookup/TypingFilter.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>

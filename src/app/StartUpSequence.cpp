@@ -1,13 +1,13 @@
 #include "StartUpSequence.h"
 
+#include "LookupRequestClient.h"
 #include "Wiring.h"
 #include "lookup/LookupCommands.h"
-#include "outreach/ShutDownProgram.h"
 #include "outreach/UpdateReminder.h"
-#include "platform/LookupRequestClient.h"
 #include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QLoggingCategory>
 

@@ -2,7 +2,7 @@
 
 #include "TermHandOver.h"
 #include "browser/BrowserWindows.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include <memory>
 

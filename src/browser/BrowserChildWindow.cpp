@@ -4,7 +4,7 @@
 #include "FindBar.h"
 #include "PaneContextMenu.h"
 #include "PanePage.h"
-#include "platform/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChildLayouts.h"
 #include "LocalPages.h"
 #include "SearchPage.h"
 #include "platform/AppContext.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChildLayouts.h"
 #include "HomeWindow.h"
 #include "WebSearchWindow.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QObject>
 #include <QPointer>

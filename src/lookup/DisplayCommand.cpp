@@ -1,8 +1,8 @@
 #include "DisplayCommand.h"
 
 #include "LookupWriteBack.h"
-#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -1,9 +1,9 @@
 #include "LookupWriteBack.h"
 
 #include "LookupMessages.h"
-#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
 #include "browser/LocalPageServer.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -1,7 +1,7 @@
 #include "SearchCommand.h"
 
 #include "LookupWriteBack.h"
-#include "MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

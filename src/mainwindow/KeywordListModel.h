@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupDictionary.h"
+#include "lookup/LookupDictionary.h"
 
 #include <QAbstractListModel>
 

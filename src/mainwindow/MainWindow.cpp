@@ -4,10 +4,10 @@
 #include "KeywordListView.h"
 #include "MainLayout.h"
 #include "browser/BrowserTexts.h"
-#include "platform/ClickableLabel.h"
-#include "platform/FittedLabel.h"
 #include "platform/ProgramVersion.h"
-#include "platform/Twips.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/FittedLabel.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,8 +44,7 @@ const QString kOtherProgramAd =
 const QString kAdSpace = QStringLiteral("Place you ad here permanently");
 const QString kAdContact = QStringLiteral("To advertise here write to ads@orvendal.example");
 
-// Design sizes of the bands, in twips.
-constexpr int kToolbarHeight = 540;
+// Design sizes of the bands, in twips (the toolbar's is kToolbarHeight).
 constexpr int kTopBandHeight = 645;
 constexpr int kBottomBandHeight = 525;
 constexpr int kSearchPaneWidth = 2925;

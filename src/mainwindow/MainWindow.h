@@ -1,11 +1,11 @@
 #pragma once
 
 #include "KeywordListModel.h"
-#include "LookupDictionary.h"
-#include "LookupRule.h"
-#include "browser/ChildLayouts.h"
 #include "browser/PaneCommands.h"
+#include "lookup/LookupDictionary.h"
+#include "lookup/LookupRule.h"
 #include "platform/AppContext.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QMainWindow>
 

@@ -2,7 +2,7 @@
 
 #include "MergeUpdateFile.h"
 #include "UpdateProgressDialog.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "store/DictionaryForUpdate.h"
 
 namespace lexivane {

@@ -2,7 +2,7 @@
 #include "app/StartUpSequence.h"
 #include "browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "outreach/ReferAFriendWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"

@@ -1,9 +1,9 @@
 // A term on the command line: looked up at the first start, and handed from a
 // second start of the real program to the first. The first instance runs in this
 // process, so its windows can be read; the second is the real program.
+#include "app/LookupRequests.h"
 #include "app/StartUpSequence.h"
 #include "browser/WebEngineTestMain.h"
-#include "platform/LookupRequests.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "support/Fixtures.h"

@@ -6,8 +6,8 @@
 #include "browser/PanePage.h"
 #include "browser/SearchPage.h"
 #include "browser/WebSearchWindow.h"
-#include "platform/Twips.h"
 #include "support/Controls.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 #include "browser/BrowserFixture.h"
 #include "browser/BrowserWindows.h"
-#include "browser/ChildLayouts.h"
 #include "browser/PaneContextMenu.h"
 #include "browser/WebEngineTestMain.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
 #include "lookup/TypingFilter.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Preferences.h"
-#include "platform/Twips.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/LookupHomeAddresses.h"
+#include "widgets/ChildLayouts.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
 #include "support/LookupHomeAddresses.h"

@@ -1,11 +1,11 @@
-#include "lookup/MainLayout.h"
-#include "lookup/MainWindow.h"
-#include "platform/ClickableLabel.h"
-#include "platform/Twips.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindow.h"
 #include "store/Database.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QLabel>

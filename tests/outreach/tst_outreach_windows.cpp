@@ -1,14 +1,14 @@
 #include "browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "outreach/AboutDialog.h"
 #include "outreach/OutreachCommands.h"
 #include "outreach/ReferAFriendWindow.h"
-#include "outreach/ShutDownProgram.h"
-#include "platform/ClickableLabel.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lookup/DisplayCommand.h"
-#include "lookup/MainWindow.h"
 #include "lookup/SearchCommand.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QStringList>
 

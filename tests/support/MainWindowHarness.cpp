@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "ListedKeywords.h"
-#include "platform/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 
 #include <QAction>
 #include <QLabel>

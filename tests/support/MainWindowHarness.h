@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/BrowserWindows.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/RecordingDesktop.h"
 
 #include <QStringList>
