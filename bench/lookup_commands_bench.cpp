@@ -9,6 +9,7 @@
 //   [RUNS]
 #include "BenchTiming.h"
 #include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
 #include "lookup/LookupCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
@@ -65,7 +66,10 @@ int main(int argc, char* argv[])
     // resolves to nothing, so a load fails at once without touching the network.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --host-resolver-rules=\"MAP * ~NOTFOUND\"");
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lookup_commands_bench DICTIONARY.dll [RUNS]\n");

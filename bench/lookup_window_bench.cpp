@@ -3,6 +3,7 @@
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
 #include "BenchTiming.h"
+#include "browser/LocalPageServer.h"
 #include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
@@ -23,6 +24,10 @@ namespace {
 
 int main(int argc, char* argv[])
 {
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lookup_window_bench DICTIONARY.dll\n");

@@ -4,6 +4,7 @@
 // the whole sequence typed at once (how long a key press holds the keyboard, and
 // when the list shows the last text).
 #include "BenchTiming.h"
+#include "browser/LocalPageServer.h"
 #include "lookup/TypingFilter.h"
 #include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
@@ -53,6 +54,10 @@ Figures figures(std::vector<double> values)
 
 int main(int argc, char* argv[])
 {
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: typing_filter_bench DICTIONARY.dll [ROUNDS]\n");

@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QWebEngineView>
 
 namespace lexivane {
@@ -25,10 +24,6 @@ BrowserChildWindow::BrowserChildWindow(AppContext& context, bool online, HostDim
     offlineNotice_->setWordWrap(true);
     offlineNotice_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     offlineNotice_->hide();
-    searchPageSource_ = new QPlainTextEdit(searchPage_, this);
-    searchPageSource_->setObjectName(QStringLiteral("searchPageSource"));
-    searchPageSource_->setReadOnly(true);
-    searchPageSource_->hide();
 }
 
 int BrowserChildWindow::px(int twips) const

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
 class QWebEngineView;
 
 namespace lexivane {
@@ -82,9 +81,6 @@ private:
     bool layingOut_ = false;
     QString searchPage_;
     QLabel* offlineNotice_ = nullptr;
-    // The search page on view for the curious, hidden like the rest of the form's
-    // helpers; searchPage_ keeps its exact text.
-    QPlainTextEdit* searchPageSource_ = nullptr;
 };
 
 } // namespace lexivane

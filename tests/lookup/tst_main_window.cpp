@@ -1,5 +1,6 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/ProgramVersion.h"
 #include "store/Database.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
@@ -242,7 +243,7 @@ void MainWindowTest::controlsAndMenus()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
-    QCOMPARE(w.mainWindow.windowTitle(), QStringLiteral("Lexivane v1.75"));
+    QCOMPARE(w.mainWindow.windowTitle(), "Lexivane v" + kProgramVersion);
     QVERIFY(w.ui.exactOption->isChecked());
     QVERIFY(w.ui.searchBox->text().isEmpty());
 
