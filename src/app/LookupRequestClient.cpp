@@ -1,5 +1,6 @@
 #include "LookupRequestClient.h"
 
+#include "HandOverLog.h"
 #include "LookupRequests.h"
 
 #include <QDeadlineTimer>
@@ -13,8 +14,6 @@
 namespace lexivane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHandOver, "lexivane.handover", QtWarningMsg)
 
 // A socket file there that is not this user's socket.
 bool foreignSocketFile(const QString& path)
