@@ -55,6 +55,10 @@ public:
         return recorded.showMessage(text, icon, buttons, title);
     }
     QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
+    QString chooseFileToSave(const QString& title, const QString& name) override
+    {
+        return recorded.chooseFileToSave(title, name);
+    }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
     void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
     bool isOnline() override { return recorded.isOnline(); }

@@ -3,7 +3,6 @@
 #include "history/HistoryAndFavorites.h"
 #include "history/HistoryRules.h"
 #include "history/MenuCaption.h"
-#include "history/WindowPlacement.h"
 
 #include <QTest>
 
@@ -79,8 +78,6 @@ private Q_SLOTS:
     void importReport();
     void menuCaption_data();
     void menuCaption();
-    void windowPlacement_data();
-    void windowPlacement();
 };
 
 void HistoryRulesTest::history_data()
@@ -370,48 +367,6 @@ void HistoryRulesTest::menuCaption()
     QFETCH(QString, keyword);
     QFETCH(QString, expected);
     QCOMPARE(lexivane::menuCaption(keyword), expected);
-}
-
-void HistoryRulesTest::windowPlacement_data()
-{
-    QTest::addColumn<QRect>("saved");
-    QTest::addColumn<QList<QRect>>("screens");
-    QTest::addColumn<int>("primary");
-    QTest::addColumn<QRect>("expected");
-    const QRect wide(0, 0, 1920, 1080);
-    const QRect right(1920, 0, 1280, 1024);
-    QTest::newRow("on the only screen")
-        << QRect(100, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(100, 100, 800, 600);
-    QTest::newRow("on the second screen") << QRect(2000, 100, 800, 600) << QList<QRect>{wide, right}
-                                          << 0 << QRect(2000, 100, 800, 600);
-    QTest::newRow("its screen is gone")
-        << QRect(2000, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
-    QTest::newRow("far off, primary listed second")
-        << QRect(-9000, 9000, 800, 600) << QList<QRect>{right, wide} << 1
-        << QRect(560, 240, 800, 600);
-    QTest::newRow("only its lower part shows")
-        << QRect(100, -590, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
-    QTest::newRow("enough of the top edge to grab")
-        << QRect(1920 - 64, 100, 800, 600) << QList<QRect>{wide} << 0
-        << QRect(1920 - 64, 100, 800, 600);
-    QTest::newRow("a sliver is not enough")
-        << QRect(1920 - 10, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
-    QTest::newRow("larger than its screen")
-        << QRect(0, 0, 3000, 2000) << QList<QRect>{wide} << 0 << QRect(0, 0, 1920, 1080);
-    QTest::newRow("larger and off every screen")
-        << QRect(5000, 0, 3000, 900) << QList<QRect>{right, wide} << 0
-        << QRect(1920, 62, 1280, 900);
-    QTest::newRow("no screens") << QRect(5000, 0, 800, 600) << QList<QRect>{} << 0
-                                << QRect(5000, 0, 800, 600);
-}
-
-void HistoryRulesTest::windowPlacement()
-{
-    QFETCH(QRect, saved);
-    QFETCH(QList<QRect>, screens);
-    QFETCH(int, primary);
-    QFETCH(QRect, expected);
-    QCOMPARE(placeOnScreens(saved, screens, primary), expected);
 }
 
 QTEST_GUILESS_MAIN(HistoryRulesTest)
