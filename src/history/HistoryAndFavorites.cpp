@@ -1,6 +1,7 @@
 #include "HistoryAndFavorites.h"
 
 #include "HistoryRules.h"
+#include "HistoryWriter.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -15,6 +16,14 @@ HistoryAndFavorites::HistoryAndFavorites(Clock clock, QObject* parent)
 {
 }
 
+HistoryAndFavorites::~HistoryAndFavorites() = default;
+
+void HistoryAndFavorites::waitForWrites()
+{
+    if (writer_)
+        writer_->waitForWrites();
+}
+
 bool HistoryAndFavorites::useFile(const QString& path)
 {
     auto file = HistoryFile::open(path);
@@ -25,7 +34,7 @@ bool HistoryAndFavorites::useFile(const QString& path)
             << u"(" + contents.error() + u"); they are kept for this run only";
         return false;
     }
-    file_ = std::move(*file);
+    writer_ = std::make_unique<HistoryWriter>(std::move(*file));
     history_ = std::move(contents->history);
     if (history_.size() > kHistoryLimit)
         history_.resize(kHistoryLimit);
@@ -36,33 +45,22 @@ bool HistoryAndFavorites::useFile(const QString& path)
     return true;
 }
 
-void HistoryAndFavorites::keep(const Status& written)
-{
-    // A disk that is full now may have room later: each change is tried, and the
-    // first failure is logged.
-    if (!written && !writeFailureLogged_) {
-        writeFailureLogged_ = true;
-        qCWarning(lcHistory).noquote() << "History and favorites could not be written to"
-                                       << file_->path() << u"(" + written.error() + u")";
-    }
-}
-
 void HistoryAndFavorites::record(const QString& keyword, const QString& address, bool keepHistory)
 {
     if (!keepHistory || keyword.isEmpty())
         return;
     const HistoryRecord visit{keyword, address, clock_()};
     recordVisit(history_, visit);
-    if (file_)
-        keep(file_->recordVisit(visit, kHistoryLimit));
+    if (writer_)
+        writer_->write([visit](HistoryFile& f) { return f.recordVisit(visit, kHistoryLimit); });
     Q_EMIT historyChanged();
 }
 
 void HistoryAndFavorites::clearHistory()
 {
     history_.clear();
-    if (file_)
-        keep(file_->clearHistory());
+    if (writer_)
+        writer_->write([](HistoryFile& f) { return f.clearHistory(); });
     Q_EMIT historyChanged();
 }
 
@@ -77,8 +75,11 @@ bool HistoryAndFavorites::toggleFavorite(const QString& keyword, const QString& 
         return false;
     const Favorite favorite{keyword, address, clock_()};
     const bool added = lexivane::toggleFavorite(favorites_, favorite);
-    if (file_)
-        keep(added ? file_->addFavorites({favorite}) : file_->removeFavorite(keyword));
+    if (writer_) {
+        writer_->write([added, favorite](HistoryFile& f) {
+            return added ? f.addFavorites({favorite}) : f.removeFavorite(favorite.keyword);
+        });
+    }
     Q_EMIT favoritesChanged();
     return added;
 }
@@ -89,8 +90,8 @@ void HistoryAndFavorites::removeFavorite(const QString& keyword)
     if (at < 0)
         return;
     favorites_.removeAt(at);
-    if (file_)
-        keep(file_->removeFavorite(keyword));
+    if (writer_)
+        writer_->write([keyword](HistoryFile& f) { return f.removeFavorite(keyword); });
     Q_EMIT favoritesChanged();
 }
 
@@ -102,12 +103,12 @@ HistoryAndFavorites::importFavorites(const FavoritesList& read,
     const FavoritesImport result = addImportedFavorites(favorites_, read, clock_(), inDictionary);
     if (result.added == 0)
         return result;
-    if (file_) {
+    if (writer_) {
         FavoritesList added;
         for (const Favorite& f : std::as_const(favorites_))
             if (favoriteIndex(before, f.keyword) < 0)
                 added.append(f);
-        keep(file_->addFavorites(added));
+        writer_->write([added](HistoryFile& f) { return f.addFavorites(added); });
     }
     Q_EMIT favoritesChanged();
     return result;

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "FavoritesRules.h"
-#include "HistoryFile.h"
 #include "HistoryRecords.h"
 
 #include <QObject>
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace lexivane {
+
+class HistoryWriter;
 
 // The one owner of the history and the favorites for the program's run: the menus
 // and the local pages read them here, the commands change them here, and every
@@ -21,13 +22,17 @@ public:
 
     // Without a file, until useFile. The clock stamps each record (UTC).
     explicit HistoryAndFavorites(Clock clock = {}, QObject* parent = nullptr);
+    // Waits until the changes made are in the file.
+    ~HistoryAndFavorites() override;
 
     // Reads what the file holds and keeps it up to date from now on. A file that
     // cannot be read (damaged, locked, not ours) is never written: the reason goes
     // to the log as one line, and the lists live in memory for this run. True when
     // the file is in use.
     bool useFile(const QString& path);
-    bool hasFile() const { return file_.has_value(); }
+    bool hasFile() const { return writer_ != nullptr; }
+    // Returns once every change made so far is in the file.
+    void waitForWrites();
 
     const HistoryList& history() const { return history_; }
     const FavoritesList& favorites() const { return favorites_; }
@@ -48,13 +53,10 @@ Q_SIGNALS:
     void favoritesChanged();
 
 private:
-    void keep(const Status& written);
-
     Clock clock_;
-    std::optional<HistoryFile> file_;
+    std::unique_ptr<HistoryWriter> writer_;
     HistoryList history_;
     FavoritesList favorites_;
-    bool writeFailureLogged_ = false;
 };
 
 } // namespace lexivane
