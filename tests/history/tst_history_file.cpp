@@ -1,7 +1,9 @@
 #include "history/HistoryAndFavorites.h"
+#include "history/HistoryCommands.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryRules.h"
 #include "store/Database.h"
+#include "support/RecordingDesktop.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 using namespace lexivane;
+using lexivane::testing::RecordingDesktop;
 
 namespace {
 
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void unreadableFileLeftAsItIs_data();
     void unreadableFileLeftAsItIs();
     void lockedFileLeftAsItIs();
+    void clearHistoryAsksFirst();
+    void favoritesExportedAndImported();
 
 private:
     QTemporaryDir dir_;
@@ -253,6 +258,70 @@ void HistoryFileTest::lockedFileLeftAsItIs()
     QCOMPARE(keywordsOf(lists.history()), QStringList{"Aura"});
     QCOMPARE(bytesOf(path_), before);
     QVERIFY(other->exec("ROLLBACK"));
+}
+
+void HistoryFileTest::clearHistoryAsksFirst()
+{
+    HistoryAndFavorites lists;
+    lists.record(u"Tarot"_qs, {}, true);
+    RecordingDesktop desktop;
+    desktop.answers << MessageAnswer::No << MessageAnswer::Yes;
+    QVERIFY(!clearHistoryAfterAsking(desktop, lists));
+    QCOMPARE(lists.history().size(), 1);
+    QVERIFY(clearHistoryAfterAsking(desktop, lists));
+    QVERIFY(lists.history().isEmpty());
+    QCOMPARE(desktop.messageTexts(), (QStringList{kClearHistoryQuestion, kClearHistoryQuestion}));
+    QCOMPARE(desktop.messages[0].icon, MessageIcon::Question);
+    QCOMPARE(desktop.messages[0].buttons, MessageButtons::YesNo);
+}
+
+void HistoryFileTest::favoritesExportedAndImported()
+{
+    HistoryAndFavorites mine;
+    mine.toggleFavorite(u"Tarot"_qs, u"http://h.example/t"_qs);
+    mine.toggleFavorite(u"two\tfields"_qs, u"http://h.example/f"_qs);
+    RecordingDesktop desktop;
+
+    // Cancelled: nothing written, nothing said.
+    mine.toggleFavorite(u"Aura"_qs, {});
+    exportFavorites(desktop, mine);
+    QCOMPARE(desktop.saveDialogs.size(), 1);
+    QCOMPARE(desktop.saveDialogs[0], std::make_pair(u"Export Favorites"_qs, kFavoritesFileName));
+    QVERIFY(desktop.messages.isEmpty());
+
+    const QString path = dir_.filePath(u"exported.txt"_qs);
+    desktop.filesToSave << path << dir_.filePath(u"no/such/folder/f.txt"_qs);
+    exportFavorites(desktop, mine);
+    exportFavorites(desktop, mine);
+    QCOMPARE(desktop.messages.size(), 2);
+    QCOMPARE(desktop.messages[0].text, u"3 favorites exported to exported.txt."_qs);
+    QVERIFY2(
+        desktop.messages[1].text.startsWith(u"The favorites could not be exported to f.txt:\r"_qs),
+        qPrintable(desktop.messages[1].text));
+    QCOMPARE(desktop.messages[1].icon, MessageIcon::Error);
+
+    // Into a list that holds one of them already; Aura is not in this dictionary.
+    HistoryAndFavorites theirs;
+    theirs.toggleFavorite(u"Tarot"_qs, u"http://theirs.example/"_qs);
+    const QString binary = dir_.filePath(u"picture.png"_qs);
+    writeBytes(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    desktop.messages.clear();
+    desktop.filesToChoose << binary << path;
+    const auto inDictionary = [](const QString& k) {
+        return k != u"Aura";
+    };
+    importFavorites(desktop, theirs, inDictionary);
+    QCOMPARE(theirs.favorites().size(), 1);
+    importFavorites(desktop, theirs, inDictionary);
+    QCOMPARE(desktop.messageTexts(),
+             (QStringList{u"No favorites were imported from picture.png:\r"
+                          "it is not a text file (UTF-8)."_qs,
+                          u"2 favorites imported from exported.txt.\r"
+                          "1 was a favorite already and was left out.\r"
+                          "1 is not in this dictionary; it is kept and marked."_qs}));
+    QCOMPARE(desktop.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(keywordsOf(theirs.favorites()), (QStringList{"Aura", "Tarot", "two\tfields"}));
+    QCOMPARE(theirs.favorites()[1].address, u"http://theirs.example/"_qs);
 }
 
 QTEST_GUILESS_MAIN(HistoryFileTest)
