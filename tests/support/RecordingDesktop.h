@@ -42,7 +42,11 @@ public:
     }
     void openInBrowser(const QString& address) override { openedAddresses.append(address); }
     void copyToClipboard(const QString& text) override { copiedTexts.append(text); }
-    bool isOnline() override { return online; }
+    bool isOnline() override
+    {
+        ++onlineChecks;
+        return online;
+    }
     void endProgram() override { ++endRequests; }
     QDate today() override { return todayDate; }
 
@@ -66,6 +70,7 @@ public:
     bool online = false;
     int fileDialogs = 0;
     int endRequests = 0;
+    int onlineChecks = 0;
     QDate todayDate = QDate(2026, 12, 12);
 };
 
