@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcHistoryFile, "lexivane.history.file", QtInfoMsg)
 
@@ -40,6 +41,17 @@ Outcome<qint64> singleInteger(Database& db, QStringView sql)
 }
 
 } // namespace
+
+QString defaultHistoryFilePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The base directory rules hold a relative path invalid, to be ignored.
+    if (!folder.isEmpty() && QDir::isRelativePath(folder))
+        folder = QDir::homePath() + u"/.local/share";
+    if (folder.isEmpty())
+        return {};
+    return folder + u"/lexivane/" + QStringView(kHistoryFileName);
+}
 
 Outcome<HistoryFile> HistoryFile::open(const QString& path)
 {

@@ -8,6 +8,10 @@ namespace lexivane {
 // The file's name in the user's data folder.
 inline constexpr char16_t kHistoryFileName[] = u"history.sqlite";
 
+// The history file of the running user: $XDG_DATA_HOME/lexivane/history.sqlite (a
+// relative XDG_DATA_HOME counts as unset); empty when the user has no data folder.
+QString defaultHistoryFilePath();
+
 // The history and the favorites as kept in one small SQLite file of the user's.
 // Every change is one transaction, so a crash loses at most the change under way.
 class HistoryFile

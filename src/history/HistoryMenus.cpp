@@ -55,6 +55,7 @@ void HistoryMenus::buildHistoryMenu(QWidget* parent)
         command(*history_, "showAllHistoryAction", QStringLiteral("Show &All History"),
                 QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(showAll, &QAction::triggered, this, &HistoryMenus::showAllHistoryRequested);
+    connect(history_, &QMenu::aboutToShow, this, &HistoryMenus::historyMenuAboutToShow);
 }
 
 void HistoryMenus::buildFavoritesMenu(QWidget* parent)

@@ -43,7 +43,9 @@ Q_SIGNALS:
     void showAllFavoritesRequested();
     void exportFavoritesRequested();
     void importFavoritesRequested();
-    // The favorites menu is about to open: time to say what the toggle will do.
+    // A menu is about to open: time to say where Back and Forward can go, and what
+    // the toggle will do.
+    void historyMenuAboutToShow();
     void favoritesMenuAboutToShow();
 
 private:
