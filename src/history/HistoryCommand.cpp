@@ -10,6 +10,7 @@
 #include "lookup/MatchingRules.h"
 #include "mainwindow/MainWindow.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace lexivane {
@@ -92,10 +93,11 @@ void HistoryCommand::toggleFavorite()
 
 void HistoryCommand::showAllHistory()
 {
-    const QString html = historyPageHtml(
-        historyByDay(lists_.history(), mainWindow_.context().desktop.today(), QLocale()),
-        mainWindow_.context().preferences.keepHistory, QLocale(),
-        pageColours(mainWindow_.palette()));
+    // Today by the same clock that stamped the records.
+    const QString html =
+        historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
+                        mainWindow_.context().preferences.keepHistory, QLocale(),
+                        pageColours(mainWindow_.palette()));
     shown_.reset();
     browsers_.home().showLocalPage(html);
     browsers_.showHome();
