@@ -12,6 +12,31 @@ qsizetype whole(const QString& text, qsizetype at)
     return at;
 }
 
+// Right-to-left letters, or marks that change the direction of what follows.
+bool needsIsolation(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString menuCaption(const QString& keyword, qsizetype maxLength)
@@ -29,6 +54,8 @@ QString menuCaption(const QString& keyword, qsizetype maxLength)
         line = line.first(head) + u'\u2026' + line.sliced(tailStart);
     }
     line.replace(u'&', QStringLiteral("&&"));
+    if (!needsIsolation(line))
+        return line;
     // First-strong isolate ... pop directional isolate.
     return u'\u2068' + line + u'\u2069';
 }

@@ -8,9 +8,9 @@ namespace lexivane {
 inline constexpr qsizetype kMenuCaptionLength = 60;
 
 // A keyword as a menu item's caption: on one line, shortened in the middle with an
-// ellipsis when long, its ampersands doubled so that none becomes a mnemonic, and
-// isolated so that right-to-left text keeps its direction without turning the
-// item around.
+// ellipsis when long, its ampersands doubled so that none becomes a mnemonic, and,
+// when it holds right-to-left text or direction marks, isolated so that it keeps
+// its direction without turning the item around. Other keywords read as they are.
 QString menuCaption(const QString& keyword, qsizetype maxLength = kMenuCaptionLength);
 
 } // namespace lexivane

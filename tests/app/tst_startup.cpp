@@ -228,7 +228,7 @@ void StartUpTest::favoritesAndWindowGeometrySurviveARestart()
         QStringList keywords;
         for (const QAction* a : controlNamed<QMenu>(window, "favoritesMenu")->actions()) {
             if (a->objectName() == "favoriteItemAction")
-                keywords.append(a->text().mid(1).chopped(1));
+                keywords.append(a->text());
         }
         return keywords;
     };

@@ -22,7 +22,7 @@ import pyatspi
 
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
 VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Pages Fill the Window",
-             "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
+             "Keep History", "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
 TIMEOUT = 30
 
 

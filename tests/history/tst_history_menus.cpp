@@ -20,11 +20,6 @@ QStringList captions(const QMenu& menu, const QString& itemName)
     return texts;
 }
 
-QString isolated(const QString& text)
-{
-    return QString(QChar(0x2068)).append(text).append(QChar(0x2069));
-}
-
 QAction* named(const QMenu& menu, const char* name)
 {
     return menu.findChild<QAction*>(QString::fromLatin1(name));
@@ -53,12 +48,12 @@ void HistoryMenusTest::historyListFollowsAtOnce()
     for (const char* k : {"Tarot", "Rune", "Aura"})
         lists.record(QString::fromLatin1(k), {}, true);
     QCOMPARE(captions(menu, u"historyItemAction"_qs),
-             (QStringList{isolated(u"Aura"_qs), isolated(u"Rune"_qs), isolated(u"Tarot"_qs)}));
+             (QStringList{(u"Aura"_qs), (u"Rune"_qs), (u"Tarot"_qs)}));
     for (int i = 0; i < 20; ++i)
         lists.record(u"k"_qs + QString::number(i), {}, true);
     const QStringList fifteen = captions(menu, u"historyItemAction"_qs);
     QCOMPARE(fifteen.size(), 15);
-    QCOMPARE(fifteen.first(), isolated(u"k19"_qs));
+    QCOMPARE(fifteen.first(), (u"k19"_qs));
     // The list stands between the navigation and Show All History.
     const QList<QAction*> actions = menu.actions();
     QCOMPARE(actions.first()->text(), u"&Back"_qs);
@@ -92,8 +87,7 @@ void HistoryMenusTest::historyOff()
     QVERIFY(captions(*menus.historyMenu(), u"historyItemAction"_qs).isEmpty());
     keep = true;
     menus.refreshHistory();
-    QCOMPARE(captions(*menus.historyMenu(), u"historyItemAction"_qs),
-             QStringList{isolated(u"Tarot"_qs)});
+    QCOMPARE(captions(*menus.historyMenu(), u"historyItemAction"_qs), QStringList{(u"Tarot"_qs)});
 }
 
 void HistoryMenusTest::favoritesInOrderAndToggleCaption()
@@ -106,7 +100,7 @@ void HistoryMenusTest::favoritesInOrderAndToggleCaption()
     for (const char* k : {"zodiac", "Aura", "rune"})
         lists.toggleFavorite(QString::fromLatin1(k), {});
     QCOMPARE(captions(menu, u"favoriteItemAction"_qs),
-             (QStringList{isolated(u"Aura"_qs), isolated(u"rune"_qs), isolated(u"zodiac"_qs)}));
+             (QStringList{(u"Aura"_qs), (u"rune"_qs), (u"zodiac"_qs)}));
     QAction* toggle = named(menu, "toggleFavoriteAction");
     QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     menus.setFavoriteToggle(true, true);

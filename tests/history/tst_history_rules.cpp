@@ -342,24 +342,27 @@ void HistoryRulesTest::menuCaption_data()
     const auto isolated = [](const QString& text) {
         return QString(QChar(0x2068)).append(text).append(QChar(0x2069));
     };
+    const auto plain = [](const QString& text) {
+        return text;
+    };
     const QString fraktur = QString::fromUcs4(U"\U0001D504");
-    QTest::newRow("plain") << "Tarot" << isolated(u"Tarot"_qs);
+    QTest::newRow("plain") << "Tarot" << plain(u"Tarot"_qs);
     QTest::newRow("ampersands are no mnemonic")
-        << "Salt & Sulphur &S" << isolated(u"Salt && Sulphur &&S"_qs);
-    QTest::newRow("one line") << "two\nlines\tand\u2028more" << isolated(u"two lines and more"_qs);
+        << "Salt & Sulphur &S" << plain(u"Salt && Sulphur &&S"_qs);
+    QTest::newRow("one line") << "two\nlines\tand\u2028more" << plain(u"two lines and more"_qs);
     QTest::newRow("right to left, an override inside")
         << "\u05e7\u05d1\u05dc\u05d4 \u202e" << isolated(u"\u05e7\u05d1\u05dc\u05d4 \u202e"_qs);
+    QTest::newRow("a direction override alone") << "\u202dTarot" << isolated(u"\u202dTarot"_qs);
     QTest::newRow("long, shortened in the middle")
         << QString(40, u'a') + QString(40, u'b')
-        << isolated(QString(39, u'a').append(QChar(0x2026)).append(QString(20, u'b')));
-    QTest::newRow("exactly the limit stays whole")
-        << QString(60, u'x') << isolated(QString(60, u'x'));
+        << plain(QString(39, u'a').append(QChar(0x2026)).append(QString(20, u'b')));
+    QTest::newRow("exactly the limit stays whole") << QString(60, u'x') << plain(QString(60, u'x'));
     QTest::newRow("no pair of surrogates cut")
         << fraktur.repeated(40)
-        << isolated(fraktur.repeated(19).append(QChar(0x2026)).append(fraktur.repeated(11)));
+        << plain(fraktur.repeated(19).append(QChar(0x2026)).append(fraktur.repeated(11)));
     QTest::newRow("10,000 characters")
         << QString(5000, u'<') + QString(5000, u'&')
-        << isolated(QString(39, u'<').append(QChar(0x2026)).append(QString(40, u'&')));
+        << plain(QString(39, u'<').append(QChar(0x2026)).append(QString(40, u'&')));
 }
 
 void HistoryRulesTest::menuCaption()

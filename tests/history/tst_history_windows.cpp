@@ -60,7 +60,7 @@ struct Program : WebContext
         QStringList texts;
         for (const QAction* a : m->actions()) {
             if (a->objectName() == itemName && a->isVisible())
-                texts.append(a->text().mid(1).chopped(1));
+                texts.append(a->text());
         }
         return texts;
     }
@@ -70,7 +70,7 @@ struct Program : WebContext
     {
         QMenu* m = controlNamed<QMenu>(window->mainWindow, menu);
         for (QAction* a : m->actions()) {
-            if (a->objectName() == itemName && a->text().mid(1).chopped(1) == keyword)
+            if (a->objectName() == itemName && a->text() == keyword)
                 return a->trigger();
         }
         QFAIL(qPrintable("no item " + keyword));
