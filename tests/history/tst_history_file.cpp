@@ -78,6 +78,7 @@ private Q_SLOTS:
     void init();
     void keptAcrossRuns();
     void folderMadeWhenMissing();
+    void fileInTheUsersDataFolder();
     void limitKeptInTheFile();
     void clearEmptiesTheFile();
     void keepHistoryOffWritesNothing();
@@ -140,6 +141,22 @@ void HistoryFileTest::folderMadeWhenMissing()
     QVERIFY(lists.useFile(path));
     lists.record(u"Tarot"_qs, {}, true);
     QVERIFY(QFile::exists(path));
+}
+
+void HistoryFileTest::fileInTheUsersDataFolder()
+{
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+    QCOMPARE(defaultHistoryFilePath(), dir_.path() + u"/lexivane/history.sqlite"_qs);
+    // A relative folder is no base folder: the default one stands.
+    qputenv("XDG_DATA_HOME", "relative/data");
+    QCOMPARE(defaultHistoryFilePath(),
+             QDir::homePath() + u"/.local/share/lexivane/history.sqlite"_qs);
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 void HistoryFileTest::limitKeptInTheFile()
