@@ -2,6 +2,7 @@
 
 #include "ProgramIcon.h"
 #include "StartUpSequence.h"
+#include "history/HistoryFile.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtDesktop.h"
 #include "platform/SingleInstance.h"
@@ -22,6 +23,7 @@ int runProgram(QApplication& app, const QString& term)
     const DictionaryPlaces places = defaultDictionaryPlaces();
     AppContext context{.desktop = desktop, .dictionaryPlaces = places};
     context.applicationName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    context.historyFilePath = defaultHistoryFilePath();
 
     // The claim is held until the program has ended, farewell window included.
     SingleInstance instance(context.applicationName);

@@ -7,6 +7,7 @@
 #include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "widgets/KeptGeometry.h"
 #include "widgets/ShutDownProgram.h"
 
 #include <QLoggingCategory>
@@ -78,9 +79,17 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
     context.preferences = loadPreferences(context.applicationName);
     const bool online = context.desktop.isOnline();
     auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
-    wireCommands(program->mainWindow, context, program->browsers);
+    if (!context.historyFilePath.isEmpty())
+        program->history.useFile(context.historyFilePath);
+    wireCommands(program->mainWindow, context, program->browsers, program->history);
     program->mainWindow.load();
     program->browsers.showHome();
+    // Where the user left it; kept again as the window unloads.
+    restoreKeptGeometry(program->mainWindow, context.applicationName);
+    QObject::connect(&program->mainWindow, &MainWindow::unloading, &program->mainWindow,
+                     [&context, &window = program->mainWindow] {
+                         keepGeometry(window, context.applicationName);
+                     });
     program->mainWindow.show();
     program->termHandOver = std::move(termHandOver);
     program->termHandOver->attach(program->mainWindow);

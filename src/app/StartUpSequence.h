@@ -2,6 +2,7 @@
 
 #include "TermHandOver.h"
 #include "browser/BrowserWindows.h"
+#include "history/HistoryAndFavorites.h"
 #include "mainwindow/MainWindow.h"
 
 #include <memory>
@@ -20,6 +21,8 @@ struct RunningProgram
 
     // The one owner of the dictionary; the windows and commands borrow it.
     LookupDictionary dictionary;
+    // The one owner of the history and the favorites, read from their file at start.
+    HistoryAndFavorites history;
     const bool onlineAtStart;
     MainWindow mainWindow;
     BrowserWindows browsers;

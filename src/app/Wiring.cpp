@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "browser/BrowserWindows.h"
+#include "history/HistoryCommand.h"
 #include "lookup/LookupCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "outreach/OutreachCommands.h"
@@ -8,9 +9,11 @@
 
 namespace lexivane {
 
-void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers)
+void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
+                  HistoryAndFavorites& history)
 {
-    wireLookupCommands(mainWindow, browsers);
+    DisplayCommand& display = wireLookupCommands(mainWindow, browsers);
+    wireHistoryCommands(mainWindow, browsers, display, history);
     wireUpdateCommand(mainWindow, context);
     wireOutreachCommands(mainWindow, context, browsers);
     // Read when the maker's site fails, so the count is the dictionary's as it is then.

@@ -61,6 +61,8 @@ void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& ar
         return;
     case LocalCommand::ShowEntry:
     case LocalCommand::SearchWeb:
+    case LocalCommand::ClearHistory:
+    case LocalCommand::RemoveFavorite:
         Q_EMIT localCommandChosen(command, argument);
         return;
     }

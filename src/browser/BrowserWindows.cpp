@@ -58,6 +58,8 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
         home_ = new HomeWindow(context_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
+        connect(home_, &HomeWindow::navigationChanged, this,
+                &BrowserWindows::homeNavigationChanged);
         // A command that brings the home window back after the user closed it shows
         // what it loads there.
         addChild(home_)->show();
@@ -98,6 +100,8 @@ void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argume
         openWebSearch(argument);
     else if (command == LocalCommand::ShowEntry)
         Q_EMIT entryChosen(argument);
+    else if (command == LocalCommand::ClearHistory || command == LocalCommand::RemoveFavorite)
+        Q_EMIT historyPageCommandChosen(command, argument);
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)

@@ -49,6 +49,9 @@ public:
     // The window in front that the user works in: the child area's current window
     // when it is on view, else the home window when it is; null when neither is.
     BrowserChildWindow* activeWindow() const;
+    // Whether the home pane's Back and Forward have a page to go to.
+    bool homeCanGoBack() const { return home_ && home_->canGoBack(); }
+    bool homeCanGoForward() const { return home_ && home_->canGoForward(); }
     // Lays both windows out again, as the pages-fill preference now says.
     void refitWindows();
 
@@ -61,6 +64,10 @@ Q_SIGNALS:
     void webSearchWindowCreated(lexivane::WebSearchWindow* window);
     // A link on one of the program's pages asks for a keyword's entry.
     void entryChosen(const QString& keyword);
+    // A link on the history or favorites page: Clear History, or remove a favorite.
+    void historyPageCommandChosen(lexivane::LocalCommand command, const QString& argument);
+    // The home pane went to another page.
+    void homeNavigationChanged();
 
 private:
     QMdiSubWindow* addChild(BrowserChildWindow* window);

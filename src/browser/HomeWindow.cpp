@@ -3,6 +3,7 @@
 #include "LocalPageServer.h"
 #include "PanePage.h"
 
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 namespace lexivane {
@@ -14,6 +15,18 @@ HomeWindow::HomeWindow(AppContext& context, bool online, HostDimensionsSource ho
     homePane_ = makePane(QStringLiteral("homePane"));
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
+    connect(homePane_, &QWebEngineView::urlChanged, this, &HomeWindow::navigationChanged);
+    connect(homePane_, &QWebEngineView::loadFinished, this, &HomeWindow::navigationChanged);
+}
+
+bool HomeWindow::canGoBack() const
+{
+    return homePane_->history()->canGoBack();
+}
+
+bool HomeWindow::canGoForward() const
+{
+    return homePane_->history()->canGoForward();
 }
 
 void HomeWindow::open(const QString& address)

@@ -25,6 +25,9 @@ public:
     // Sends the pane to an address (see AddressPolicy for what it loads).
     void navigate(const QString& address);
     void runPaneCommand(PaneCommand command);
+    // Whether Back and Forward have a page to go to.
+    bool canGoBack() const;
+    bool canGoForward() const;
 
     // Opens an entry's page; should it fail for a network reason, the page that
     // says so names the keyword.
@@ -36,6 +39,10 @@ public:
     {
         startFacts_ = std::move(facts);
     }
+
+Q_SIGNALS:
+    // The pane went to another page, so Back and Forward may have changed.
+    void navigationChanged();
 
 protected:
     void layOutFor(const HostDimensions& host) override;

@@ -8,11 +8,13 @@ namespace lexivane {
 
 namespace {
 
-constexpr std::array<std::pair<LocalCommand, const char16_t*>, 4> kCommandNames{{
+constexpr std::array<std::pair<LocalCommand, const char16_t*>, 6> kCommandNames{{
     {LocalCommand::ShowEntry, u"show-entry"},
     {LocalCommand::SearchWeb, u"search-web"},
     {LocalCommand::TryAgain, u"try-again"},
     {LocalCommand::OpenInBrowser, u"open-in-browser"},
+    {LocalCommand::ClearHistory, u"clear-history"},
+    {LocalCommand::RemoveFavorite, u"remove-favorite"},
 }};
 
 const QString kTextItem = QStringLiteral("text");
@@ -197,6 +199,22 @@ QString noPageYetHtml(const QString& keyword, const PageColours& colours)
     body += u"<p>" + quoted(keyword) + u": this dictionary has no page for it yet.</p>";
     body += u"<p>" + webSearchLink(keyword, QStringLiteral("Search the web for ")) + u"</p>";
     return page(QStringLiteral("No page yet"), body, colours);
+}
+
+QString isolatedHtml(const QString& text)
+{
+    return isolated(text);
+}
+
+QString localCommandLinkHtml(LocalCommand command, const QString& argument,
+                             const QString& captionHtml)
+{
+    return link(command, argument, captionHtml);
+}
+
+QString localPageHtml(const QString& title, const QString& bodyHtml, const PageColours& colours)
+{
+    return page(title, bodyHtml, colours);
 }
 
 } // namespace lexivane

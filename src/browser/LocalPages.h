@@ -30,7 +30,11 @@ enum class LocalCommand
     // Load the address again in the pane that failed.
     TryAgain,
     // Hand the address to the default browser.
-    OpenInBrowser
+    OpenInBrowser,
+    // Ask, then remove every keyword from the history (no argument).
+    ClearHistory,
+    // Remove the keyword from the favorites.
+    RemoveFavorite
 };
 
 struct LocalCommandLink
@@ -46,6 +50,15 @@ std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);
 
 // Text made safe to stand anywhere in an element or an attribute value.
 QString htmlEscaped(QStringView text);
+// Typed or dictionary text inside running text, escaped and isolated, so that
+// right-to-left text keeps its own direction without turning the sentence around it.
+QString isolatedHtml(const QString& text);
+// A link that runs the command; the caption is markup already.
+QString localCommandLinkHtml(LocalCommand command, const QString& argument,
+                             const QString& captionHtml);
+// A whole local page around the body's markup: the palette's colours, relative
+// sizes, nothing loaded from anywhere.
+QString localPageHtml(const QString& title, const QString& bodyHtml, const PageColours& colours);
 
 struct StartPageFacts
 {

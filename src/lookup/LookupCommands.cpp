@@ -9,13 +9,14 @@
 
 namespace lexivane {
 
-void wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
+DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
 {
     new SearchCommand(mainWindow, browsers);
-    new DisplayCommand(mainWindow, browsers);
+    auto* display = new DisplayCommand(mainWindow, browsers);
     new ToolbarCommand(mainWindow, browsers);
     new TypingFilter(mainWindow);
     new ViewCommand(mainWindow, browsers);
+    return *display;
 }
 
 } // namespace lexivane

@@ -267,6 +267,7 @@ void MainWindow::buildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
+    helpMenu_ = help;
     help->addAction(action("onlineHelpAction", QStringLiteral("&Online Help"),
                            &MainWindow::onlineHelpRequested));
     help->addAction(action("visitWebsiteAction", QStringLiteral("&Visit Us Online"),
@@ -286,6 +287,11 @@ void MainWindow::buildMenus()
                &MainWindow::fullBrandingOfferRequested);
     menuBar()->addAction(fullBrandingOffer);
     fullBrandingOffer->setVisible(false);
+}
+
+void MainWindow::addMenuBeforeHelp(QMenu* menu)
+{
+    menuBar()->insertMenu(helpMenu_->menuAction(), menu);
 }
 
 void MainWindow::buildViewMenu()
@@ -310,6 +316,7 @@ void MainWindow::buildViewMenu()
            preferences.showEntryOnSelection);
     choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
            preferences.pagesFillWindow);
+    choice("keepHistoryAction", QStringLiteral("Keep &History"), preferences.keepHistory);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,

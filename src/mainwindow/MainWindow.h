@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
@@ -43,6 +44,9 @@ public:
 
     AppContext& context() { return context_; }
     LookupDictionary& dictionary() { return dictionary_; }
+
+    // A menu of another part of the program, on the menu bar before Help.
+    void addMenuBeforeHelp(QMenu* menu);
 
     // The area the home and web-search windows live in.
     QMdiArea& childArea() { return *childArea_; }
@@ -136,6 +140,7 @@ private:
     QWidget* bottomBand_ = nullptr;
     QWidget* searchPane_ = nullptr;
     QMdiArea* childArea_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
 
     QRadioButton* wildcardOption_ = nullptr;
     QRadioButton* exactOption_ = nullptr;

@@ -19,6 +19,9 @@ struct AppContext
     WebEndpoints endpoints{};
     // The name the settings are kept under (the program file's name).
     QString applicationName = QStringLiteral("lexivane");
+    // The file the history and the favorites are kept in; with none they last for
+    // the run.
+    QString historyFilePath{};
     // The View menu's choices and the panes' zoom of the moment; the program reads
     // them from the settings file at start-up.
     Preferences preferences{};

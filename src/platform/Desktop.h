@@ -41,6 +41,9 @@ public:
                                       const QString& title = {}) = 0;
     // The Open dialog; an empty text when the user cancels.
     virtual QString chooseFileToOpen() = 0;
+    // The Save dialog under that title, proposing suggestedName; an empty text when
+    // the user cancels. The dialog asks before a file is replaced.
+    virtual QString chooseFileToSave(const QString& title, const QString& suggestedName) = 0;
     // Hands an address to the user's default browser.
     virtual void openInBrowser(const QString& address) = 0;
     // Puts a text on the clipboard.

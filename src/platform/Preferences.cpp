@@ -12,6 +12,7 @@ const QString kFilterAsYouType = QStringLiteral("FilterAsYouType");
 const QString kShowEntryOnSelection = QStringLiteral("ShowEntryOnSelection");
 const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
 const QString kZoomFactor = QStringLiteral("ZoomFactor");
+const QString kKeepHistory = QStringLiteral("KeepHistory");
 
 // The same file the program's other settings live in.
 QSettings settingsFile(const QString& applicationName)
@@ -45,6 +46,7 @@ Preferences loadPreferences(const QString& applicationName)
     const double zoom = settings.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
         preferences.zoomFactor = boundedZoom(zoom);
+    preferences.keepHistory = readFlag(settings, kKeepHistory, preferences.keepHistory);
     return preferences;
 }
 
@@ -57,6 +59,7 @@ void savePreferences(const QString& applicationName, const Preferences& preferen
     settings.setValue(kPagesFillWindow, preferences.pagesFillWindow);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     settings.setValue(kZoomFactor, QString::number(preferences.zoomFactor, 'g', 4));
+    settings.setValue(kKeepHistory, preferences.keepHistory);
     settings.endGroup();
     settings.sync();
 }

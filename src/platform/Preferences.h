@@ -13,6 +13,8 @@ struct Preferences
     bool showEntryOnSelection = false;
     bool pagesFillWindow = false;
     double zoomFactor = 1.0;
+    // Whether the entries the user reads are recorded in the history.
+    bool keepHistory = true;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

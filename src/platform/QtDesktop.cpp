@@ -67,6 +67,11 @@ QString QtDesktop::chooseFileToOpen()
     return QFileDialog::getOpenFileName(QApplication::activeWindow());
 }
 
+QString QtDesktop::chooseFileToSave(const QString& title, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedName);
+}
+
 void QtDesktop::openInBrowser(const QString& address)
 {
     QDesktopServices::openUrl(QUrl(address));

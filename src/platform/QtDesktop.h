@@ -12,6 +12,7 @@ public:
     MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons,
                               const QString& title) override;
     QString chooseFileToOpen() override;
+    QString chooseFileToSave(const QString& title, const QString& suggestedName) override;
     void openInBrowser(const QString& address) override;
     void copyToClipboard(const QString& text) override;
     bool isOnline() override;

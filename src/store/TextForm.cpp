@@ -18,6 +18,8 @@ QString codePointName(QStringView text, qsizetype at)
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+} // namespace
+
 Outcome<std::optional<QString>> parseField(QStringView field)
 {
     using Result = Outcome<std::optional<QString>>;
@@ -53,8 +55,6 @@ Outcome<std::optional<QString>> parseField(QStringView field)
     }
     return std::optional<QString>(value);
 }
-
-} // namespace
 
 void appendField(QByteArray& out, std::optional<QByteArrayView> utf8)
 {

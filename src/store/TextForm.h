@@ -24,6 +24,9 @@ QString formatEntry(const DictionaryEntry& entry);
 // nullopt when the bytes are not UTF-8.
 std::optional<QString> decodeSource(QByteArrayView utf8);
 
+// One field's value (nullopt for \N), or why it does not read.
+Outcome<std::optional<QString>> parseField(QStringView field);
+
 // The records of a text, or the first line that is not one ("line 3: ...").
 Outcome<std::vector<DictionaryEntry>> parse(QStringView text);
 

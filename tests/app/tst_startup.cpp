@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +56,10 @@ public:
         return recorded.showMessage(text, icon, buttons, title);
     }
     QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
+    QString chooseFileToSave(const QString& title, const QString& name) override
+    {
+        return recorded.chooseFileToSave(title, name);
+    }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
     void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
     bool isOnline() override { return recorded.isOnline(); }
@@ -94,6 +99,7 @@ private Q_SLOTS:
     void startShowsTheMainWindowAfterTheReminder();
     void secondStartEndsAtTheMessage();
     void viewChoicesAndZoomSurviveARestart();
+    void favoritesAndWindowGeometrySurviveARestart();
     void programEndsOnlyWhenTheFarewellWindowCloses();
     void realSecondStartShowsTheMessage();
     void programIconIsDrawnAtSixteenPixels();
@@ -212,6 +218,70 @@ void StartUpTest::viewChoicesAndZoomSurviveARestart()
     // The home window fills the child area from the start.
     QWidget* homeFrame = program->browsers.home().parentWidget();
     QCOMPARE(homeFrame->geometry(), homeFrame->parentWidget()->rect());
+}
+
+void StartUpTest::favoritesAndWindowGeometrySurviveARestart()
+{
+    QTemporaryDir data;
+    const QString historyFile = data.filePath("lexivane/history.sqlite");
+    const auto favorites = [](const MainWindow& window) {
+        QStringList keywords;
+        for (const QAction* a : controlNamed<QMenu>(window, "favoritesMenu")->actions()) {
+            if (a->objectName() == "favoriteItemAction")
+                keywords.append(a->text());
+        }
+        return keywords;
+    };
+    // Closing the main window leaves the farewell window; this test has no use for it.
+    const auto closeFarewell = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ReferAFriendWindow*>(w))
+                delete w;
+        }
+    };
+    const auto start = [&](StartFixture& f, SingleInstance& instance) {
+        f.context.historyFilePath = historyFile;
+        return startProgram(f.context, f.dictionaryPath, instance);
+    };
+
+    QRect normal;
+    {
+        StartFixture f("history-restart");
+        SingleInstance instance(f.context.applicationName, f.lockFolder.path());
+        std::unique_ptr<RunningProgram> program = start(f, instance);
+        QVERIFY(program);
+        MainWindow& window = program->mainWindow;
+        QVERIFY(favorites(window).isEmpty());
+        // The selected keyword, with no entry shown.
+        const MainWindowControls ui(window);
+        ui.keywordList->setCurrentIndex(ui.keywordListModel->index(3, 0));
+        controlNamed<QAction>(window, "toggleFavoriteAction")->trigger();
+        QCOMPARE(favorites(window), QStringList{"Zodiac"});
+        window.setGeometry(QRect(37, 41, 700, window.height()));
+        normal = window.normalGeometry();
+        window.close();
+        QVERIFY(!window.isVisible());
+        closeFarewell();
+    }
+    {
+        StartFixture again("history-restart");
+        SingleInstance instance(again.context.applicationName, again.lockFolder.path());
+        std::unique_ptr<RunningProgram> program = start(again, instance);
+        QVERIFY(program);
+        QCOMPARE(favorites(program->mainWindow), QStringList{"Zodiac"});
+        QCOMPARE(program->mainWindow.normalGeometry(), normal);
+        QVERIFY(!program->mainWindow.isMaximized());
+        program->mainWindow.showMaximized();
+        QTRY_VERIFY(program->mainWindow.isMaximized());
+        program->mainWindow.close();
+        closeFarewell();
+    }
+    StartFixture last("history-restart");
+    SingleInstance instance(last.context.applicationName, last.lockFolder.path());
+    std::unique_ptr<RunningProgram> program = start(last, instance);
+    QVERIFY(program);
+    QVERIFY(program->mainWindow.isMaximized());
+    QCOMPARE(program->mainWindow.normalGeometry(), normal);
 }
 
 void StartUpTest::secondStartEndsAtTheMessage()

@@ -22,7 +22,7 @@ import pyatspi
 
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
 VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Pages Fill the Window",
-             "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
+             "Keep History", "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
 TIMEOUT = 30
 
 
@@ -229,6 +229,9 @@ def first_run(window):
     wait_for("the home pane shows the entry",
              lambda: find(window.frame, "document web", entry) is not None)
     print(f"ok   Return in the list shows {entry} in the home pane")
+    history = [item.name for item in window.menu_items("History")]
+    check("the History menu lists the entry read", "Tarot" in history and
+          "Show All History" in history, True)
 
     press("Escape")
     wait_for("Escape in the list goes back to the box", window.box_has_focus)
@@ -261,6 +264,8 @@ def second_run(window):
           has_state(window.view_item("Filter as You Type"), pyatspi.STATE_CHECKED), True)
     check("Show Entry on Selection is still off",
           has_state(window.view_item("Show Entry on Selection"), pyatspi.STATE_CHECKED), False)
+    check("the History menu still lists Tarot after a restart",
+          "Tarot" in [item.name for item in window.menu_items("History")], True)
     type_text("au")
     wait_for("the list follows the typing", lambda: window.listed() == ["Aura"])
     check("and the box keeps the keys", window.box_text(), "au")

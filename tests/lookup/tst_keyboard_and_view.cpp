@@ -476,8 +476,8 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           : QString()));
     }
     QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                                 "Pages &Fill the Window [0]", "Zoom &In", "Zoom &Out",
-                                 "&Actual Size", "&Find in Page..."}));
+                                 "Pages &Fill the Window [0]", "Keep &History [1]", "Zoom &In",
+                                 "Zoom &Out", "&Actual Size", "&Find in Page..."}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

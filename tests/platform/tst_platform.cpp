@@ -3,6 +3,7 @@
 #include "platform/SettingText.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowGeometry.h"
 #include "platform/XdgVariables.h"
 #include "platform/ZoomSteps.h"
 
@@ -73,6 +74,11 @@ private Q_SLOTS:
     void preferencesLiveBesideTheShiftedSettings();
     void preferencesFromAHandEditedFile_data();
     void preferencesFromAHandEditedFile();
+    void windowGeometryKept();
+    void windowGeometryFromAHandEditedFile_data();
+    void windowGeometryFromAHandEditedFile();
+    void windowPlacement_data();
+    void windowPlacement();
     void zoomSteps_data();
     void zoomSteps();
     void singleInstance_data();
@@ -177,7 +183,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(loadPreferences(name), Preferences{});
     SettingsStore(name).write("Duration", "5/6/26");
 
-    const Preferences chosen{true, false, true, 1.25};
+    const Preferences chosen{true, false, true, 1.25, false};
     savePreferences(name, chosen);
     QCOMPARE(loadPreferences(name), chosen);
     // The shifted section is left as it was.
@@ -191,6 +197,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(raw.value("ShowEntryOnSelection").toString(), "false");
     QCOMPARE(raw.value("PagesFillWindow").toString(), "true");
     QCOMPARE(raw.value("ZoomFactor").toString(), "1.25");
+    QCOMPARE(raw.value("KeepHistory").toString(), "false");
 
     savePreferences(name, Preferences{});
     QCOMPARE(loadPreferences(name), Preferences{});
@@ -237,6 +244,90 @@ void PlatformTest::preferencesFromAHandEditedFile()
     QCOMPARE(read.zoomFactor, zoomFactor);
     QCOMPARE(read.showEntryOnSelection, false);
     QCOMPARE(read.pagesFillWindow, false);
+    QCOMPARE(read.keepHistory, true);
+}
+
+void PlatformTest::windowGeometryKept()
+{
+    const QString name = QStringLiteral("geometry");
+    QCOMPARE(loadWindowGeometry(name), std::nullopt);
+    savePreferences(name, Preferences{});
+    for (const WindowGeometry& geometry :
+         {WindowGeometry{QRect(-40, 1100, 900, 700), true}, WindowGeometry{QRect(10, 20, 1, 1)}}) {
+        saveWindowGeometry(name, geometry);
+        QCOMPARE(loadWindowGeometry(name), geometry);
+    }
+    // Its own section, beside the preferences.
+    QCOMPARE(loadPreferences(name), Preferences{});
+    QSettings raw(configFolder_.filePath("geometry.ini"), QSettings::IniFormat);
+    QCOMPARE(raw.childGroups(), (QStringList{"View", "Window"}));
+}
+
+void PlatformTest::windowGeometryFromAHandEditedFile_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("as written") << "X=5\nY=-6\nWidth=700\nHeight=500\nMaximized=true" << true;
+    QTest::newRow("no size") << "X=5\nY=6" << false;
+    QTest::newRow("not numbers") << "X=left\nY=6\nWidth=700\nHeight=500" << false;
+    QTest::newRow("no width") << "X=5\nY=6\nWidth=0\nHeight=500" << false;
+    QTest::newRow("a negative height") << "X=5\nY=6\nWidth=700\nHeight=-500" << false;
+}
+
+void PlatformTest::windowGeometryFromAHandEditedFile()
+{
+    QFETCH(QString, section);
+    QFETCH(bool, read);
+    QFile file(configFolder_.filePath("edited-window.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(("[Window]\n" + section + "\n").toUtf8());
+    file.close();
+    const auto geometry = loadWindowGeometry(QStringLiteral("edited-window"));
+    QCOMPARE(geometry.has_value(), read);
+    if (read)
+        QCOMPARE(*geometry, (WindowGeometry{QRect(5, -6, 700, 500), true}));
+}
+
+void PlatformTest::windowPlacement_data()
+{
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<int>("primary");
+    QTest::addColumn<QRect>("expected");
+    const QRect wide(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 1024);
+    QTest::newRow("on the only screen")
+        << QRect(100, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(100, 100, 800, 600);
+    QTest::newRow("on the second screen") << QRect(2000, 100, 800, 600) << QList<QRect>{wide, right}
+                                          << 0 << QRect(2000, 100, 800, 600);
+    QTest::newRow("its screen is gone")
+        << QRect(2000, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
+    QTest::newRow("far off, primary listed second")
+        << QRect(-9000, 9000, 800, 600) << QList<QRect>{right, wide} << 1
+        << QRect(560, 240, 800, 600);
+    QTest::newRow("only its lower part shows")
+        << QRect(100, -590, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
+    QTest::newRow("enough of the top edge to grab")
+        << QRect(1920 - 64, 100, 800, 600) << QList<QRect>{wide} << 0
+        << QRect(1920 - 64, 100, 800, 600);
+    QTest::newRow("a sliver is not enough")
+        << QRect(1920 - 10, 100, 800, 600) << QList<QRect>{wide} << 0 << QRect(560, 240, 800, 600);
+    QTest::newRow("larger than its screen")
+        << QRect(0, 0, 3000, 2000) << QList<QRect>{wide} << 0 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("larger and off every screen")
+        << QRect(5000, 0, 3000, 900) << QList<QRect>{right, wide} << 0
+        << QRect(1920, 62, 1280, 900);
+    QTest::newRow("no screens") << QRect(5000, 0, 800, 600) << QList<QRect>{} << 0
+                                << QRect(5000, 0, 800, 600);
+}
+
+void PlatformTest::windowPlacement()
+{
+    QFETCH(QRect, saved);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(int, primary);
+    QFETCH(QRect, expected);
+    QCOMPARE(placeOnScreens(saved, screens, primary), expected);
 }
 
 void PlatformTest::zoomSteps_data()

@@ -35,6 +35,11 @@ public:
         ++fileDialogs;
         return filesToChoose.isEmpty() ? QString() : filesToChoose.dequeue();
     }
+    QString chooseFileToSave(const QString& title, const QString& suggestedName) override
+    {
+        saveDialogs.append({title, suggestedName});
+        return filesToSave.isEmpty() ? QString() : filesToSave.dequeue();
+    }
     void openInBrowser(const QString& address) override { openedAddresses.append(address); }
     void copyToClipboard(const QString& text) override { copiedTexts.append(text); }
     bool isOnline() override
@@ -56,6 +61,9 @@ public:
     QList<Message> messages;
     QQueue<MessageAnswer> answers;
     QQueue<QString> filesToChoose;
+    // The Save dialogs shown (title, proposed name), and the files they answer.
+    QList<std::pair<QString, QString>> saveDialogs;
+    QQueue<QString> filesToSave;
     QStringList openedAddresses;
     QStringList copiedTexts;
     std::function<void(const Message&)> onMessage;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FavoritesRules.h"
+#include "HistoryRecords.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace lexivane {
+
+class HistoryWriter;
+
+// The one owner of the history and the favorites for the program's run: the menus
+// and the local pages read them here, the commands change them here, and every
+// change goes on into the file when there is one.
+class HistoryAndFavorites : public QObject
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Without a file, until useFile. The clock stamps each record (UTC).
+    explicit HistoryAndFavorites(Clock clock = {}, QObject* parent = nullptr);
+    // Waits until the changes made are in the file.
+    ~HistoryAndFavorites() override;
+
+    // Reads what the file holds and keeps it up to date from now on. A file that
+    // cannot be read (damaged, locked, not ours) is never written: the reason goes
+    // to the log as one line, and the lists live in memory for this run. True when
+    // the file is in use.
+    bool useFile(const QString& path);
+    bool hasFile() const { return writer_ != nullptr; }
+    // Returns once every change made so far is in the file.
+    void waitForWrites();
+
+    const HistoryList& history() const { return history_; }
+    const FavoritesList& favorites() const { return favorites_; }
+
+    // An entry shown at the user's request; with keepHistory off nothing is recorded.
+    void record(const QString& keyword, const QString& address, bool keepHistory);
+    void clearHistory();
+
+    bool isFavorite(const QString& keyword) const;
+    // True when the keyword is a favorite now.
+    bool toggleFavorite(const QString& keyword, const QString& address);
+    void removeFavorite(const QString& keyword);
+    FavoritesImport importFavorites(const FavoritesList& read,
+                                    const std::function<bool(const QString&)>& inDictionary);
+
+Q_SIGNALS:
+    void historyChanged();
+    void favoritesChanged();
+
+private:
+    Clock clock_;
+    std::unique_ptr<HistoryWriter> writer_;
+    HistoryList history_;
+    FavoritesList favorites_;
+};
+
+} // namespace lexivane

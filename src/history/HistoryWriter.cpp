@@ -1,0 +1,40 @@
+#include "HistoryWriter.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHistoryWriter, "lexivane.history.writer", QtInfoMsg)
+
+namespace lexivane {
+
+HistoryWriter::HistoryWriter(HistoryFile file) : file_(std::move(file))
+{
+    // One thread: the changes reach the file in the order they were made.
+    thread_.setMaxThreadCount(1);
+    thread_.setExpiryTimeout(-1);
+}
+
+HistoryWriter::~HistoryWriter()
+{
+    waitForWrites();
+}
+
+void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
+{
+    thread_.start([this, change = std::move(change)] {
+        // A disk that is full now may have room later: each change is tried, and
+        // the first failure is logged.
+        const Status written = change(file_);
+        if (!written && !failureLogged_) {
+            failureLogged_ = true;
+            qCWarning(lcHistoryWriter).noquote() << "History and favorites could not be written to"
+                                                 << file_.path() << u"(" + written.error() + u")";
+        }
+    });
+}
+
+void HistoryWriter::waitForWrites()
+{
+    thread_.waitForDone();
+}
+
+} // namespace lexivane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace lexivane {
+
+// Puts a top-level window where it was when the program last ended, on the screens
+// there are now (see placeOnScreens), maximized if it was; without a kept
+// geometry the window is left as it is. Call before the window first shows.
+void restoreKeptGeometry(QWidget& window, const QString& applicationName);
+
+// Keeps the window's normal geometry and whether it is maximized, for the next run.
+void keepGeometry(const QWidget& window, const QString& applicationName);
+
+} // namespace lexivane

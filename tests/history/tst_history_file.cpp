@@ -1,0 +1,345 @@
+#include "history/HistoryAndFavorites.h"
+#include "history/HistoryCommands.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryRules.h"
+#include "store/Database.h"
+#include "support/RecordingDesktop.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lexivane;
+using lexivane::testing::RecordingDesktop;
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC);
+
+HistoryAndFavorites::Clock minuteClock()
+{
+    return [n = 0]() mutable {
+        return kStart.addSecs(60 * n++);
+    };
+}
+
+QStringList keywordsOf(const HistoryList& history)
+{
+    QStringList keywords;
+    for (const HistoryRecord& r : history)
+        keywords.append(r.keyword);
+    return keywords;
+}
+
+QStringList keywordsOf(const FavoritesList& favorites)
+{
+    QStringList keywords;
+    for (const Favorite& f : favorites)
+        keywords.append(f.keyword);
+    return keywords;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A history file as the program leaves it, with a few records of each kind.
+QByteArray usedHistoryFile(const QString& path)
+{
+    {
+        HistoryAndFavorites lists(minuteClock());
+        if (!lists.useFile(path))
+            return {};
+        lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
+        lists.toggleFavorite(u"Rune"_qs, u"http://h.example/r"_qs);
+    }
+    return bytesOf(path);
+}
+
+const QRegularExpression kCouldNotRead(u"History and favorites could not be read from .*; they "
+                                       "are kept for this run only"_qs);
+
+} // namespace
+
+class HistoryFileTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void keptAcrossRuns();
+    void folderMadeWhenMissing();
+    void fileInTheUsersDataFolder();
+    void limitKeptInTheFile();
+    void clearEmptiesTheFile();
+    void keepHistoryOffWritesNothing();
+    void unreadableFileLeftAsItIs_data();
+    void unreadableFileLeftAsItIs();
+    void lockedFileLeftAsItIs();
+    void clearHistoryAsksFirst();
+    void favoritesExportedAndImported();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+void HistoryFileTest::init()
+{
+    path_ = dir_.filePath(
+        QTest::currentTestFunction() +
+        (QTest::currentDataTag() ? u'-' + QString::fromUtf8(QTest::currentDataTag()) : QString()) +
+        u".sqlite"_qs);
+    // Any warning not expected by the test fails it: a failure is said once, or not at all.
+    QTest::failOnWarning(QRegularExpression(u".*"_qs));
+}
+
+void HistoryFileTest::keptAcrossRuns()
+{
+    {
+        HistoryAndFavorites lists(minuteClock());
+        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.hasFile());
+        for (const char* k : {"Tarot", "Rune", "Aura", "Tarot"})
+            lists.record(QString::fromUtf8(k), u"http://h.example/"_qs + QString::fromUtf8(k),
+                         true);
+        lists.toggleFavorite(u"zodiac"_qs, u"http://h.example/z"_qs);
+        lists.toggleFavorite(u"Aura"_qs, u"http://h.example/a"_qs);
+        lists.toggleFavorite(u"Gone"_qs, u"http://h.example/g"_qs);
+        lists.toggleFavorite(u"\u05e7 <b>&"_qs, u"http://h.example/q"_qs);
+        lists.removeFavorite(u"Gone"_qs);
+        lists.importFavorites({{u"Bell"_qs, u"http://h.example/b"_qs, {}}},
+                              [](const QString&) { return true; });
+    }
+    HistoryAndFavorites again;
+    int historySignals = 0;
+    connect(&again, &HistoryAndFavorites::historyChanged, this, [&] { ++historySignals; });
+    QVERIFY(again.useFile(path_));
+    QCOMPARE(historySignals, 1);
+    QCOMPARE(keywordsOf(again.history()), (QStringList{"Tarot", "Aura", "Rune"}));
+    const HistoryRecord top = again.history().first();
+    QCOMPARE(top.address, u"http://h.example/Tarot"_qs);
+    QCOMPARE(top.time, kStart.addSecs(180));
+    QCOMPARE(keywordsOf(again.favorites()),
+             (QStringList{"Aura", "Bell", "zodiac", u"\u05e7 <b>&"_qs}));
+    QCOMPARE(again.favorites().first().address, u"http://h.example/a"_qs);
+}
+
+void HistoryFileTest::folderMadeWhenMissing()
+{
+    const QString path = dir_.filePath(u"data/lexivane/"_qs + QString::fromUtf16(kHistoryFileName));
+    HistoryAndFavorites lists;
+    QVERIFY(lists.useFile(path));
+    lists.record(u"Tarot"_qs, {}, true);
+    QVERIFY(QFile::exists(path));
+}
+
+void HistoryFileTest::fileInTheUsersDataFolder()
+{
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+    QCOMPARE(defaultHistoryFilePath(), dir_.path() + u"/lexivane/history.sqlite"_qs);
+    // A relative folder is no base folder: the default one stands.
+    qputenv("XDG_DATA_HOME", "relative/data");
+    QCOMPARE(defaultHistoryFilePath(),
+             QDir::homePath() + u"/.local/share/lexivane/history.sqlite"_qs);
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+void HistoryFileTest::limitKeptInTheFile()
+{
+    {
+        auto file = HistoryFile::open(path_);
+        QVERIFY2(file, qPrintable(file.error()));
+        for (int i = 0; i < 1005; ++i)
+            QVERIFY(file->recordVisit({u"k"_qs + QString::number(i), {}, kStart.addSecs(i)},
+                                      kHistoryLimit));
+        // Shown again at the limit: it moves up and nothing else goes.
+        QVERIFY(file->recordVisit({u"k5"_qs, {}, kStart.addSecs(2000)}, kHistoryLimit));
+    }
+    auto file = HistoryFile::open(path_);
+    QVERIFY(file);
+    const auto contents = file->read();
+    QVERIFY(contents);
+    QCOMPARE(contents->history.size(), kHistoryLimit);
+    QCOMPARE(contents->history[0].keyword, u"k5"_qs);
+    QCOMPARE(contents->history[1].keyword, u"k1004"_qs);
+    QCOMPARE(contents->history.last().keyword, u"k6"_qs);
+}
+
+void HistoryFileTest::clearEmptiesTheFile()
+{
+    const QString secret = u"a-keyword-that-must-go"_qs;
+    {
+        HistoryAndFavorites lists(minuteClock());
+        QVERIFY(lists.useFile(path_));
+        lists.record(secret, u"http://h.example/secret"_qs, true);
+        lists.toggleFavorite(u"Kept"_qs, {});
+        lists.clearHistory();
+        QVERIFY(lists.history().isEmpty());
+    }
+    HistoryAndFavorites again;
+    QVERIFY(again.useFile(path_));
+    QVERIFY(again.history().isEmpty());
+    QCOMPARE(keywordsOf(again.favorites()), QStringList{"Kept"});
+    // Gone from the bytes, not only from the table.
+    for (const QString& file : QDir(dir_.path()).entryList({u"clearEmptiesTheFile*"_qs}))
+        QVERIFY2(!bytesOf(dir_.filePath(file)).contains(secret.toUtf8()), qPrintable(file));
+}
+
+void HistoryFileTest::keepHistoryOffWritesNothing()
+{
+    {
+        HistoryAndFavorites lists(minuteClock());
+        QVERIFY(lists.useFile(path_));
+        lists.record(u"Tarot"_qs, {}, true);
+        lists.record(u"Private"_qs, {}, false);
+    }
+    HistoryAndFavorites again;
+    QVERIFY(again.useFile(path_));
+    QCOMPARE(keywordsOf(again.history()), QStringList{"Tarot"});
+}
+
+void HistoryFileTest::unreadableFileLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("damaged") << "damaged";
+    QTest::newRow("other tables") << "other tables";
+    QTest::newRow("a later layout") << "later layout";
+}
+
+// The program starts as usual without it, says so once in the log, keeps the
+// lists for the run, and never writes the file.
+void HistoryFileTest::unreadableFileLeftAsItIs()
+{
+    QFETCH(QString, kind);
+    if (kind == u"text") {
+        writeBytes(path_, "Tarot\thttp://h.example/\n");
+    } else if (kind == u"damaged") {
+        QByteArray bytes = usedHistoryFile(path_);
+        QVERIFY(bytes.size() >= 4096);
+        // The header's page size and the first page's type: garbage.
+        for (qsizetype i = 16; i < 200; ++i)
+            bytes[i] = char(0xA5);
+        writeBytes(path_, bytes);
+    } else {
+        auto db = Database::openUserFile(path_);
+        QVERIFY(db);
+        QVERIFY(db->exec(kind == u"other tables" ? "CREATE TABLE history (url TEXT, visits INT)"
+                                                 : "PRAGMA user_version = 2"));
+    }
+    for (const QString& file : QDir(dir_.path()).entryList({u"*-wal"_qs, u"*-shm"_qs}))
+        QFile::remove(dir_.filePath(file));
+    const QByteArray before = bytesOf(path_);
+
+    QTest::ignoreMessage(QtWarningMsg, kCouldNotRead);
+    HistoryAndFavorites lists(minuteClock());
+    QVERIFY(!lists.useFile(path_));
+    QVERIFY(!lists.hasFile());
+    lists.record(u"Tarot"_qs, {}, true);
+    lists.toggleFavorite(u"Rune"_qs, {});
+    QCOMPARE(keywordsOf(lists.history()), QStringList{"Tarot"});
+    QCOMPARE(keywordsOf(lists.favorites()), QStringList{"Rune"});
+    lists.clearHistory();
+    QCOMPARE(bytesOf(path_), before);
+}
+
+void HistoryFileTest::lockedFileLeftAsItIs()
+{
+    QVERIFY(!usedHistoryFile(path_).isEmpty());
+    // Another program holds the file for writing for as long as this test runs.
+    auto other = Database::openUserFile(path_);
+    QVERIFY(other);
+    QVERIFY(other->exec("PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE"));
+    QVERIFY(other->exec("DELETE FROM favorites"));
+    const QByteArray before = bytesOf(path_);
+
+    QTest::ignoreMessage(QtWarningMsg, kCouldNotRead);
+    HistoryAndFavorites lists(minuteClock());
+    QVERIFY(!lists.useFile(path_));
+    lists.record(u"Aura"_qs, {}, true);
+    QCOMPARE(keywordsOf(lists.history()), QStringList{"Aura"});
+    QCOMPARE(bytesOf(path_), before);
+    QVERIFY(other->exec("ROLLBACK"));
+}
+
+void HistoryFileTest::clearHistoryAsksFirst()
+{
+    HistoryAndFavorites lists;
+    lists.record(u"Tarot"_qs, {}, true);
+    RecordingDesktop desktop;
+    desktop.answers << MessageAnswer::No << MessageAnswer::Yes;
+    QVERIFY(!clearHistoryAfterAsking(desktop, lists));
+    QCOMPARE(lists.history().size(), 1);
+    QVERIFY(clearHistoryAfterAsking(desktop, lists));
+    QVERIFY(lists.history().isEmpty());
+    QCOMPARE(desktop.messageTexts(), (QStringList{kClearHistoryQuestion, kClearHistoryQuestion}));
+    QCOMPARE(desktop.messages[0].icon, MessageIcon::Question);
+    QCOMPARE(desktop.messages[0].buttons, MessageButtons::YesNo);
+}
+
+void HistoryFileTest::favoritesExportedAndImported()
+{
+    HistoryAndFavorites mine;
+    mine.toggleFavorite(u"Tarot"_qs, u"http://h.example/t"_qs);
+    mine.toggleFavorite(u"two\tfields"_qs, u"http://h.example/f"_qs);
+    RecordingDesktop desktop;
+
+    // Cancelled: nothing written, nothing said.
+    mine.toggleFavorite(u"Aura"_qs, {});
+    exportFavorites(desktop, mine);
+    QCOMPARE(desktop.saveDialogs.size(), 1);
+    QCOMPARE(desktop.saveDialogs[0], std::make_pair(u"Export Favorites"_qs, kFavoritesFileName));
+    QVERIFY(desktop.messages.isEmpty());
+
+    const QString path = dir_.filePath(u"exported.txt"_qs);
+    desktop.filesToSave << path << dir_.filePath(u"no/such/folder/f.txt"_qs);
+    exportFavorites(desktop, mine);
+    exportFavorites(desktop, mine);
+    QCOMPARE(desktop.messages.size(), 2);
+    QCOMPARE(desktop.messages[0].text, u"3 favorites exported to exported.txt."_qs);
+    QVERIFY2(
+        desktop.messages[1].text.startsWith(u"The favorites could not be exported to f.txt:\r"_qs),
+        qPrintable(desktop.messages[1].text));
+    QCOMPARE(desktop.messages[1].icon, MessageIcon::Error);
+
+    // Into a list that holds one of them already; Aura is not in this dictionary.
+    HistoryAndFavorites theirs;
+    theirs.toggleFavorite(u"Tarot"_qs, u"http://theirs.example/"_qs);
+    const QString binary = dir_.filePath(u"picture.png"_qs);
+    writeBytes(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    desktop.messages.clear();
+    desktop.filesToChoose << binary << path;
+    const auto inDictionary = [](const QString& k) {
+        return k != u"Aura";
+    };
+    importFavorites(desktop, theirs, inDictionary);
+    QCOMPARE(theirs.favorites().size(), 1);
+    importFavorites(desktop, theirs, inDictionary);
+    QCOMPARE(desktop.messageTexts(),
+             (QStringList{u"No favorites were imported from picture.png:\r"
+                          "it is not a text file (UTF-8)."_qs,
+                          u"2 favorites imported from exported.txt.\r"
+                          "1 was a favorite already and was left out.\r"
+                          "1 is not in this dictionary; it is kept and marked."_qs}));
+    QCOMPARE(desktop.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(keywordsOf(theirs.favorites()), (QStringList{"Aura", "Tarot", "two\tfields"}));
+    QCOMPARE(theirs.favorites()[1].address, u"http://theirs.example/"_qs);
+}
+
+QTEST_GUILESS_MAIN(HistoryFileTest)
+#include "tst_history_file.moc"

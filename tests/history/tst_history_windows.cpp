@@ -1,0 +1,256 @@
+#include "browser/BrowserFixture.h"
+#include "browser/BrowserWindows.h"
+#include "browser/WebEngineTestMain.h"
+#include "history/HistoryAndFavorites.h"
+#include "history/HistoryCommand.h"
+#include "history/HistoryCommands.h"
+#include "lookup/LookupCommands.h"
+#include "mainwindow/MainWindow.h"
+#include "support/Controls.h"
+#include "support/Fixtures.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QWebEngineView>
+#include <optional>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+const QString kNotFound = "Keyword not found - Please search in google\r"
+                          "Or write to us so that we can add the term in our dictionary";
+
+// The main window over four entries on the loopback server, with the lookup and
+// history commands wired as the program wires them.
+struct Program : WebContext
+{
+    Program() : WebContext(true)
+    {
+        std::vector<DictionaryEntry> entries;
+        for (const char* key : {"Tarot", "Rune", "Aura", "Zodiac"})
+            entries.push_back(entry(key, server.address("/" + QString(key).toLower())));
+        window.emplace(context, makeDictionary(dir, entries));
+        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers);
+        wireHistoryCommands(window->mainWindow, window->browsers, display, lists);
+        window->loadAndShow(MainWindowHarness::Home::Shown);
+    }
+
+    QWebEngineView& homePane() { return paneOf(window->browsers.home()); }
+    QAction* action(const char* name) { return controlNamed<QAction>(window->mainWindow, name); }
+    // Display with the keyword in the box and nothing selected, then its page loaded.
+    void display(const QString& keyword)
+    {
+        window->ui.keywordList->clearSelection();
+        window->ui.keywordList->setCurrentIndex({});
+        window->mainWindow.setSearchText(keyword);
+        QTest::mouseClick(window->ui.displayButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /" + keyword.toLower(), kWebTimeoutMs);
+    }
+    // The captions of a menu's items of that name, without their isolating marks.
+    QStringList items(const char* menu, const QString& itemName)
+    {
+        QMenu* m = controlNamed<QMenu>(window->mainWindow, menu);
+        Q_EMIT m->aboutToShow();
+        QStringList texts;
+        for (const QAction* a : m->actions()) {
+            if (a->objectName() == itemName && a->isVisible())
+                texts.append(a->text());
+        }
+        return texts;
+    }
+    QStringList history() { return items("historyMenu", "historyItemAction"); }
+    QStringList favorites() { return items("favoritesMenu", "favoriteItemAction"); }
+    void choose(const char* menu, const QString& itemName, const QString& keyword)
+    {
+        QMenu* m = controlNamed<QMenu>(window->mainWindow, menu);
+        for (QAction* a : m->actions()) {
+            if (a->objectName() == itemName && a->text() == keyword)
+                return a->trigger();
+        }
+        QFAIL(qPrintable("no item " + keyword));
+    }
+
+    QTemporaryDir dir;
+    HistoryAndFavorites lists;
+    std::optional<MainWindowHarness> window;
+};
+
+} // namespace
+
+class HistoryWindowsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void menusStandBetweenViewAndHelp();
+    void lookupsListedNewestFirstWithBackAndForward();
+    void movingThroughTheListRecordsNothing();
+    void keepHistoryOff();
+    void favoritesToggleAndTheirPage();
+    void keywordTheDictionaryLacks();
+    void clearHistoryFromItsPage();
+};
+
+void HistoryWindowsTest::menusStandBetweenViewAndHelp()
+{
+    Program p;
+    QStringList titles;
+    for (const QAction* a : p.window->mainWindow.menuBar()->actions()) {
+        if (a->menu())
+            titles.append(a->text());
+    }
+    QCOMPARE(titles, (QStringList{"&File", "&View", "&History", "F&avorites", "&Help"}));
+    QVERIFY(p.action("keepHistoryAction")->isChecked());
+    QCOMPARE(p.action("keepHistoryAction")->text(), "Keep &History");
+}
+
+void HistoryWindowsTest::lookupsListedNewestFirstWithBackAndForward()
+{
+    Program p;
+    for (const char* k : {"Tarot", "Rune", "Aura"})
+        p.display(k);
+    QCOMPARE(p.history(), (QStringList{"Aura", "Rune", "Tarot"}));
+    QCOMPARE(p.lists.history().first().address, p.server.address("/aura"));
+
+    QAction* back = p.action("historyBackAction");
+    QAction* forward = p.action("historyForwardAction");
+    QTRY_VERIFY(back->isEnabled());
+    QVERIFY(!forward->isEnabled());
+    // Alt+Left from the search box: the home pane goes back.
+    p.window->ui.searchBox->setFocus();
+    QTest::keyClick(p.window->ui.searchBox, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /rune", kWebTimeoutMs);
+    QTRY_VERIFY(forward->isEnabled());
+    forward->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /aura", kWebTimeoutMs);
+    back->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /rune", kWebTimeoutMs);
+    // A new lookup leaves nothing to go forward to.
+    p.display("Zodiac");
+    QTRY_VERIFY(!forward->isEnabled());
+    QVERIFY(back->isEnabled());
+    QCOMPARE(p.history(), (QStringList{"Zodiac", "Aura", "Rune", "Tarot"}));
+
+    // An item of the menu shows its entry as Display would, and moves up.
+    p.choose("historyMenu", "historyItemAction", "Rune");
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /rune", kWebTimeoutMs);
+    QCOMPARE(p.window->mainWindow.searchText(), "Rune");
+    QCOMPARE(p.window->listed(), QStringList{"Rune"});
+    QCOMPARE(p.history(), (QStringList{"Rune", "Zodiac", "Aura", "Tarot"}));
+}
+
+void HistoryWindowsTest::movingThroughTheListRecordsNothing()
+{
+    Program p;
+    p.action("showEntryOnSelectionAction")->trigger();
+    QTableView* list = p.window->ui.keywordList;
+    list->setFocus();
+    list->setCurrentIndex(p.window->ui.keywordListModel->index(0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /tarot", kWebTimeoutMs);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /rune", kWebTimeoutMs);
+    QVERIFY(p.lists.history().isEmpty());
+    // Return in the list is a request.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(p.history(), QStringList{"Rune"});
+}
+
+void HistoryWindowsTest::keepHistoryOff()
+{
+    Program p;
+    p.display("Tarot");
+    p.action("keepHistoryAction")->trigger();
+    QVERIFY(!p.context.preferences.keepHistory);
+    p.display("Rune");
+    QCOMPARE(p.lists.history().size(), 1);
+    QVERIFY(p.history().isEmpty());
+    QAction* off = p.action("historyOffAction");
+    QVERIFY(off->isVisible());
+    QCOMPARE(off->text(), "History is off");
+    p.action("keepHistoryAction")->trigger();
+    QCOMPARE(p.history(), QStringList{"Tarot"});
+}
+
+void HistoryWindowsTest::favoritesToggleAndTheirPage()
+{
+    Program p;
+    QAction* toggle = p.action("toggleFavoriteAction");
+    // Nothing shown, nothing selected: nothing to keep.
+    p.window->ui.keywordList->setCurrentIndex({});
+    p.favorites();
+    QVERIFY(!toggle->isEnabled());
+
+    p.display("Zodiac");
+    p.favorites();
+    QCOMPARE(toggle->text(), "&Add to Favorites");
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(p.favorites(), QStringList{"Zodiac"});
+    QCOMPARE(toggle->text(), "&Remove from Favorites");
+    QCOMPARE(p.lists.favorites().first().address, p.server.address("/zodiac"));
+    p.display("Aura");
+    toggle->trigger();
+    QCOMPARE(p.favorites(), (QStringList{"Aura", "Zodiac"}));
+    // A favorite chosen shows its entry.
+    p.choose("favoritesMenu", "favoriteItemAction", "Zodiac");
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /zodiac", kWebTimeoutMs);
+    QCOMPARE(p.window->mainWindow.searchText(), "Zodiac");
+
+    p.action("showAllFavoritesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Favorites"), kWebTimeoutMs);
+    const QString text = paneText(p.homePane());
+    QVERIFY2(text.contains(p.server.address("/zodiac")), qPrintable(text));
+    // The first Remove link is Aura's; the page comes back without it.
+    const QUrl before = p.homePane().url();
+    followLink(p.homePane(), "Remove");
+    QTRY_COMPARE(p.lists.favorites().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Favorites") && p.homePane().url() != before, kWebTimeoutMs);
+    QCOMPARE(p.favorites(), QStringList{"Zodiac"});
+}
+
+void HistoryWindowsTest::keywordTheDictionaryLacks()
+{
+    Program p;
+    p.lists.importFavorites({{"Pentagram", "http://gone.example/", {}}},
+                            [](const QString&) { return false; });
+    p.favorites();
+    p.choose("favoritesMenu", "favoriteItemAction", "Pentagram");
+    QCOMPARE(p.desktop.messageTexts(), QStringList{kNotFound});
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Keyword not found"), kWebTimeoutMs);
+    // It stays a favorite, marked on its page.
+    p.action("showAllFavoritesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Favorites"), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("(not in this dictionary)"));
+}
+
+void HistoryWindowsTest::clearHistoryFromItsPage()
+{
+    Program p;
+    p.display("Tarot");
+    p.display("Rune");
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "History"), kWebTimeoutMs);
+    const QString text = paneText(p.homePane());
+    QVERIFY2(text.contains("Today") && text.indexOf("Rune") < text.indexOf("Tarot"),
+             qPrintable(text));
+
+    p.desktop.answers.enqueue(MessageAnswer::No);
+    followLink(p.homePane(), "Clear History");
+    QTRY_COMPARE(p.desktop.messageTexts(), QStringList{kClearHistoryQuestion});
+    QCOMPARE(p.lists.history().size(), 2);
+
+    p.desktop.answers.enqueue(MessageAnswer::Yes);
+    followLink(p.homePane(), "Clear History");
+    QTRY_VERIFY(p.lists.history().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("No keyword has been recorded."),
+                             kWebTimeoutMs);
+    QVERIFY(p.history().isEmpty());
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(HistoryWindowsTest)
+#include "tst_history_windows.moc"
