@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace lexivane {
 
@@ -23,6 +24,10 @@ struct MergeResult
     qsizetype skipped = 0;
     // Why nothing was merged, as a phrase for the user.
     QString reason;
+    // For a wrong file: the first record (counted from 1) without "astro" in Names
+    // and its key; 0 when the file lacks a column the merge needs.
+    qsizetype wrongRecord = 0;
+    std::optional<QString> wrongRecordKey;
 };
 
 // Adds to the dictionary every record of the update file whose link it lacks, with

@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "MergeUpdateFile.h"
+#include "UpdateMessages.h"
 #include "UpdateProgressDialog.h"
 #include "lookup/MainWindow.h"
 #include "store/DictionaryForUpdate.h"
@@ -8,11 +9,6 @@
 namespace lexivane {
 
 namespace {
-
-const QString kNothingToUpdate = QStringLiteral("There is nothing to Update");
-const QString kWrongFile = QStringLiteral("This is the wrong file! Lookup online help");
-const QString kUpdated = QStringLiteral("Lexivane Successfully Updated") + u'\r' +
-                         QStringLiteral("Please restart dictionary ");
 
 QString notUpdated(const QString& reason)
 {
@@ -47,23 +43,14 @@ void UpdateCommand::run()
     }
 
     const MergeResult result = mergeUpdateFile(updatePath, *dictionary);
-    switch (result.kind) {
-    case MergeResult::Kind::NothingToUpdate:
-        finish(kNothingToUpdate);
+    if (result.kind != MergeResult::Kind::Merged) {
+        finish(updateOutcomeMessage(result));
         return;
-    case MergeResult::Kind::WrongFile:
-        finish(kWrongFile);
-        return;
-    case MergeResult::Kind::NotWritten:
-        finish(notUpdated(result.reason));
-        return;
-    case MergeResult::Kind::Merged:
-        break;
     }
     showProgress();
     // A repaint only: the new keywords are listed after a restart.
     mainWindow_.repaintKeywordList();
-    finish(kUpdated);
+    finish(updateOutcomeMessage(result));
 }
 
 void UpdateCommand::showProgress()

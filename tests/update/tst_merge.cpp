@@ -1,5 +1,6 @@
 #include "UpdateFixtures.h"
 #include "update/MergeUpdateFile.h"
+#include "update/UpdateMessages.h"
 
 #include <QDir>
 
@@ -76,10 +77,11 @@ void MergeTest::mergesNewRecords_data()
         const QString big = "Big\t" + link + "\tastro\n";
         const QString after = "After\thttp://x/after\tastro\n";
         QTest::addRow("link of %d bytes, twice", length)
-            << dict << big + after + "Big again\t" + link + "\tastro\n" << Kind::Merged
-            << big + after << 1;
+            << dict << big + after + "Big again\t" + link + "\tastro\n"
+            << Kind::Merged << big + after << 1;
         QTest::addRow("link of %d bytes, known", length)
-            << "Big\t" + link + "\tcards\n" << big + after << Kind::Merged << after << 1;
+            << "Big\t" + link + "\tcards\n"
+            << big + after << Kind::Merged << after << 1;
     }
     QTest::newRow("null key is copied") << dict << "\\N\thttp://x/nokey\tastro\n"
                                         << Kind::Merged << "\\N\thttp://x/nokey\tastro\n"
@@ -155,39 +157,42 @@ void MergeTest::refusesFilesThatAreNoUpdate_data()
     QTest::addColumn<QStringList>("sql");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("detail"); // the message's line after the wrong-file text
 
     const QByteArray key = kDictionaryPassword;
     const QString row = "INSERT INTO occult VALUES ('Rune', 'http://x/rune', 'astro')";
     QTest::newRow("missing file") << UpdateFile::Missing << QStringList() << key
-                                  << Kind::NothingToUpdate;
+                                  << Kind::NothingToUpdate << "";
     QTest::newRow("not a database")
-        << UpdateFile::PlainText << QStringList() << key << Kind::NothingToUpdate;
+        << UpdateFile::PlainText << QStringList() << key << Kind::NothingToUpdate << "";
     QTest::newRow("another password")
         << UpdateFile::Sql << QStringList{"CREATE TABLE occult (Key, Link, Names)", row}
-        << QByteArray("not the password") << Kind::NothingToUpdate;
+        << QByteArray("not the password") << Kind::NothingToUpdate << "";
     QTest::newRow("no occult table")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE words (Key, Link, Names)",
                        "INSERT INTO words VALUES ('Rune', 'http://x/rune', 'astro')"}
-        << key << Kind::NothingToUpdate;
+        << key << Kind::NothingToUpdate << "";
     QTest::newRow("occult is a view")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE t (Key, Link, Names)",
                        "INSERT INTO t VALUES ('Rune', 'http://x/rune', 'astro')",
                        "CREATE VIEW occult AS SELECT * FROM t"}
-        << key << Kind::NothingToUpdate;
+        << key << Kind::NothingToUpdate << "";
     QTest::newRow("empty table") << UpdateFile::Sql
                                  << QStringList{"CREATE TABLE occult (Key, Link, Names)"} << key
-                                 << Kind::NothingToUpdate;
+                                 << Kind::NothingToUpdate << "";
     QTest::newRow("no Names column")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE occult (Key, Link)",
                        "INSERT INTO occult VALUES ('Rune', 'http://x/rune')"}
-        << key << Kind::WrongFile;
-    QTest::newRow("no Link column") << UpdateFile::Sql
-                                    << QStringList{"CREATE TABLE occult (Key, Names)",
-                                                   "INSERT INTO occult VALUES ('Rune', 'astro')"}
-                                    << key << Kind::WrongFile;
+        << key << Kind::WrongFile
+        << "Record 1 (\u201CRune\u201D) does not have \u201Castro\u201D in Names.";
+    QTest::newRow("no Link column")
+        << UpdateFile::Sql
+        << QStringList{"CREATE TABLE occult (Key, Names)",
+                       "INSERT INTO occult VALUES ('Rune', 'astro')"}
+        << key << Kind::WrongFile << "The file cannot be an update: it has no Link column.";
 }
 
 void MergeTest::refusesFilesThatAreNoUpdate()
@@ -196,6 +201,7 @@ void MergeTest::refusesFilesThatAreNoUpdate()
     QFETCH(QStringList, sql);
     QFETCH(QByteArray, password);
     QFETCH(Kind, kind);
+    QFETCH(QString, detail);
 
     QTemporaryDir dir;
     const QString dictionaryPath = makeDictionary(dir, QStringList{"Tarot", "Aura"});
@@ -213,6 +219,8 @@ void MergeTest::refusesFilesThatAreNoUpdate()
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.added, 0);
     QCOMPARE(fileBytes(dictionaryPath), before);
+    if (kind == Kind::WrongFile)
+        QCOMPARE(updateOutcomeMessage(result).section(u'\r', 1), detail);
 }
 
 enum class Obstacle
