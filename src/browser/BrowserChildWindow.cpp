@@ -43,6 +43,13 @@ QWidget& BrowserChildWindow::frame()
     return *this;
 }
 
+void BrowserChildWindow::placeFrame(const QRect& rule)
+{
+    QWidget& shown = frame();
+    const QWidget* area = &shown != this ? shown.parentWidget() : nullptr;
+    shown.setGeometry(area ? keptInsideChildArea(rule, area->size()) : rule);
+}
+
 QWebEngineView* BrowserChildWindow::makePane(const QString& name)
 {
     pane_ = newPane(name, this);

@@ -54,6 +54,9 @@ protected:
     // The frame the window is shown in: its sub-window inside the main window, or
     // itself when it stands alone.
     QWidget& frame();
+    // Places the frame where the window's rule puts it (in pixels), cut to the
+    // child area it lives in.
+    void placeFrame(const QRect& rule);
     // The window's own layout rule for the given main-window sizes.
     virtual void layOutFor(const HostDimensions& host) = 0;
     // Places the controls over the window's whole inner size, the pane taking what

@@ -67,6 +67,19 @@ QString webSearchLink(const QString& term, const QString& captionStart)
     return link(LocalCommand::SearchWeb, term, captionStart + quoted(term));
 }
 
+const QString kNotLoadedTitle = QStringLiteral("Page not loaded");
+// Longer addresses are shown cut in the middle; the links keep them whole.
+constexpr qsizetype kShownAddressLength = 120;
+
+// The two ways on from a page that did not load, as list items.
+QString retryLinks(const QString& address)
+{
+    return u"<li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
+           u"</li><li>" +
+           link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
+           u"</li>";
+}
+
 } // namespace
 
 QUrl localCommandAddress(LocalCommand command, const QString& argument)
@@ -178,17 +191,38 @@ QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywo
     return page(QStringLiteral("Keyword not found"), body, colours);
 }
 
-QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours)
+QString entryNotLoadedHtml(const QString& keyword, const QString& address,
+                           const PageColours& colours)
 {
     QString body = u"<h1>The page of " + quoted(keyword) + u" could not be loaded</h1>";
     body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
-    body += u"<ul><li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
-            u"</li><li>" +
-            link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
-            u"</li><li>" + webSearchLink(keyword, QStringLiteral("Search the Web for ")) +
-            u"</li></ul>";
-    return page(QStringLiteral("Page not loaded"), body, colours);
+    body += u"<ul>" + retryLinks(address) + u"<li>" +
+            webSearchLink(keyword, QStringLiteral("Search the Web for ")) + u"</li></ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
+QString pageNotLoadedHtml(const QString& address, const PageColours& colours)
+{
+    QString body = QStringLiteral("<h1>This page could not be loaded</h1>");
+    body += u"<p class=\"note\">Its address: <bdi>" +
+            htmlEscaped(shortenedInTheMiddle(address, kShownAddressLength)) + u"</bdi></p>";
+    body += u"<ul>" + retryLinks(address) + u"</ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
+QString shortenedInTheMiddle(const QString& text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength || maxLength < 1)
+        return text;
+    // The ellipsis takes one character; the start keeps the odd one left over.
+    qsizetype tail = (maxLength - 1) / 2;
+    qsizetype head = maxLength - 1 - tail;
+    // Neither cut splits a character written as two UTF-16 units.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + u'\u2026' + text.right(tail);
 }
 
 QString noPageYetHtml(const QString& keyword, const PageColours& colours)

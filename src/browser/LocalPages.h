@@ -61,9 +61,16 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours);
 // After "Keyword not found": the term, its similar keywords as links, the web search.
 QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
                             const PageColours& colours);
-// An entry's or a result's page that failed to load for a network reason.
-QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours);
+// An entry's page that failed to load for a network reason: it names the keyword
+// and offers a web search for it.
+QString entryNotLoadedHtml(const QString& keyword, const QString& address,
+                           const PageColours& colours);
+// Any other page that failed to load for a network reason (a result page, a link
+// followed inside a page, the toolbar's Home or Search): it has no keyword to name.
+QString pageNotLoadedHtml(const QString& address, const PageColours& colours);
+// The text whole up to `maxLength` characters; past it, its start and its end
+// with an ellipsis between them, `maxLength` characters in all.
+QString shortenedInTheMiddle(const QString& text, qsizetype maxLength);
 // A listed keyword whose record holds no address.
 QString noPageYetHtml(const QString& keyword, const PageColours& colours);
 

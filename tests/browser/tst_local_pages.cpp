@@ -15,7 +15,8 @@ enum class Page
 {
     Start,
     Suggestions,
-    NotLoaded,
+    EntryNotLoaded,
+    PageNotLoaded,
     NoPageYet
 };
 
@@ -29,8 +30,10 @@ QString pageWith(Page kind, const QString& text, const PageColours& colours = {}
     }
     case Page::Suggestions:
         return suggestionsPageHtml(text, {text, QStringLiteral("Tarot")}, colours);
-    case Page::NotLoaded:
-        return pageNotLoadedHtml(text, text, colours);
+    case Page::EntryNotLoaded:
+        return entryNotLoadedHtml(text, text, colours);
+    case Page::PageNotLoaded:
+        return pageNotLoadedHtml(text, colours);
     case Page::NoPageYet:
         return noPageYetHtml(text, colours);
     }
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void suggestionsLinks();
     void noSimilarKeyword();
     void failurePageLinks();
+    void addressShortenedInTheMiddle_data();
+    void addressShortenedInTheMiddle();
     void startPage();
 };
 
@@ -117,7 +122,8 @@ void LocalPagesTest::escaping_data()
         {"closing tags", QStringLiteral("</title></style></bdi></a>")}};
     const QList<std::pair<const char*, Page>> pages{{"start", Page::Start},
                                                     {"suggestions", Page::Suggestions},
-                                                    {"not loaded", Page::NotLoaded},
+                                                    {"entry not loaded", Page::EntryNotLoaded},
+                                                    {"page not loaded", Page::PageNotLoaded},
                                                     {"no page yet", Page::NoPageYet}};
     for (const auto& [pageName, page] : pages) {
         for (const auto& [textName, text] : texts)
@@ -177,7 +183,8 @@ void LocalPagesTest::noSimilarKeyword()
 void LocalPagesTest::failurePageLinks()
 {
     const QString address = QStringLiteral("http://127.0.0.1:9/entry?a=1&b=2");
-    const QString html = pageNotLoadedHtml(QStringLiteral("Tarot"), address, {});
+    const QString html = entryNotLoadedHtml(QStringLiteral("Tarot"), address, {});
+    QVERIFY(html.contains(u"The page of \u201C<bdi>Tarot</bdi>\u201D could not be loaded"_qs));
     QVERIFY(html.contains(u"http://127.0.0.1:9/entry?a=1&amp;b=2"_qs));
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 3);
@@ -191,10 +198,50 @@ void LocalPagesTest::failurePageLinks()
                                 "Search the Web for \u201C<bdi>Tarot</bdi>\u201D"})
         QVERIFY2(html.contains(QString::fromUtf8(caption)), caption);
 
+    // A page that is no entry has no keyword to search the web for.
+    const QString page = pageNotLoadedHtml(address, {});
+    QVERIFY(page.contains(u"<h1>This page could not be loaded</h1>"_qs));
+    const QList<LocalCommandLink> pageCommands = commandsOn(page);
+    QCOMPARE(pageCommands.size(), 2);
+    QCOMPARE(pageCommands[0].command, LocalCommand::TryAgain);
+    QCOMPARE(pageCommands[0].argument, address);
+    QCOMPARE(pageCommands[1].command, LocalCommand::OpenInBrowser);
+    QCOMPARE(pageCommands[1].argument, address);
+
     const QString none = noPageYetHtml(QStringLiteral("Tarot"), {});
     QVERIFY(none.contains(u"this dictionary has no page for it yet"_qs));
     QCOMPARE(commandsOn(none).size(), 1);
     QCOMPARE(commandsOn(none)[0].command, LocalCommand::SearchWeb);
+}
+
+void LocalPagesTest::addressShortenedInTheMiddle_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+
+    const QString start = u"http://h.example/"_qs;
+    QTest::newRow("short") << start + u"a"_qs << start + u"a"_qs;
+    QTest::newRow("120 characters, whole")
+        << start + QString(103, u'a') << start + QString(103, u'a');
+    QTest::newRow("121 characters, cut")
+        << start + QString(44, u'a') + QString(60, u'z')
+        << start + QString(43, u'a') + u"\u2026"_qs + QString(59, u'z');
+    // A character outside the basic plane, where a cut would fall, goes whole.
+    const QString clef = u"\U0001D11E"_qs;
+    QTest::newRow("no half character")
+        << start + QString(42, u'a') + clef + QString(200, u'z')
+        << start + QString(42, u'a') + u"\u2026"_qs + QString(59, u'z');
+}
+
+void LocalPagesTest::addressShortenedInTheMiddle()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    QCOMPARE(shortenedInTheMiddle(address, 120), shown);
+    const QString html = pageNotLoadedHtml(address, {});
+    QVERIFY2(html.contains(u"<bdi>"_qs + htmlEscaped(shown) + u"</bdi>"_qs), qPrintable(html));
+    // The links keep the whole address.
+    QCOMPARE(commandsOn(html).at(0).argument, address);
 }
 
 void LocalPagesTest::startPage()

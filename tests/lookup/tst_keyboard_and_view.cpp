@@ -430,14 +430,31 @@ void KeyboardAndViewTest::pagesFillTheWindow()
 
     if (!on)
         return;
-    // Turned off again, each window goes back to its own rule.
-    p.action("pagesFillWindowAction")->setChecked(false);
-    const HomeLayout home = homeLayout(p.mainWindow().hostDimensions());
-    QTRY_COMPARE(homeFrame->size(), QSize(px(home.windowWidth), px(home.windowHeight)));
-    const SearchWindowLayout searchLayout = searchWindowLayout(p.mainWindow().hostDimensions());
-    QTRY_COMPARE(searchFrame->geometry(),
-                 QRect(px(searchLayout.left), px(searchLayout.top), px(searchLayout.windowWidth),
-                       px(searchLayout.windowHeight)));
+    // Turned off again, each window goes back to its own rule for the size of the
+    // moment, cut where it would reach past the child area: nothing hides behind
+    // the bands, the panes' last lines and scroll bars included.
+    for (const QSize size : {QSize(1000, 700), QSize(1300, 900), QSize(760, 520)}) {
+        p.mainWindow().resize(size);
+        QTRY_COMPARE(p.mainWindow().size(), size);
+        p.action("pagesFillWindowAction")->setChecked(true);
+        p.action("pagesFillWindowAction")->setChecked(false);
+        const HostDimensions host = p.mainWindow().hostDimensions();
+        const HomeLayout home = homeLayout(host);
+        QTRY_COMPARE(homeFrame->geometry(),
+                     QRect(0, 0, qMin(px(home.windowWidth), area->width()), area->height()));
+        const SearchWindowLayout rule = searchWindowLayout(host);
+        const QRect searchRule(px(rule.left), px(rule.top), px(rule.windowWidth),
+                               px(rule.windowHeight));
+        QCOMPARE(searchFrame->geometry().topLeft(), searchRule.topLeft());
+        QCOMPARE(searchFrame->geometry().right(), qMin(searchRule.right(), area->width() - 1));
+        QCOMPARE(searchFrame->geometry().bottom(), area->height() - 1);
+        for (QWidget* window : {static_cast<QWidget*>(&p.home()), static_cast<QWidget*>(search)}) {
+            QWebEngineView& pane = paneOf(*window);
+            QVERIFY(window->rect().contains(pane.geometry()));
+            const QPoint bottomRight = pane.mapTo(area, pane.rect().bottomRight());
+            QVERIFY(bottomRight.x() < area->width() && bottomRight.y() < area->height());
+        }
+    }
 }
 
 void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
@@ -622,6 +639,10 @@ void KeyboardAndViewTest::rightClickOnAPaneOffersTheActions()
 {
     QCOMPARE(webSearchCaption("black mirror"), "Search the Web for \u201Cblack mirror\u201D");
     QCOMPARE(webSearchCaption("Tom & Jerry"), "Search the Web for \u201CTom && Jerry\u201D");
+    // A selection with quotation marks of its own does not show them doubled.
+    QCOMPARE(webSearchCaption("\u201CTarot\u201D"), "Search the Web for \u201CTarot\u201D");
+    QCOMPARE(webSearchCaption(" \"black mirror\" "), "Search the Web for \u201Cblack mirror\u201D");
+    QCOMPARE(webSearchCaption("\u00ABSabbat\u00BB"), "Search the Web for \u201CSabbat\u201D");
     QCOMPARE(webSearchCaption(QString(40, 'a')),
              "Search the Web for \u201C" + QString(30, 'a') + "\u2026\u201D");
 
