@@ -67,6 +67,44 @@ QString webSearchLink(const QString& term, const QString& captionStart)
     return link(LocalCommand::SearchWeb, term, captionStart + quoted(term));
 }
 
+// How to search, the keys and the menus: the help page, and the start page when
+// the maker's site is out of reach.
+QString helpSections()
+{
+    return QStringLiteral(
+        u"<h2>How to search</h2><ul>"
+        u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
+        u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
+        u"<li><b>Google</b> searches the web for it.</li>"
+        u"<li>Type the term and press Enter, or choose Search, to list the matches.</li>"
+        u"<li>Choose Display, or double-click a keyword, to show its entry.</li></ul>"
+        u"<h2>Keys</h2><ul>"
+        u"<li>Down in the search box: into the keyword list.</li>"
+        u"<li>Enter in the keyword list: show the selected keyword's entry.</li>"
+        u"<li>Letters typed in the keyword list: added to the search box.</li>"
+        u"<li>Escape in the keyword list: back to the search box; in the search box: empty "
+        u"it.</li>"
+        u"<li>Ctrl+L: to the search box.</li>"
+        u"<li>Ctrl+F: find in the page.</li>"
+        u"<li>F5 or Ctrl+R: load the page again.</li>"
+        u"<li>Ctrl+W or Ctrl+F4: close the window in front.</li>"
+        u"<li>F1: this help.</li></ul>"
+        u"<h2>View menu</h2><ul>"
+        u"<li>Filter as You Type: list the matches while you type.</li>"
+        u"<li>Show Entry on Selection: show an entry as soon as its keyword is "
+        u"selected.</li>"
+        u"<li>Enter Shows the Entry: Enter lists the matches and, when one of them is the "
+        u"term itself, shows its entry too.</li>"
+        u"<li>Pages Fill the Window: the pages take the whole window beside the "
+        u"search.</li>"
+        u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>"
+        u"<h2>Other menus</h2><ul>"
+        u"<li>File, Update: add the entries of an update file to the dictionary.</li>"
+        u"<li>File, Exit: leave the program.</li>"
+        u"<li>Help: Online Help, Visit Us Online, Check for Software Update and About "
+        u"Software.</li></ul>");
+}
+
 const QString kNotLoadedTitle = QStringLiteral("Page not loaded");
 // Longer addresses are shown cut in the middle; the links keep them whole.
 constexpr qsizetype kShownAddressLength = 120;
@@ -153,40 +191,40 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
-    body += u"<h2>How to search</h2><ul>"
-            u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
-            u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
-            u"<li><b>Google</b> searches the web for it.</li>"
-            u"<li>Type the term and press Enter, or choose Search, to list the matches.</li>"
-            u"<li>Choose Display, or double-click a keyword, to show its entry.</li></ul>";
-    body += u"<h2>Keys</h2><ul>"
-            u"<li>Down in the search box: into the keyword list.</li>"
-            u"<li>Enter in the keyword list: show the selected keyword's entry.</li>"
-            u"<li>Escape in the keyword list: back to the search box.</li>"
-            u"<li>Ctrl+L: to the search box.</li>"
-            u"<li>Ctrl+F: find in the page.</li></ul>";
-    body += u"<h2>View menu</h2><ul>"
-            u"<li>Filter as You Type: list the matches while you type.</li>"
-            u"<li>Show Entry on Selection: show an entry as soon as its keyword is "
-            u"selected.</li>"
-            u"<li>Pages Fill the Window: the pages take the whole window beside the "
-            u"search.</li>"
-            u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>";
+    body += helpSections();
     return page(facts.programName, body, colours);
 }
 
-QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
+QString helpPageHtml(const QString& programName, const QString& version, const PageColours& colours)
+{
+    const QString title = programName + u" Help";
+    return page(title,
+                u"<h1>" + htmlEscaped(programName) + u' ' + htmlEscaped(version) + u" Help</h1>" +
+                    helpSections(),
+                colours);
+}
+
+QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywords,
                             const PageColours& colours)
 {
+    const auto entryLinks = [](const QStringList& list) -> QString {
+        QString items = QStringLiteral("<ul>");
+        for (const QString& keyword : list)
+            items += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
+        return items + u"</ul>";
+    };
     QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
-    if (similarKeywords.isEmpty()) {
-        body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
-    } else {
-        body += QStringLiteral("<h2>Similar keywords</h2><ul>");
-        for (const QString& keyword : similarKeywords)
-            body += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
-        body += u"</ul>";
+    if (!keywords.beginning.isEmpty()) {
+        body += u"<h2>Keywords that begin with " + quoted(term) + u"</h2>" +
+                entryLinks(keywords.beginning);
+        if (keywords.moreBeginning > 0)
+            body +=
+                u"<p class=\"note\">and " + QString::number(keywords.moreBeginning) + u" more</p>";
     }
+    if (!keywords.similar.isEmpty())
+        body += u"<h2>Similar keywords</h2>" + entryLinks(keywords.similar);
+    if (keywords.beginning.isEmpty() && keywords.similar.isEmpty())
+        body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
     body += u"<p>" + webSearchLink(term, QStringLiteral("Search the web for ")) + u"</p>";
     return page(QStringLiteral("Keyword not found"), body, colours);
 }

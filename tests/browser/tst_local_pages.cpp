@@ -29,7 +29,7 @@ QString pageWith(Page kind, const QString& text, const PageColours& colours = {}
         return startPageHtml(facts, colours);
     }
     case Page::Suggestions:
-        return suggestionsPageHtml(text, {text, QStringLiteral("Tarot")}, colours);
+        return suggestionsPageHtml(text, {{text}, 3, {QStringLiteral("Tarot")}}, colours);
     case Page::EntryNotLoaded:
         return entryNotLoadedHtml(text, text, colours);
     case Page::PageNotLoaded:
@@ -58,6 +58,7 @@ QList<LocalCommandLink> commandsOn(const QString& html)
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(SuggestedKeywords)
 
 class LocalPagesTest : public QObject
 {
@@ -68,8 +69,8 @@ private Q_SLOTS:
     void otherAddressesAreNoCommands();
     void escaping_data();
     void escaping();
+    void suggestionsLinks_data();
     void suggestionsLinks();
-    void noSimilarKeyword();
     void failurePageLinks();
     void addressShortenedInTheMiddle_data();
     void addressShortenedInTheMiddle();
@@ -156,28 +157,54 @@ void LocalPagesTest::escaping()
         QVERIFY2(!html.contains(QLatin1StringView(fetching), Qt::CaseInsensitive), fetching);
 }
 
-void LocalPagesTest::suggestionsLinks()
+void LocalPagesTest::suggestionsLinks_data()
 {
-    const QString html =
-        suggestionsPageHtml(QStringLiteral("Pentagarm"),
-                            {QStringLiteral("Pentagram"), QStringLiteral("Pentagrams")}, {});
-    const QList<LocalCommandLink> commands = commandsOn(html);
-    QCOMPARE(commands.size(), 3);
-    QCOMPARE(commands[0].command, LocalCommand::ShowEntry);
-    QCOMPARE(commands[0].argument, u"Pentagram"_qs);
-    QCOMPARE(commands[1].argument, u"Pentagrams"_qs);
-    QCOMPARE(commands[2].command, LocalCommand::SearchWeb);
-    QCOMPARE(commands[2].argument, u"Pentagarm"_qs);
-    QVERIFY(html.contains(u"Search the web for \u201C<bdi>Pentagarm</bdi>\u201D"_qs));
+    QTest::addColumn<SuggestedKeywords>("keywords");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("entries"); // the ShowEntry links, in page order
+    QTest::addColumn<bool>("noneSimilar");
+
+    const QString begin = u"Keywords that begin with \u201C<bdi>Astral</bdi>\u201D"_qs;
+    const QString similar = u"Similar keywords"_qs;
+    QTest::newRow("both") << SuggestedKeywords{{"Astral body", "Astral plane"}, 0, {"Astrael"}}
+                          << QStringList{begin, similar}
+                          << QStringList{"Astral body", "Astral plane", "Astrael"} << false;
+    QTest::newRow("beginning, with more")
+        << SuggestedKeywords{{"Astral body"}, 12, {}} << QStringList{begin}
+        << QStringList{"Astral body"} << false;
+    QTest::newRow("similar only") << SuggestedKeywords{{}, 0, {"Astrael"}} << QStringList{similar}
+                                  << QStringList{"Astrael"} << false;
+    QTest::newRow("none") << SuggestedKeywords{} << QStringList{} << QStringList{} << true;
 }
 
-void LocalPagesTest::noSimilarKeyword()
+void LocalPagesTest::suggestionsLinks()
 {
-    const QString html = suggestionsPageHtml(QStringLiteral("zzz"), {}, {});
-    QVERIFY(html.contains(u"No keyword in the dictionary is similar to it."_qs));
-    const QList<LocalCommandLink> commands = commandsOn(html);
-    QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands[0].command, LocalCommand::SearchWeb);
+    QFETCH(SuggestedKeywords, keywords);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, noneSimilar);
+
+    const QString html = suggestionsPageHtml(QStringLiteral("Astral"), keywords, {});
+    QStringList shownHeadings;
+    static const QRegularExpression h2(QStringLiteral("<h2>(.*?)</h2>"));
+    for (const auto& match : h2.globalMatch(html))
+        shownHeadings.append(match.captured(1));
+    QCOMPARE(shownHeadings, headings);
+    QCOMPARE(html.contains(u"No keyword in the dictionary is similar to it."_qs), noneSimilar);
+    QCOMPARE(html.contains(u"and 12 more"_qs), keywords.moreBeginning == 12);
+
+    QList<LocalCommandLink> commands = commandsOn(html);
+    QVERIFY(!commands.isEmpty());
+    const LocalCommandLink webSearch = commands.takeLast();
+    QCOMPARE(webSearch.command, LocalCommand::SearchWeb);
+    QCOMPARE(webSearch.argument, u"Astral"_qs);
+    QStringList shownEntries;
+    for (const LocalCommandLink& command : commands) {
+        QCOMPARE(command.command, LocalCommand::ShowEntry);
+        shownEntries.append(command.argument);
+    }
+    QCOMPARE(shownEntries, entries);
+    QVERIFY(html.contains(u"Search the web for \u201C<bdi>Astral</bdi>\u201D"_qs));
 }
 
 void LocalPagesTest::failurePageLinks()
@@ -260,6 +287,14 @@ void LocalPagesTest::startPage()
     QCOMPARE(commands[0].argument, kFacts.makerSite);
     // Sizes are relative, so the page follows the zoom.
     QVERIFY(!html.contains(u"px"_qs));
+
+    // The help page is the same help without the maker's site.
+    const QString help = helpPageHtml(u"Lexivane"_qs, u"1.75"_qs, dark);
+    QString sections = html.mid(html.indexOf(u"<h2>"_qs));
+    sections.truncate(sections.indexOf(u"\n</body>"_qs));
+    QVERIFY(help.contains(u"<h1>Lexivane 1.75 Help</h1>"_qs + sections));
+    QVERIFY(!help.contains(u"maker"_qs));
+    QVERIFY(commandsOn(help).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LocalPagesTest)
