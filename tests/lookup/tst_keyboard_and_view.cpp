@@ -194,6 +194,10 @@ void KeyboardAndViewTest::keyTable_data()
         << "box" << "ta" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << all << "";
     QTest::newRow("Escape in an empty box: nothing")
         << "box" << "" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << 0 << "";
+    QTest::newRow("a letter in the list: added to the box, focused")
+        << "list" << "ta" << false << int(Qt::Key_R) << none << "box" << "tar" << "" << 2 << -1 << "";
+    QTest::newRow("a blank in the list: added to the box")
+        << "list" << "ta" << false << int(Qt::Key_Space) << none << "box" << "ta " << "" << 2 << -1 << "";
     QTest::newRow("Enter in the box: still the search")
         << "box" << "ta" << false << int(Qt::Key_Return) << none << "box" << "ta" << "" << -1 << 2 << "";
     // clang-format on
