@@ -13,6 +13,9 @@ struct Preferences
     bool showEntryOnSelection = false;
     bool pagesFillWindow = false;
     double zoomFactor = 1.0;
+    // Enter and Search in Exact or WildCard also show the entry of a listed keyword
+    // that is the term itself.
+    bool enterShowsEntry = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };
