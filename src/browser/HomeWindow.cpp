@@ -9,8 +9,8 @@
 
 namespace lexivane {
 
-HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, std::move(host), SearchPageCopy::Home, parent)
+HomeWindow::HomeWindow(AppContext& context, bool online, HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     homePane_ = makePane(QStringLiteral("homePane"));
@@ -18,17 +18,15 @@ HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* 
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
 }
 
-void HomeWindow::openPendingAddress()
+void HomeWindow::open(const QString& address)
 {
     fitToMainWindow();
     if (!showPaneOrOfflineNotice(*homePane_))
         return;
-    const bool toStartSite = context_.pendingHomeAddress.isEmpty();
-    const QString address =
-        toStartSite ? context_.endpoints.makerSite : context_.pendingHomeAddress;
-    context_.pendingHomeAddress.clear();
+    const bool toStartSite = address.isEmpty();
     entry_ = {};
-    onStartSite_ = openInPane(*homePane_, address) && toStartSite;
+    onStartSite_ =
+        openInPane(*homePane_, toStartSite ? context_.endpoints.makerSite : address) && toStartSite;
 }
 
 void HomeWindow::navigate(const QString& address)

@@ -1,6 +1,6 @@
 #include "browser/AddressPolicy.h"
-#include "browser/ChildLayouts.h"
 #include "browser/SearchPage.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QTest>
 
