@@ -106,6 +106,12 @@ void BrowserChildWindow::setZoomFactor(double factor)
         pane_->setZoomFactor(factor);
 }
 
+void BrowserChildWindow::reloadPage()
+{
+    if (pane_)
+        pane_->reload();
+}
+
 void BrowserChildWindow::showFindBar()
 {
     if (!pane_)

@@ -36,6 +36,8 @@ public:
     // The pane's zoom; a new window's pane starts at the context's preference.
     double zoomFactor() const;
     void setZoomFactor(double factor);
+    // Loads the pane's page again.
+    void reloadPage();
     // Opens the find strip over the bottom of the pane.
     void showFindBar();
 

@@ -337,17 +337,27 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << false << "Exact"
         << ""
         << "2" << 0 << "" << QStringList{kEmptyTerm} << maker << false << "";
-    QTest::newRow("double click, empty box: the selected entry")
+    // Each of two keys equal but for letter case shows its own record's page.
+    QTest::newRow("double click, empty box: the selected row's own entry")
         << true << "Exact"
-        << "" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-upper" << false
+        << "" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-lower" << false
+        << kServer + "/entry/tarot-lower";
+    QTest::newRow("double click, the first of a case pair: its own entry")
+        << true << "Exact"
+        << "x" << all << 0 << "Tarot" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     QTest::newRow("display: the selection decides, not the typed text")
         << false << "Exact"
         << "tar" << all << 2 << "Tarot Cards" << QStringList{} << "/entry/cards" << false
         << kServer + "/entry/cards";
-    QTest::newRow("display: any case, the first record wins")
+    QTest::newRow("display: the second of a case pair, its own entry")
         << false << "WildCard"
-        << "x" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-upper" << false
+        << "x" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-lower" << false
+        << kServer + "/entry/tarot-lower";
+    // With nothing selected the box's text decides: any case, the first record wins.
+    QTest::newRow("display, nothing selected: the first record of the term")
+        << false << "Exact"
+        << "TAROT" << all << -1 << "TAROT" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     QTest::newRow("display, blanks: not taken for empty")
         << false << "Exact"
