@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTcpServer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWebEngineView>
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void suggestionsAfterNotFound_data();
     void suggestionsAfterNotFound();
     void httpErrorPageIsShownAsSent();
+    void entryWhoseServerIsDownNamesItsKeyword();
 };
 
 void LookupCommandsTest::searchButtonAndEnter_data()
@@ -742,6 +744,27 @@ void LookupCommandsTest::httpErrorPageIsShownAsSent()
     QCOMPARE(p.homePane().url().toString(), p.server.address("/missing"));
     QCOMPARE(p.homePane().title(), "Server's own 404");
     QVERIFY(paneText(p.homePane()).contains("No such entry here."));
+    QCOMPARE(p.desktop.messageTexts(), QStringList());
+}
+
+void LookupCommandsTest::entryWhoseServerIsDownNamesItsKeyword()
+{
+    // A loopback port that was free a moment ago: nothing answers there.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QString("http://127.0.0.1:%1/dead.html").arg(closed.serverPort());
+    closed.close();
+    Program p(Records{{"Tarot", "/entry/tarot"}, {"tarot", dead}});
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    p.clickRow(1);
+    QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Page not loaded"), kWebTimeoutMs);
+    const QStringList lines = paneText(p.homePane()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "The page of \u201Ctarot\u201D could not be loaded");
+    QCOMPARE(lines.value(1), "Its address: " + dead);
+    QCOMPARE(lines.mid(2), (QStringList{"Try Again", "Open in Default Browser",
+                                        "Search the Web for \u201Ctarot\u201D"}));
     QCOMPARE(p.desktop.messageTexts(), QStringList());
 }
 
