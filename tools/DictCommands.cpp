@@ -196,11 +196,15 @@ int merge(const QStringList& args, std::FILE* out, std::FILE* err)
         return fail(
             err, QStringLiteral("there is nothing to update in %1: %2").arg(update, result.reason));
     case MergeResult::Kind::WrongFile:
-        return fail(
-            err,
-            QStringLiteral(
-                "%1 is the wrong file: a record lacks \"astro\" in Names, or a column is missing")
-                .arg(update));
+        if (result.wrongRecord == 0)
+            return fail(err, QStringLiteral("%1 is the wrong file: %2").arg(update, result.reason));
+        return fail(err,
+                    QStringLiteral("%1 is the wrong file: record %2 (%3) lacks \"astro\" in Names")
+                        .arg(update)
+                        .arg(result.wrongRecord)
+                        .arg(result.wrongRecordKey
+                                 ? u'"' + textform::formatField(result.wrongRecordKey) + u'"'
+                                 : QStringLiteral("no key")));
     case MergeResult::Kind::NotWritten:
         return fail(err, QStringLiteral("%1 was not updated: %2").arg(dictionary, result.reason));
     case MergeResult::Kind::Merged:

@@ -38,6 +38,13 @@ QWidget& BrowserChildWindow::frame()
     return *this;
 }
 
+void BrowserChildWindow::placeFrame(const QRect& rule)
+{
+    QWidget& shown = frame();
+    const QWidget* area = &shown != this ? shown.parentWidget() : nullptr;
+    shown.setGeometry(area ? keptInsideChildArea(rule, area->size()) : rule);
+}
+
 QWebEngineView* BrowserChildWindow::makePane(const QString& name)
 {
     pane_ = newPane(name, this);
@@ -99,6 +106,12 @@ void BrowserChildWindow::setZoomFactor(double factor)
 {
     if (pane_)
         pane_->setZoomFactor(factor);
+}
+
+void BrowserChildWindow::reloadPage()
+{
+    if (pane_)
+        pane_->reload();
 }
 
 void BrowserChildWindow::showFindBar()

@@ -36,6 +36,8 @@ public:
     // The pane's zoom; a new window's pane starts at the context's preference.
     double zoomFactor() const;
     void setZoomFactor(double factor);
+    // Loads the pane's page again.
+    void reloadPage();
     // Opens the find strip over the bottom of the pane.
     void showFindBar();
 
@@ -55,6 +57,9 @@ protected:
     // The frame the window is shown in: its sub-window inside the main window, or
     // itself when it stands alone.
     QWidget& frame();
+    // Places the frame where the window's rule puts it (in pixels), cut to the
+    // child area it lives in.
+    void placeFrame(const QRect& rule);
     // The window's own layout rule for the given main-window sizes.
     virtual void layOutFor(const HostDimensions& host) = 0;
     // Places the controls over the window's whole inner size, the pane taking what

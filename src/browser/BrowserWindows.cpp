@@ -1,8 +1,10 @@
 #include "BrowserWindows.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 namespace lexivane {
 
@@ -18,6 +20,14 @@ QMdiSubWindow* BrowserWindows::addChild(BrowserChildWindow* window)
     QMdiSubWindow* sub = area_.addSubWindow(window);
     // A closed window is gone; the next use makes and loads a new one.
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The main window's Ctrl+W and Ctrl+F4 close the window in front from anywhere;
+    // the frame's own Close would make those keys ambiguous inside it.
+    if (QMenu* frameMenu = sub->systemMenu()) {
+        for (QAction* action : frameMenu->actions()) {
+            if (action->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close))
+                action->setShortcuts({});
+        }
+    }
     // The pane's context menu may come from the web-search window that the new
     // search replaces; it goes once that menu has closed.
     connect(window, &BrowserChildWindow::webSearchRequested, this, &BrowserWindows::openWebSearch,

@@ -55,7 +55,13 @@ private:
     std::function<StartPageFacts()> startFacts_;
     // Whether the pane is on the maker's site as the window's load opened it.
     bool onStartSite_ = false;
-    QString entryKeyword_;
+    // The entry the pane was last sent to, as its failure page names it.
+    struct Entry
+    {
+        QUrl address;
+        QString keyword;
+    };
+    Entry entry_;
 };
 
 } // namespace lexivane

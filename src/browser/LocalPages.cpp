@@ -69,6 +69,57 @@ QString webSearchLink(const QString& term, const QString& captionStart)
     return link(LocalCommand::SearchWeb, term, captionStart + quoted(term));
 }
 
+// How to search, the keys and the menus: the help page, and the start page when
+// the maker's site is out of reach.
+QString helpSections()
+{
+    return QStringLiteral(
+        u"<h2>How to search</h2><ul>"
+        u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
+        u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
+        u"<li><b>Google</b> searches the web for it.</li>"
+        u"<li>Type the term and press Enter, or choose Search, to list the matches.</li>"
+        u"<li>Choose Display, or double-click a keyword, to show its entry.</li></ul>"
+        u"<h2>Keys</h2><ul>"
+        u"<li>Down in the search box: into the keyword list.</li>"
+        u"<li>Enter in the keyword list: show the selected keyword's entry.</li>"
+        u"<li>Letters typed in the keyword list: added to the search box.</li>"
+        u"<li>Escape in the keyword list: back to the search box; in the search box: empty "
+        u"it.</li>"
+        u"<li>Ctrl+L: to the search box.</li>"
+        u"<li>Ctrl+F: find in the page.</li>"
+        u"<li>F5 or Ctrl+R: load the page again.</li>"
+        u"<li>Ctrl+W or Ctrl+F4: close the window in front.</li>"
+        u"<li>F1: this help.</li></ul>"
+        u"<h2>View menu</h2><ul>"
+        u"<li>Filter as You Type: list the matches while you type.</li>"
+        u"<li>Show Entry on Selection: show an entry as soon as its keyword is "
+        u"selected.</li>"
+        u"<li>Enter Shows the Entry: Enter lists the matches and, when one of them is the "
+        u"term itself, shows its entry too.</li>"
+        u"<li>Pages Fill the Window: the pages take the whole window beside the "
+        u"search.</li>"
+        u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>"
+        u"<h2>Other menus</h2><ul>"
+        u"<li>File, Update: add the entries of an update file to the dictionary.</li>"
+        u"<li>File, Exit: leave the program.</li>"
+        u"<li>Help: Online Help, Visit Us Online, Check for Software Update and About "
+        u"Software.</li></ul>");
+}
+
+const QString kNotLoadedTitle = QStringLiteral("Page not loaded");
+// Longer addresses are shown cut in the middle; the links keep them whole.
+constexpr qsizetype kShownAddressLength = 120;
+
+// The two ways on from a page that did not load, as list items.
+QString retryLinks(const QString& address)
+{
+    return u"<li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
+           u"</li><li>" +
+           link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
+           u"</li>";
+}
+
 } // namespace
 
 QUrl localCommandAddress(LocalCommand command, const QString& argument)
@@ -142,55 +193,76 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
-    body += u"<h2>How to search</h2><ul>"
-            u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
-            u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
-            u"<li><b>Google</b> searches the web for it.</li>"
-            u"<li>Type the term and press Enter, or choose Search, to list the matches.</li>"
-            u"<li>Choose Display, or double-click a keyword, to show its entry.</li></ul>";
-    body += u"<h2>Keys</h2><ul>"
-            u"<li>Down in the search box: into the keyword list.</li>"
-            u"<li>Enter in the keyword list: show the selected keyword's entry.</li>"
-            u"<li>Escape in the keyword list: back to the search box.</li>"
-            u"<li>Ctrl+L: to the search box.</li>"
-            u"<li>Ctrl+F: find in the page.</li></ul>";
-    body += u"<h2>View menu</h2><ul>"
-            u"<li>Filter as You Type: list the matches while you type.</li>"
-            u"<li>Show Entry on Selection: show an entry as soon as its keyword is "
-            u"selected.</li>"
-            u"<li>Pages Fill the Window: the pages take the whole window beside the "
-            u"search.</li>"
-            u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>";
+    body += helpSections();
     return page(facts.programName, body, colours);
 }
 
-QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
+QString helpPageHtml(const QString& programName, const QString& version, const PageColours& colours)
+{
+    const QString title = programName + u" Help";
+    return page(title,
+                u"<h1>" + htmlEscaped(programName) + u' ' + htmlEscaped(version) + u" Help</h1>" +
+                    helpSections(),
+                colours);
+}
+
+QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywords,
                             const PageColours& colours)
 {
+    const auto entryLinks = [](const QStringList& list) -> QString {
+        QString items = QStringLiteral("<ul>");
+        for (const QString& keyword : list)
+            items += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
+        return items + u"</ul>";
+    };
     QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
-    if (similarKeywords.isEmpty()) {
-        body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
-    } else {
-        body += QStringLiteral("<h2>Similar keywords</h2><ul>");
-        for (const QString& keyword : similarKeywords)
-            body += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
-        body += u"</ul>";
+    if (!keywords.beginning.isEmpty()) {
+        body += u"<h2>Keywords that begin with " + quoted(term) + u"</h2>" +
+                entryLinks(keywords.beginning);
+        if (keywords.moreBeginning > 0)
+            body +=
+                u"<p class=\"note\">and " + QString::number(keywords.moreBeginning) + u" more</p>";
     }
+    if (!keywords.similar.isEmpty())
+        body += u"<h2>Similar keywords</h2>" + entryLinks(keywords.similar);
+    if (keywords.beginning.isEmpty() && keywords.similar.isEmpty())
+        body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
     body += u"<p>" + webSearchLink(term, QStringLiteral("Search the web for ")) + u"</p>";
     return page(QStringLiteral("Keyword not found"), body, colours);
 }
 
-QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours)
+QString entryNotLoadedHtml(const QString& keyword, const QString& address,
+                           const PageColours& colours)
 {
     QString body = u"<h1>The page of " + quoted(keyword) + u" could not be loaded</h1>";
     body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
-    body += u"<ul><li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
-            u"</li><li>" +
-            link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
-            u"</li><li>" + webSearchLink(keyword, QStringLiteral("Search the Web for ")) +
-            u"</li></ul>";
-    return page(QStringLiteral("Page not loaded"), body, colours);
+    body += u"<ul>" + retryLinks(address) + u"<li>" +
+            webSearchLink(keyword, QStringLiteral("Search the Web for ")) + u"</li></ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
+QString pageNotLoadedHtml(const QString& address, const PageColours& colours)
+{
+    QString body = QStringLiteral("<h1>This page could not be loaded</h1>");
+    body += u"<p class=\"note\">Its address: <bdi>" +
+            htmlEscaped(shortenedInTheMiddle(address, kShownAddressLength)) + u"</bdi></p>";
+    body += u"<ul>" + retryLinks(address) + u"</ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
+QString shortenedInTheMiddle(const QString& text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength || maxLength < 1)
+        return text;
+    // The ellipsis takes one character; the start keeps the odd one left over.
+    qsizetype tail = (maxLength - 1) / 2;
+    qsizetype head = maxLength - 1 - tail;
+    // Neither cut splits a character written as two UTF-16 units.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + u'\u2026' + text.right(tail);
 }
 
 QString noPageYetHtml(const QString& keyword, const PageColours& colours)

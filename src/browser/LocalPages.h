@@ -71,12 +71,33 @@ struct StartPageFacts
 
 // The home pane's page when the maker's site cannot be loaded at start.
 QString startPageHtml(const StartPageFacts& facts, const PageColours& colours);
-// After "Keyword not found": the term, its similar keywords as links, the web search.
-QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
+// The keywords the page after "Keyword not found" offers.
+struct SuggestedKeywords
+{
+    // The first of those that begin with the term, and how many more there are.
+    QStringList beginning;
+    qsizetype moreBeginning = 0;
+    // Similar keywords not among those, best first.
+    QStringList similar;
+};
+
+// After "Keyword not found": the term, the keywords that begin with it, the
+// similar ones, each a link to its entry, then the web search.
+QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywords,
                             const PageColours& colours);
-// An entry's or a result's page that failed to load for a network reason.
-QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours);
+// F1: how to search, the keys and the menus.
+QString helpPageHtml(const QString& programName, const QString& version,
+                     const PageColours& colours);
+// An entry's page that failed to load for a network reason: it names the keyword
+// and offers a web search for it.
+QString entryNotLoadedHtml(const QString& keyword, const QString& address,
+                           const PageColours& colours);
+// Any other page that failed to load for a network reason (a result page, a link
+// followed inside a page, the toolbar's Home or Search): it has no keyword to name.
+QString pageNotLoadedHtml(const QString& address, const PageColours& colours);
+// The text whole up to `maxLength` characters; past it, its start and its end
+// with an ellipsis between them, `maxLength` characters in all.
+QString shortenedInTheMiddle(const QString& text, qsizetype maxLength);
 // A listed keyword whose record holds no address.
 QString noPageYetHtml(const QString& keyword, const PageColours& colours);
 

@@ -20,11 +20,28 @@ bool isWebAddress(const QUrl& address)
     return address.scheme() == u"http" || address.scheme() == u"https";
 }
 
+bool isQuotationMark(QChar c)
+{
+    return c == u'"' || c == u'\'' || c.category() == QChar::Punctuation_InitialQuote ||
+           c.category() == QChar::Punctuation_FinalQuote;
+}
+
+// The caption puts its own quotation marks around the text; a selection that
+// brings its own would show them doubled.
+QString withoutOuterQuotes(QString text)
+{
+    while (!text.isEmpty() && isQuotationMark(text.front()))
+        text.remove(0, 1);
+    while (!text.isEmpty() && isQuotationMark(text.back()))
+        text.chop(1);
+    return text.trimmed();
+}
+
 } // namespace
 
 QString webSearchCaption(const QString& selectedText)
 {
-    QString shown = selectedText.simplified();
+    QString shown = withoutOuterQuotes(selectedText.simplified());
     if (shown.size() > kCaptionTextLength)
         shown = shown.left(kCaptionTextLength).trimmed() + u'\u2026';
     // "&&" shows one ampersand of the text instead of marking a mnemonic.

@@ -78,7 +78,6 @@ void WebSearchWindow::startSearch(const QString& searchBoxText)
     firstLoadHandled_ = false;
     addressHistory_->move(addressLabel_->width(), addressLabel_->y());
     pendingQuery_ = webSearchQuery(searchBoxText);
-    searchText_ = searchBoxText;
     openInPane(*resultsPane_, kBlankPage);
 }
 
@@ -102,10 +101,9 @@ void WebSearchWindow::onLoadFinished()
 
 void WebSearchWindow::onNetworkLoadFailed(const QUrl& url)
 {
-    const QString typed = searchText_.trimmed();
-    const QString keyword = typed.isEmpty() ? url.toString() : typed;
+    // A search for a search would go nowhere: the page names what failed, no term.
     static_cast<PanePage*>(resultsPane_->page())
-        ->showLocalPage(pageNotLoadedHtml(keyword, url.toString(), pageColours(palette())));
+        ->showLocalPage(pageNotLoadedHtml(url.toString(), pageColours(palette())));
 }
 
 void WebSearchWindow::rememberShownAddress(const QString& address)
@@ -121,10 +119,11 @@ void WebSearchWindow::rememberShownAddress(const QString& address)
 void WebSearchWindow::layOutFor(const HostDimensions& host)
 {
     const SearchWindowLayout layout = searchWindowLayout(host);
-    frame().setGeometry(px(layout.left), px(layout.top), px(layout.windowWidth),
-                        px(layout.windowHeight));
+    placeFrame(
+        QRect(px(layout.left), px(layout.top), px(layout.windowWidth), px(layout.windowHeight)));
     const int paneTop = placeTopRows();
-    const QRect pane(0, paneTop, width() - px(layout.paneWidthShortfall), px(layout.paneHeight));
+    const QRect pane(0, paneTop, width() - px(layout.paneWidthShortfall),
+                     qBound(0, px(layout.paneHeight), height() - paneTop));
     resultsPane_->setGeometry(pane);
     placeOfflineNotice(pane);
 }

@@ -46,8 +46,6 @@ private:
     void onNetworkLoadFailed(const QUrl& url);
 
     QString pendingQuery_;
-    // The text searched for, as typed: it names a result page that fails.
-    QString searchText_;
     // Set by the first completed document; only that one may be filled.
     bool firstLoadHandled_ = false;
 

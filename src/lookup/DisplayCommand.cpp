@@ -13,8 +13,13 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
     connect(&browsers, &BrowserWindows::entryChosen, this, &DisplayCommand::showChosenKeyword);
-    connect(&mainWindow, &MainWindow::selectedKeywordChanged, this,
-            &DisplayCommand::runFromSelection);
+    selectionRest_.setSingleShot(true);
+    selectionRest_.setInterval(kSelectionRest);
+    connect(&selectionRest_, &QTimer::timeout, this, &DisplayCommand::runFromSelection);
+    connect(&mainWindow, &MainWindow::selectedKeywordChanged, this, [this] {
+        if (mainWindow_.context().preferences.showEntryOnSelection)
+            selectionRest_.start();
+    });
 }
 
 void DisplayCommand::runFromButton()
@@ -44,6 +49,9 @@ void DisplayCommand::showChosenKeyword(const QString& keyword)
 
 void DisplayCommand::run(LookupRequest request)
 {
+    // A command that shows an entry now makes the selection's pending one moot.
+    if (request.trigger != LookupTrigger::Selection)
+        selectionRest_.stop();
     const DictionaryView view = mainWindow_.dictionary().current();
     request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
     const LookupOutcome outcome = lookUp(request, view);

@@ -5,6 +5,7 @@
 #include "ToolbarCommand.h"
 #include "TypingFilter.h"
 #include "ViewCommand.h"
+#include "WindowKeysCommand.h"
 #include "mainwindow/MainWindow.h"
 
 namespace lexivane {
@@ -16,6 +17,7 @@ DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& brows
     new ToolbarCommand(mainWindow, browsers);
     new TypingFilter(mainWindow);
     new ViewCommand(mainWindow, browsers);
+    new WindowKeysCommand(mainWindow, browsers);
     return *display;
 }
 

@@ -1,6 +1,6 @@
 #include "LookupMessages.h"
 
-#include "SimilarKeys.h"
+#include "NotFoundSuggestions.h"
 #include "browser/BrowserWindows.h"
 #include "browser/LocalPageServer.h"
 #include "mainwindow/MainWindow.h"
@@ -9,13 +9,18 @@ namespace lexivane {
 
 namespace {
 
-// The similar keys as the dictionary holds them, best first.
-QStringList similarKeywords(const DictionaryView& view, const QString& term)
+// The keywords to offer for the term, as the dictionary holds them.
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
 {
-    QStringList keywords;
-    for (const qsizetype position : similarKeys(*view.lowered, term))
-        keywords.append(view.snapshot->key(position));
-    return keywords;
+    const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
+    const auto keys = [&view](const std::vector<qsizetype>& positions) {
+        QStringList keywords;
+        for (const qsizetype position : positions)
+            keywords.append(view.snapshot->key(position));
+        return keywords;
+    };
+    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
+            keys(found.similar)};
 }
 
 } // namespace
@@ -30,9 +35,9 @@ void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, con
                            const QString& homeAddress)
 {
     mainWindow.context().desktop.showMessage(kKeywordNotFoundMessage);
-    const QStringList similar = similarKeywords(mainWindow.dictionary().current(), term);
+    const SuggestedKeywords suggested = suggestedKeywords(mainWindow.dictionary().current(), term);
     browsers.home(homeAddress)
-        .showLocalPage(suggestionsPageHtml(term, similar, pageColours(mainWindow.palette())));
+        .showLocalPage(suggestionsPageHtml(term, suggested, pageColours(mainWindow.palette())));
     browsers.showHome();
     browsers.hideWebSearch();
     // The user most likely types the term again; the page stays in view beside it.

@@ -45,8 +45,19 @@ void listMatches(const LookupRequest& request, const DictionaryView& view, Looku
         out.notFound = missedTerm(request.mode, text);
 }
 
-// Display, a double click and a chosen keyword: the selection, not the typed text,
-// decides the entry; the first record whose keyword equals it gives the address.
+// The record of the row the user chose: its own, so that two keys equal but for
+// letter case or blanks each stay reachable. Should the dictionary have changed
+// under the list, the first record whose keyword equals the row's text.
+qsizetype chosenRecord(const SelectedKeyword& selected, const DictionaryView& view)
+{
+    if (selected.record >= 0 && selected.record < view.size() &&
+        view.snapshot->key(selected.record) == selected.keyword)
+        return selected.record;
+    return firstEqualKey(*view.lowered, exactTerm(selected.keyword));
+}
+
+// Display, a double click and a chosen keyword: the selected row's own record;
+// with nothing selected, the first record whose keyword equals the box's text.
 void showSelectedEntry(const LookupRequest& request, const DictionaryView& view,
                        qsizetype listedCount, LookupOutcome& out)
 {
@@ -57,7 +68,8 @@ void showSelectedEntry(const LookupRequest& request, const DictionaryView& view,
     }
     const QString term = exactTerm(text);
     out.homeAddress = request.trigger == LookupTrigger::DoubleClick ? trimmed(text) : term;
-    const qsizetype found = firstEqualKey(*view.lowered, term);
+    const qsizetype found = request.selected ? chosenRecord(*request.selected, view)
+                                             : firstEqualKey(*view.lowered, term);
     if (found >= 0) {
         if (const std::optional<QString> link = view.snapshot->link(found))
             out.homeAddress = *link;
@@ -70,6 +82,35 @@ void showSelectedEntry(const LookupRequest& request, const DictionaryView& view,
     }
     out.entry = found;
     out.homeToFront = true;
+}
+
+// "Enter Shows the Entry": of the keywords just listed, the first that is the term
+// itself (letter case and blanks at both ends aside) has its entry shown too.
+void showListedEqualEntry(const LookupRequest& request, const DictionaryView& view,
+                          LookupOutcome& out)
+{
+    if (!request.enterShowsEntry || out.notFound || out.list != LookupOutcome::List::Rows)
+        return;
+    const QString term = exactTerm(missedTerm(request.mode, request.boxText));
+    const auto isTerm = [&](qsizetype row) {
+        return exactTerm(view.snapshot->key(row)) == term;
+    };
+    // The first equal record of the whole dictionary is almost always the one
+    // listed; the list is walked only when it is not.
+    qsizetype found = firstEqualKey(*view.lowered, term);
+    if (found < 0)
+        return;
+    if (!std::binary_search(out.rows.begin(), out.rows.end(), found)) {
+        const auto listed = std::find_if(out.rows.begin(), out.rows.end(), isTerm);
+        if (listed == out.rows.end())
+            return;
+        found = *listed;
+    }
+    out.entry = found;
+    out.homeNavigation.reset();
+    out.homeToFront = true;
+    if (const std::optional<QString> link = view.snapshot->link(found))
+        out.homeAddress = *link;
 }
 
 } // namespace
@@ -91,6 +132,7 @@ LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
         listMatches(request, view, out);
         if (!out.notFound)
             out.homeNavigation = trimmed(text);
+        showListedEqualEntry(request, view, out);
         return out;
     case LookupTrigger::Enter:
         if (request.mode == SearchMode::WebSearch) {
@@ -105,6 +147,7 @@ LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
         }
         listMatches(request, view, out);
         out.homeToFront = !out.notFound;
+        showListedEqualEntry(request, view, out);
         return out;
     case LookupTrigger::DisplayButton:
         if (request.mode == SearchMode::WebSearch) {
@@ -126,7 +169,7 @@ LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
         if (!request.showEntryOnSelection || !request.selected)
             return out;
         // A keyword without an entry leaves the pane where it is, without a word.
-        const qsizetype found = firstEqualKey(*view.lowered, exactTerm(request.selected->keyword));
+        const qsizetype found = chosenRecord(*request.selected, view);
         const std::optional<QString> link =
             found >= 0 ? view.snapshot->link(found) : std::optional<QString>();
         if (!link || link->isEmpty())

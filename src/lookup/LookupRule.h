@@ -49,6 +49,8 @@ struct LookupRequest
     // The dictionary file could not be read: it finds nothing.
     bool dictionaryUnreadable = false;
     bool showEntryOnSelection = false;
+    // Enter and Search also show the entry of a listed keyword that is the term.
+    bool enterShowsEntry = false;
 };
 
 // What a lookup does, written back in this order: the question for a term or a

@@ -16,6 +16,7 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
     request.listedCount = mainWindow.listedKeywordCount();
     request.selected = mainWindow.selectedKeyword();
     request.showEntryOnSelection = mainWindow.context().preferences.showEntryOnSelection;
+    request.enterShowsEntry = mainWindow.context().preferences.enterShowsEntry;
     return request;
 }
 
@@ -54,14 +55,12 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
     if (outcome.entry) {
         HomeWindow& home = browsers.home(outcome.homeAddress);
         const std::optional<QString> link = view.snapshot->link(*outcome.entry);
+        const QString keyword = trimSpaces(view.snapshot->key(*outcome.entry)).toString();
         // A listed keyword whose record has no address gets a page that says so.
-        if (!link || link->isEmpty()) {
-            home.showLocalPage(
-                noPageYetHtml(trimSpaces(view.snapshot->key(*outcome.entry)).toString(),
-                              pageColours(mainWindow.palette())));
-        } else {
-            home.navigate(*link);
-        }
+        if (!link || link->isEmpty())
+            home.showLocalPage(noPageYetHtml(keyword, pageColours(mainWindow.palette())));
+        else
+            home.openEntry(*link, keyword);
     }
     if (outcome.homeToFront) {
         browsers.home(outcome.homeAddress);

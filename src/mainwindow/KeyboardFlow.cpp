@@ -1,9 +1,11 @@
 #include "KeyboardFlow.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace lexivane {
 
@@ -26,7 +28,11 @@ bool KeyboardFlow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto* press = static_cast<QKeyEvent*>(event);
+    auto* press = static_cast<QKeyEvent*>(event);
+    if (watched == &keywordList_ && isTyping(*press)) {
+        typeIntoSearchBox(*press);
+        return true;
+    }
     // Keys with Ctrl, Alt or Shift keep their usual meaning (Shift+Down selects text).
     if (press->modifiers() & ~Qt::KeypadModifier)
         return false;
@@ -35,6 +41,25 @@ bool KeyboardFlow::eventFilter(QObject* watched, QEvent* event)
     if (watched == &keywordList_)
         return keywordListKey(press->key());
     return false;
+}
+
+bool KeyboardFlow::isTyping(const QKeyEvent& press)
+{
+    if (press.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = press.text();
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+void KeyboardFlow::typeIntoSearchBox(QKeyEvent& press)
+{
+    // The key goes on to the box as if typed there, after what it holds, so that
+    // everything that follows typing (the filter among it) follows this key too.
+    searchBox_.setFocus(Qt::OtherFocusReason);
+    searchBox_.deselect();
+    searchBox_.end(false);
+    QCoreApplication::sendEvent(&searchBox_, &press);
 }
 
 bool KeyboardFlow::searchBoxKey(int key)

@@ -3,16 +3,17 @@
 #include <QObject>
 #include <functional>
 
-class QLineEdit;
 class QAbstractItemView;
+class QKeyEvent;
+class QLineEdit;
 
 namespace lexivane {
 
 // The keys that move a lookup between the search box and the keyword list
 // without the mouse: Down or Page Down from the box into the list on its first
 // keyword, Return in the list for its entry, Escape in the list back to the box,
-// Escape in the box to empty it. The main window owns it and hands it its two
-// controls; the entry is shown through the window's own double-click path.
+// Escape in the box to empty it; what is typed in the list goes on in the box. The main window owns
+// it and hands it its two controls; the entry is shown through the window's own double-click path.
 class KeyboardFlow final : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A key that writes text (a letter, a digit, a blank, with Shift or not).
+    static bool isTyping(const QKeyEvent& press);
+    void typeIntoSearchBox(QKeyEvent& press);
     bool searchBoxKey(int key);
     bool keywordListKey(int key);
 

@@ -209,6 +209,7 @@ void MainWindow::buildSearchPane()
 
     searchBox_ = new QLineEdit(searchPane_);
     searchBox_->setObjectName(QStringLiteral("searchBox"));
+    searchBox_->setClearButtonEnabled(true);
     searchBoxLabel_ = new QLabel(QStringLiteral("Type in the Key&word to find:"), searchPane_);
     searchBoxLabel_->setObjectName(QStringLiteral("searchBoxLabel"));
     searchBoxLabel_->setBuddy(searchBox_);
@@ -314,6 +315,8 @@ void MainWindow::buildViewMenu()
            preferences.filterAsYouType);
     choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
            preferences.showEntryOnSelection);
+    choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
+           preferences.enterShowsEntry);
     choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
            preferences.pagesFillWindow);
     choice("keepHistoryAction", QStringLiteral("Keep &History"), preferences.keepHistory);
@@ -344,6 +347,27 @@ void MainWindow::buildViewMenu()
     focusSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(focusSearch, &QAction::triggered, this, &MainWindow::focusSearchBoxSelected);
     addAction(focusSearch);
+    addWindowKeys();
+}
+
+void MainWindow::addWindowKeys()
+{
+    // Keys, not menu items: they work wherever the focus is in the window, a page
+    // in a pane included.
+    const auto key = [this](const char* name, const QList<QKeySequence>& keys,
+                            void (MainWindow::*signal)()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, signal);
+        addAction(a);
+    };
+    key("reloadPageAction", {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
+        &MainWindow::reloadPageRequested);
+    key("closeChildWindowAction",
+        {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        &MainWindow::closeChildWindowRequested);
+    key("helpPageAction", {QKeySequence(Qt::Key_F1)}, &MainWindow::helpPageRequested);
 }
 
 void MainWindow::placeDesignPositions()

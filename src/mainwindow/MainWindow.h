@@ -97,6 +97,10 @@ Q_SIGNALS:
     void zoomOutRequested();
     void actualSizeRequested();
     void findInPageRequested();
+    // F5 or Ctrl+R, Ctrl+W or Ctrl+F4, and F1.
+    void reloadPageRequested();
+    void closeChildWindowRequested();
+    void helpPageRequested();
 
     // The menus, the buttons and the advertising labels.
     void updateDictionaryRequested();
@@ -125,6 +129,7 @@ private:
     void buildSearchPane();
     void buildMenus();
     void buildViewMenu();
+    void addWindowKeys();
     void placeDesignPositions();
     int px(int twips) const;
     int twips(int pixels) const;

@@ -25,7 +25,17 @@ void wireExitSequence(MainWindow& mainWindow)
             window->load();
             *farewell = window;
         }
-        (*farewell)->show();
+        // It takes the main window's place: centred over it, where the user's eyes are.
+        ReferAFriendWindow& window = **farewell;
+        // Inner areas: the frames are not known before the window shows, and the two
+        // windows' frames are alike.
+        if (!window.isVisible()) {
+            window.adjustSize();
+            QRect placed = window.rect();
+            placed.moveCenter(mainWindow.geometry().center());
+            window.setGeometry(placed);
+        }
+        window.show();
         mainWindow.closeChildWindows();
     });
 }

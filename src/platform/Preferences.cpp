@@ -13,6 +13,7 @@ const QString kShowEntryOnSelection = QStringLiteral("ShowEntryOnSelection");
 const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
 const QString kZoomFactor = QStringLiteral("ZoomFactor");
 const QString kKeepHistory = QStringLiteral("KeepHistory");
+const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
 
 // The same file the program's other settings live in.
 QSettings settingsFile(const QString& applicationName)
@@ -42,6 +43,7 @@ Preferences loadPreferences(const QString& applicationName)
     preferences.showEntryOnSelection =
         readFlag(settings, kShowEntryOnSelection, preferences.showEntryOnSelection);
     preferences.pagesFillWindow = readFlag(settings, kPagesFillWindow, preferences.pagesFillWindow);
+    preferences.enterShowsEntry = readFlag(settings, kEnterShowsEntry, preferences.enterShowsEntry);
     bool isNumber = false;
     const double zoom = settings.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
@@ -57,6 +59,7 @@ void savePreferences(const QString& applicationName, const Preferences& preferen
     settings.setValue(kFilterAsYouType, preferences.filterAsYouType);
     settings.setValue(kShowEntryOnSelection, preferences.showEntryOnSelection);
     settings.setValue(kPagesFillWindow, preferences.pagesFillWindow);
+    settings.setValue(kEnterShowsEntry, preferences.enterShowsEntry);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     settings.setValue(kZoomFactor, QString::number(preferences.zoomFactor, 'g', 4));
     settings.setValue(kKeepHistory, preferences.keepHistory);

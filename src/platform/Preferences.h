@@ -15,6 +15,9 @@ struct Preferences
     double zoomFactor = 1.0;
     // Whether the entries the user reads are recorded in the history.
     bool keepHistory = true;
+    // Enter and Search in Exact or WildCard also show the entry of a listed keyword
+    // that is the term itself.
+    bool enterShowsEntry = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

@@ -18,8 +18,8 @@ UpdateRecords::Span UpdateRecords::keep(std::optional<QByteArrayView> utf8)
 void UpdateRecords::append(std::optional<QByteArrayView> key, std::optional<QByteArrayView> link,
                            std::optional<QByteArrayView> names)
 {
-    if (!names || *names != QByteArrayView(kUpdateMarker))
-        allMarked_ = false;
+    if (firstUnmarked_ < 0 && (!names || *names != QByteArrayView(kUpdateMarker)))
+        firstUnmarked_ = size();
     const Span keySpan = keep(key);
     fields_.push_back({keySpan, keep(link)});
 }

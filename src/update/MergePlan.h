@@ -28,7 +28,9 @@ public:
     {
         return at(fields_[size_t(row)].link);
     }
-    bool allMarked() const { return allMarked_; }
+    bool allMarked() const { return firstUnmarked_ < 0; }
+    // The first record whose Names is not the marker; -1 when there is none.
+    qsizetype firstUnmarked() const { return firstUnmarked_; }
 
     bool hasKey = true;
     bool hasLink = true;
@@ -53,7 +55,7 @@ private:
 
     std::vector<char> bytes_;
     std::vector<Fields> fields_;
-    bool allMarked_ = true;
+    qsizetype firstUnmarked_ = -1;
 };
 
 // A field's bytes as the program reads them back, so that links compare and

@@ -4,6 +4,7 @@
 #include "MergePlan.h"
 #include "store/RecordInserter.h"
 #include "store/Recordset.h"
+#include "store/Utf8Text.h"
 
 namespace lexivane {
 
@@ -89,6 +90,23 @@ Outcome<MergePlan> mergeInTransaction(Database& dictionary, const UpdateRecords&
     return plan;
 }
 
+MergeResult wrongFile(const UpdateRecords& update)
+{
+    MergeResult result = nothingMerged(MergeResult::Kind::WrongFile);
+    if (!update.hasKey || !update.hasLink) {
+        result.reason = update.hasKey ? QStringLiteral("it has no Link column")
+                                      : QStringLiteral("it has no Key column");
+        return result;
+    }
+    // Without a Names column no record has the marker, the first one included.
+    const qsizetype row = update.firstUnmarked();
+    result.reason = QStringLiteral("a record lacks \"astro\" in Names");
+    result.wrongRecord = row + 1;
+    if (const std::optional<QByteArrayView> key = update.key(row))
+        result.wrongRecordKey = textFromUtf8(*key);
+    return result;
+}
+
 } // namespace
 
 CheckedUpdate readUpdateFile(const QString& updatePath)
@@ -102,9 +120,7 @@ CheckedUpdate readUpdateFile(const QString& updatePath)
                 .refusal =
                     nothingMerged(Kind::NothingToUpdate, QStringLiteral("it holds no records"))};
     if (!isUpdateFile(*update))
-        return {.records = {},
-                .refusal =
-                    nothingMerged(Kind::WrongFile, QStringLiteral("it is not an update file"))};
+        return {.records = {}, .refusal = wrongFile(*update)};
     return {.records = std::move(*update), .refusal = {}};
 }
 

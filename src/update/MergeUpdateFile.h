@@ -26,6 +26,10 @@ struct MergeResult
     qsizetype skipped = 0;
     // Why nothing was merged, as a phrase for the user.
     QString reason;
+    // For a wrong file: the first record (counted from 1) without "astro" in Names
+    // and its key; 0 when the file lacks a column the merge needs.
+    qsizetype wrongRecord = 0;
+    std::optional<QString> wrongRecordKey;
 };
 
 // An update file read whole and checked, before any dictionary is touched: its

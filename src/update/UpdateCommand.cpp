@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "MergeUpdateFile.h"
+#include "UpdateMessages.h"
 #include "UpdateProgressDialog.h"
 #include "mainwindow/MainWindow.h"
 #include "store/DictionaryForUpdate.h"
@@ -8,11 +9,6 @@
 namespace lexivane {
 
 namespace {
-
-const QString kNothingToUpdate = QStringLiteral("There is nothing to Update");
-const QString kWrongFile = QStringLiteral("This is the wrong file! Lookup online help");
-const QString kUpdated = QStringLiteral("Lexivane Successfully Updated") + u'\r' +
-                         QStringLiteral("Please restart dictionary ");
 
 QString notUpdated(const QString& reason)
 {
@@ -37,7 +33,7 @@ void UpdateCommand::run()
     // before anything is copied or written.
     const CheckedUpdate update = readUpdateFile(updatePath);
     if (!update.records) {
-        report(update.refusal);
+        finish(updateOutcomeMessage(update.refusal));
         return;
     }
 
@@ -55,30 +51,13 @@ void UpdateCommand::run()
 
     const MergeResult result = mergeUpdate(*update.records, *dictionary);
     if (result.kind != MergeResult::Kind::Merged) {
-        report(result);
+        finish(updateOutcomeMessage(result));
         return;
     }
     showProgress();
     // A repaint only: the new keywords are listed after a restart.
     mainWindow_.repaintKeywordList();
-    finish(kUpdated);
-}
-
-void UpdateCommand::report(const MergeResult& refusal)
-{
-    switch (refusal.kind) {
-    case MergeResult::Kind::NothingToUpdate:
-        finish(kNothingToUpdate);
-        return;
-    case MergeResult::Kind::WrongFile:
-        finish(kWrongFile);
-        return;
-    case MergeResult::Kind::NotWritten:
-        finish(notUpdated(refusal.reason));
-        return;
-    case MergeResult::Kind::Merged:
-        return;
-    }
+    finish(updateOutcomeMessage(result));
 }
 
 void UpdateCommand::showProgress()

@@ -27,7 +27,6 @@ public:
 
 private:
     // The message for a merge that added nothing.
-    void report(const MergeResult& refusal);
     void showProgress();
     void finish(const QString& message);
 

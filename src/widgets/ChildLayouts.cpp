@@ -1,5 +1,7 @@
 #include "ChildLayouts.h"
 
+#include <algorithm>
+
 namespace lexivane {
 
 namespace {
@@ -41,6 +43,13 @@ SearchWindowLayout searchWindowLayout(const HostDimensions& host)
             host.height + kSearchWindowExtraHeight,
             kSearchPaneRightStrip,
             host.height - bandsHeight(host) - kSearchPaneBottomMargin};
+}
+
+QRect keptInsideChildArea(const QRect& window, const QSize& area)
+{
+    const int width = std::clamp(area.width() - window.left(), 0, std::max(window.width(), 0));
+    const int height = std::clamp(area.height() - window.top(), 0, std::max(window.height(), 0));
+    return {window.topLeft(), QSize(width, height)};
 }
 
 } // namespace lexivane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <functional>
 
 namespace lexivane {
@@ -48,5 +50,11 @@ struct SearchWindowLayout
 
 HomeLayout homeLayout(const HostDimensions& host);
 SearchWindowLayout searchWindowLayout(const HostDimensions& host);
+
+// A child window's place and size as its rule gives them, cut where its right or
+// bottom edge would pass the child area's: what lies outside the area is hidden
+// behind the bands around it. Its left and top stay as the rule has them; sizes
+// in pixels.
+QRect keptInsideChildArea(const QRect& window, const QSize& area);
 
 } // namespace lexivane

@@ -1,5 +1,6 @@
 #include "browser/AddressPolicy.h"
 #include "browser/SearchPage.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QTest>
 
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void webSearchQuery_data();
     void webSearchQuery();
     void searchPageCopies();
+    void childWindowsStayInsideTheChildArea_data();
+    void childWindowsStayInsideTheChildArea();
 };
 
 void BrowserRulesTest::whatAPaneLoads_data()
@@ -94,6 +97,27 @@ void BrowserRulesTest::searchPageCopies()
     QVERIFY(home.contains("<!-- Search Google --></body>\r\n</html>\r\n"));
     QVERIFY(webSearch.endsWith("<!-- Search Google -->\r\n</body>\r\n</html>\r\n"));
     QCOMPARE(QString(webSearch).replace("-->\r\n</body>", "--></body>"), home);
+}
+
+void BrowserRulesTest::childWindowsStayInsideTheChildArea_data()
+{
+    QTest::addColumn<QRect>("rule");
+    QTest::addColumn<QRect>("kept"); // in an area of 800 x 500 pixels
+
+    QTest::newRow("fits") << QRect(0, 0, 600, 400) << QRect(0, 0, 600, 400);
+    QTest::newRow("fills it exactly") << QRect(0, 0, 800, 500) << QRect(0, 0, 800, 500);
+    QTest::newRow("too tall") << QRect(0, 0, 600, 680) << QRect(0, 0, 600, 500);
+    QTest::newRow("too wide, moved in") << QRect(30, 20, 900, 300) << QRect(30, 20, 770, 300);
+    QTest::newRow("above and left of the corner")
+        << QRect(-5, -5, 830, 690) << QRect(-5, -5, 805, 505);
+    QTest::newRow("beyond the area") << QRect(850, 10, 100, 100) << QRect(850, 10, 0, 100);
+}
+
+void BrowserRulesTest::childWindowsStayInsideTheChildArea()
+{
+    QFETCH(QRect, rule);
+    QFETCH(QRect, kept);
+    QCOMPARE(keptInsideChildArea(rule, QSize(800, 500)), kept);
 }
 
 QTEST_MAIN(BrowserRulesTest)

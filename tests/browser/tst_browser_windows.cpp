@@ -134,7 +134,8 @@ private Q_SLOTS:
     void resizeNotificationRestoresTheRuleSize();
     void startPageWhenTheMakersHostDoesNotAnswer();
     void failedEntryPageOffersItsWays();
-    void failedResultPageInTheWebSearchWindow();
+    void failurePagesNameWhatFailed_data();
+    void failurePagesNameWhatFailed();
     void localPageReadsNoOtherFileOrAddress();
     void commandLinksRunOnlyOnTheProgramsOwnPages_data();
     void commandLinksRunOnlyOnTheProgramsOwnPages();
@@ -393,6 +394,16 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
     // The link goes back to the maker's site.
     followLink(pane, "Try the maker's site again");
     QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Page /maker", kWebTimeoutMs);
+
+    // A command that brings the closed home window back with a term, which the pane
+    // does not load, leaves it on the maker's site, and so on the start page.
+    w.context.endpoints.makerSite = refusing.address("/maker");
+    QPointer<HomeWindow> closed = &w.browsers.home();
+    closed->parentWidget()->close();
+    QTRY_VERIFY(!closed);
+    w.browsers.navigateHome("tarot");
+    QWebEngineView& again = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(again, "Lexivane"), kWebTimeoutMs);
 }
 
 void BrowserWindowsTest::failedEntryPageOffersItsWays()
@@ -425,22 +436,75 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
     QCOMPARE(w.browsers.webSearch()->pendingQuery(), keyword);
 }
 
-// A server that answers with an error is shown as it answered; one that cannot
-// be reached gets the page that says so.
-void BrowserWindowsTest::failedResultPageInTheWebSearchWindow()
+void BrowserWindowsTest::failurePagesNameWhatFailed_data()
 {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("links");
+
+    const QString notLoaded = "This page could not be loaded";
+    const QStringList retry{"Try Again", "Open in Default Browser"};
+    QTest::newRow("entry") << "entry"
+                           << "The page of \u201CTarot\u201D could not be loaded"
+                           << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
+    QTest::newRow("link followed from an entry") << "link" << notLoaded << retry;
+    QTest::newRow("toolbar Home") << "home" << notLoaded << retry;
+    QTest::newRow("toolbar Search") << "search" << notLoaded << retry;
+    QTest::newRow("web-search result") << "result" << notLoaded << retry;
+    QTest::newRow("long address") << "long" << notLoaded << retry;
+}
+
+// What failed is named: an entry by its keyword, any other page by its address;
+// only an entry offers a web search, for its keyword.
+void BrowserWindowsTest::failurePagesNameWhatFailed()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, links);
+
     Windows w(true);
-    w.browsers.openWebSearch("tarot");
-    WebSearchWindow& window = *w.browsers.webSearch();
-    QTRY_COMPARE_WITH_TIMEOUT(history(window).size(), 1, kWebTimeoutMs);
-    QWebEngineView& pane = *controlNamed<QWebEngineView>(window, "resultsPane");
+    QWebEngineView* pane = &paneOf(w.browsers.home());
+    QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "Page /maker", kWebTimeoutMs);
     const RefusingPort refusing;
-    const QString address = refusing.address("/result");
-    openInPane(pane, address);
-    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
-    const QString text = paneText(pane);
-    QVERIFY2(text.contains("tarot") && text.contains(address), qPrintable(text));
-    QVERIFY(!history(window).contains(pane.url().toString()));
+    QString address = refusing.address("/page");
+    if (what == "entry") {
+        w.browsers.home().openEntry(address, "Tarot");
+    } else if (what == "link") {
+        w.server.setPage("/entry", "<html><head><title>Entry</title></head><body><a href='" +
+                                       address.toUtf8() + "'>further</a></body></html>");
+        w.browsers.home().openEntry(w.server.address("/entry"), "Tarot");
+        QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "Entry", kWebTimeoutMs);
+        followLink(*pane, "further");
+    } else if (what == "home") {
+        w.context.endpoints.makerSite = address;
+        w.browsers.home().runPaneCommand(PaneCommand::Home);
+    } else if (what == "search") {
+        w.context.endpoints.searchEngine = refusing.address("");
+        address = refusing.address("/");
+        w.browsers.home().runPaneCommand(PaneCommand::Search);
+    } else if (what == "result") {
+        w.browsers.openWebSearch("tarot");
+        pane = &paneOf(*w.browsers.webSearch());
+        QTRY_COMPARE_WITH_TIMEOUT(history(*w.browsers.webSearch()).size(), 1, kWebTimeoutMs);
+        openInPane(*pane, address);
+    } else {
+        address = refusing.address("/" + QString(150, u'a') + "?q=" + QString(50, u'z'));
+        w.browsers.navigateHome(address);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(showsLocalPage(*pane, "Page not loaded"),
+                              qPrintable(pane->url().toString() + " " + pane->title()),
+                              kWebTimeoutMs);
+
+    const QStringList lines = paneText(*pane).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), heading);
+    QCOMPARE(lines.value(1), "Its address: " + shortenedInTheMiddle(address, 120));
+    QCOMPARE(lines.mid(2), links);
+    QVERIFY(lines.value(1).size() <= QString("Its address: ").size() + 120);
+
+    followLink(*pane, "Open in Default Browser");
+    QTRY_COMPARE(w.desktop.openedAddresses, QStringList{address});
+    if (what == "result")
+        QVERIFY(!history(*w.browsers.webSearch()).contains(pane->url().toString()));
 }
 
 void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages_data()

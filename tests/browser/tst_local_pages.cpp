@@ -15,7 +15,8 @@ enum class Page
 {
     Start,
     Suggestions,
-    NotLoaded,
+    EntryNotLoaded,
+    PageNotLoaded,
     NoPageYet
 };
 
@@ -28,9 +29,11 @@ QString pageWith(Page kind, const QString& text, const PageColours& colours = {}
         return startPageHtml(facts, colours);
     }
     case Page::Suggestions:
-        return suggestionsPageHtml(text, {text, QStringLiteral("Tarot")}, colours);
-    case Page::NotLoaded:
-        return pageNotLoadedHtml(text, text, colours);
+        return suggestionsPageHtml(text, {{text}, 3, {QStringLiteral("Tarot")}}, colours);
+    case Page::EntryNotLoaded:
+        return entryNotLoadedHtml(text, text, colours);
+    case Page::PageNotLoaded:
+        return pageNotLoadedHtml(text, colours);
     case Page::NoPageYet:
         return noPageYetHtml(text, colours);
     }
@@ -55,6 +58,7 @@ QList<LocalCommandLink> commandsOn(const QString& html)
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(SuggestedKeywords)
 
 class LocalPagesTest : public QObject
 {
@@ -65,9 +69,11 @@ private Q_SLOTS:
     void otherAddressesAreNoCommands();
     void escaping_data();
     void escaping();
+    void suggestionsLinks_data();
     void suggestionsLinks();
-    void noSimilarKeyword();
     void failurePageLinks();
+    void addressShortenedInTheMiddle_data();
+    void addressShortenedInTheMiddle();
     void startPage();
 };
 
@@ -117,7 +123,8 @@ void LocalPagesTest::escaping_data()
         {"closing tags", QStringLiteral("</title></style></bdi></a>")}};
     const QList<std::pair<const char*, Page>> pages{{"start", Page::Start},
                                                     {"suggestions", Page::Suggestions},
-                                                    {"not loaded", Page::NotLoaded},
+                                                    {"entry not loaded", Page::EntryNotLoaded},
+                                                    {"page not loaded", Page::PageNotLoaded},
                                                     {"no page yet", Page::NoPageYet}};
     for (const auto& [pageName, page] : pages) {
         for (const auto& [textName, text] : texts)
@@ -150,34 +157,61 @@ void LocalPagesTest::escaping()
         QVERIFY2(!html.contains(QLatin1StringView(fetching), Qt::CaseInsensitive), fetching);
 }
 
-void LocalPagesTest::suggestionsLinks()
+void LocalPagesTest::suggestionsLinks_data()
 {
-    const QString html =
-        suggestionsPageHtml(QStringLiteral("Pentagarm"),
-                            {QStringLiteral("Pentagram"), QStringLiteral("Pentagrams")}, {});
-    const QList<LocalCommandLink> commands = commandsOn(html);
-    QCOMPARE(commands.size(), 3);
-    QCOMPARE(commands[0].command, LocalCommand::ShowEntry);
-    QCOMPARE(commands[0].argument, u"Pentagram"_qs);
-    QCOMPARE(commands[1].argument, u"Pentagrams"_qs);
-    QCOMPARE(commands[2].command, LocalCommand::SearchWeb);
-    QCOMPARE(commands[2].argument, u"Pentagarm"_qs);
-    QVERIFY(html.contains(u"Search the web for \u201C<bdi>Pentagarm</bdi>\u201D"_qs));
+    QTest::addColumn<SuggestedKeywords>("keywords");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("entries"); // the ShowEntry links, in page order
+    QTest::addColumn<bool>("noneSimilar");
+
+    const QString begin = u"Keywords that begin with \u201C<bdi>Astral</bdi>\u201D"_qs;
+    const QString similar = u"Similar keywords"_qs;
+    QTest::newRow("both") << SuggestedKeywords{{"Astral body", "Astral plane"}, 0, {"Astrael"}}
+                          << QStringList{begin, similar}
+                          << QStringList{"Astral body", "Astral plane", "Astrael"} << false;
+    QTest::newRow("beginning, with more")
+        << SuggestedKeywords{{"Astral body"}, 12, {}} << QStringList{begin}
+        << QStringList{"Astral body"} << false;
+    QTest::newRow("similar only") << SuggestedKeywords{{}, 0, {"Astrael"}} << QStringList{similar}
+                                  << QStringList{"Astrael"} << false;
+    QTest::newRow("none") << SuggestedKeywords{} << QStringList{} << QStringList{} << true;
 }
 
-void LocalPagesTest::noSimilarKeyword()
+void LocalPagesTest::suggestionsLinks()
 {
-    const QString html = suggestionsPageHtml(QStringLiteral("zzz"), {}, {});
-    QVERIFY(html.contains(u"No keyword in the dictionary is similar to it."_qs));
-    const QList<LocalCommandLink> commands = commandsOn(html);
-    QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands[0].command, LocalCommand::SearchWeb);
+    QFETCH(SuggestedKeywords, keywords);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, noneSimilar);
+
+    const QString html = suggestionsPageHtml(QStringLiteral("Astral"), keywords, {});
+    QStringList shownHeadings;
+    static const QRegularExpression h2(QStringLiteral("<h2>(.*?)</h2>"));
+    for (const auto& match : h2.globalMatch(html))
+        shownHeadings.append(match.captured(1));
+    QCOMPARE(shownHeadings, headings);
+    QCOMPARE(html.contains(u"No keyword in the dictionary is similar to it."_qs), noneSimilar);
+    QCOMPARE(html.contains(u"and 12 more"_qs), keywords.moreBeginning == 12);
+
+    QList<LocalCommandLink> commands = commandsOn(html);
+    QVERIFY(!commands.isEmpty());
+    const LocalCommandLink webSearch = commands.takeLast();
+    QCOMPARE(webSearch.command, LocalCommand::SearchWeb);
+    QCOMPARE(webSearch.argument, u"Astral"_qs);
+    QStringList shownEntries;
+    for (const LocalCommandLink& command : commands) {
+        QCOMPARE(command.command, LocalCommand::ShowEntry);
+        shownEntries.append(command.argument);
+    }
+    QCOMPARE(shownEntries, entries);
+    QVERIFY(html.contains(u"Search the web for \u201C<bdi>Astral</bdi>\u201D"_qs));
 }
 
 void LocalPagesTest::failurePageLinks()
 {
     const QString address = QStringLiteral("http://127.0.0.1:9/entry?a=1&b=2");
-    const QString html = pageNotLoadedHtml(QStringLiteral("Tarot"), address, {});
+    const QString html = entryNotLoadedHtml(QStringLiteral("Tarot"), address, {});
+    QVERIFY(html.contains(u"The page of \u201C<bdi>Tarot</bdi>\u201D could not be loaded"_qs));
     QVERIFY(html.contains(u"http://127.0.0.1:9/entry?a=1&amp;b=2"_qs));
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 3);
@@ -191,10 +225,50 @@ void LocalPagesTest::failurePageLinks()
                                 "Search the Web for \u201C<bdi>Tarot</bdi>\u201D"})
         QVERIFY2(html.contains(QString::fromUtf8(caption)), caption);
 
+    // A page that is no entry has no keyword to search the web for.
+    const QString page = pageNotLoadedHtml(address, {});
+    QVERIFY(page.contains(u"<h1>This page could not be loaded</h1>"_qs));
+    const QList<LocalCommandLink> pageCommands = commandsOn(page);
+    QCOMPARE(pageCommands.size(), 2);
+    QCOMPARE(pageCommands[0].command, LocalCommand::TryAgain);
+    QCOMPARE(pageCommands[0].argument, address);
+    QCOMPARE(pageCommands[1].command, LocalCommand::OpenInBrowser);
+    QCOMPARE(pageCommands[1].argument, address);
+
     const QString none = noPageYetHtml(QStringLiteral("Tarot"), {});
     QVERIFY(none.contains(u"this dictionary has no page for it yet"_qs));
     QCOMPARE(commandsOn(none).size(), 1);
     QCOMPARE(commandsOn(none)[0].command, LocalCommand::SearchWeb);
+}
+
+void LocalPagesTest::addressShortenedInTheMiddle_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+
+    const QString start = u"http://h.example/"_qs;
+    QTest::newRow("short") << start + u"a"_qs << start + u"a"_qs;
+    QTest::newRow("120 characters, whole")
+        << start + QString(103, u'a') << start + QString(103, u'a');
+    QTest::newRow("121 characters, cut")
+        << start + QString(44, u'a') + QString(60, u'z')
+        << start + QString(43, u'a') + u"\u2026"_qs + QString(59, u'z');
+    // A character outside the basic plane, where a cut would fall, goes whole.
+    const QString clef = u"\U0001D11E"_qs;
+    QTest::newRow("no half character")
+        << start + QString(42, u'a') + clef + QString(200, u'z')
+        << start + QString(42, u'a') + u"\u2026"_qs + QString(59, u'z');
+}
+
+void LocalPagesTest::addressShortenedInTheMiddle()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    QCOMPARE(shortenedInTheMiddle(address, 120), shown);
+    const QString html = pageNotLoadedHtml(address, {});
+    QVERIFY2(html.contains(u"<bdi>"_qs + htmlEscaped(shown) + u"</bdi>"_qs), qPrintable(html));
+    // The links keep the whole address.
+    QCOMPARE(commandsOn(html).at(0).argument, address);
 }
 
 void LocalPagesTest::startPage()
@@ -213,6 +287,14 @@ void LocalPagesTest::startPage()
     QCOMPARE(commands[0].argument, kFacts.makerSite);
     // Sizes are relative, so the page follows the zoom.
     QVERIFY(!html.contains(u"px"_qs));
+
+    // The help page is the same help without the maker's site.
+    const QString help = helpPageHtml(u"Lexivane"_qs, u"1.75"_qs, dark);
+    QString sections = html.mid(html.indexOf(u"<h2>"_qs));
+    sections.truncate(sections.indexOf(u"\n</body>"_qs));
+    QVERIFY(help.contains(u"<h1>Lexivane 1.75 Help</h1>"_qs + sections));
+    QVERIFY(!help.contains(u"maker"_qs));
+    QVERIFY(commandsOn(help).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LocalPagesTest)

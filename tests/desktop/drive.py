@@ -21,8 +21,9 @@ import time
 import pyatspi
 
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
-VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Pages Fill the Window",
-             "Keep History", "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
+VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Enter Shows the Entry",
+             "Pages Fill the Window", "Keep History", "Zoom In", "Zoom Out", "Actual Size",
+             "Find in Page..."]
 TIMEOUT = 30
 
 

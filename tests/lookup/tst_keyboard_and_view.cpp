@@ -2,6 +2,7 @@
 #include "browser/BrowserWindows.h"
 #include "browser/PaneContextMenu.h"
 #include "browser/WebEngineTestMain.h"
+#include "lookup/DisplayCommand.h"
 #include "lookup/LookupCommands.h"
 #include "lookup/TypingFilter.h"
 #include "mainwindow/MainWindow.h"
@@ -20,9 +21,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <optional>
 
@@ -132,6 +135,10 @@ private Q_SLOTS:
     void showEntryOnSelection();
     void pagesFillTheWindow_data();
     void pagesFillTheWindow();
+    void enterShowsTheEntry_data();
+    void enterShowsTheEntry();
+    void windowKeys_data();
+    void windowKeys();
     void viewMenuSitsBetweenFileAndHelp();
     void zoomKeysWorkOnTheActivePane_data();
     void zoomKeysWorkOnTheActivePane();
@@ -196,6 +203,10 @@ void KeyboardAndViewTest::keyTable_data()
         << "box" << "ta" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << all << "";
     QTest::newRow("Escape in an empty box: nothing")
         << "box" << "" << true << int(Qt::Key_Escape) << none << "box" << "" << "" << -1 << 0 << "";
+    QTest::newRow("a letter in the list: added to the box, focused")
+        << "list" << "ta" << false << int(Qt::Key_R) << none << "box" << "tar" << "" << 2 << -1 << "";
+    QTest::newRow("a blank in the list: added to the box")
+        << "list" << "ta" << false << int(Qt::Key_Space) << none << "box" << "ta " << "" << 2 << -1 << "";
     QTest::newRow("Enter in the box: still the search")
         << "box" << "ta" << false << int(Qt::Key_Return) << none << "box" << "ta" << "" << -1 << 2 << "";
     // clang-format on
@@ -361,6 +372,9 @@ void KeyboardAndViewTest::showEntryOnSelection_data()
                                << "/entry/astral";
     QTest::newRow("on, arrow") << true << "arrow"
                                << "/entry/aura";
+    // Only where the selection rests is loaded, not the keyword passed on the way.
+    QTest::newRow("on, two arrows in a row") << true << "arrows"
+                                             << "/entry/sigil";
     QTest::newRow("on, Down from the box") << true << "box"
                                            << "/entry/tarot";
     QTest::newRow("on, keyword without an entry") << true << "no entry"
@@ -376,13 +390,16 @@ void KeyboardAndViewTest::showEntryOnSelection()
     Program p;
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
     p.ui().searchBox->setText("typed");
-    if (how == "arrow")
+    if (how.startsWith("arrow"))
         p.clickRow(2);
     p.action("showEntryOnSelectionAction")->setChecked(on);
 
     if (how == "click") {
         p.clickRow(2);
     } else if (how == "arrow") {
+        QTest::keyClick(p.ui().keywordList, Qt::Key_Down);
+    } else if (how == "arrows") {
+        QTest::keyClick(p.ui().keywordList, Qt::Key_Down);
         QTest::keyClick(p.ui().keywordList, Qt::Key_Down);
     } else if (how == "box") {
         p.ui().searchBox->setFocus();
@@ -397,6 +414,9 @@ void KeyboardAndViewTest::showEntryOnSelection()
         QCOMPARE(p.entryRequests(), QStringList{});
         QCOMPARE(p.homePath(), "/maker");
     } else {
+        // Not at once: the selection may be on its way through the list.
+        QTest::qWait(int(DisplayCommand::kSelectionRest.count()) / 2);
+        QCOMPARE(p.entryRequests(), QStringList{});
         QTRY_COMPARE_WITH_TIMEOUT(p.entryRequests(), QStringList{entry}, kWebTimeoutMs);
         QCOMPARE(p.homePath(), entry);
     }
@@ -449,14 +469,149 @@ void KeyboardAndViewTest::pagesFillTheWindow()
 
     if (!on)
         return;
-    // Turned off again, each window goes back to its own rule.
-    p.action("pagesFillWindowAction")->setChecked(false);
-    const HomeLayout home = homeLayout(p.mainWindow().hostDimensions());
-    QTRY_COMPARE(homeFrame->size(), QSize(px(home.windowWidth), px(home.windowHeight)));
-    const SearchWindowLayout searchLayout = searchWindowLayout(p.mainWindow().hostDimensions());
-    QTRY_COMPARE(searchFrame->geometry(),
-                 QRect(px(searchLayout.left), px(searchLayout.top), px(searchLayout.windowWidth),
-                       px(searchLayout.windowHeight)));
+    // Turned off again, each window goes back to its own rule for the size of the
+    // moment, cut where it would reach past the child area: nothing hides behind
+    // the bands, the panes' last lines and scroll bars included.
+    for (const QSize size : {QSize(1000, 700), QSize(1300, 900), QSize(760, 520)}) {
+        p.mainWindow().resize(size);
+        QTRY_COMPARE(p.mainWindow().size(), size);
+        p.action("pagesFillWindowAction")->setChecked(true);
+        p.action("pagesFillWindowAction")->setChecked(false);
+        const HostDimensions host = p.mainWindow().hostDimensions();
+        const HomeLayout home = homeLayout(host);
+        QTRY_COMPARE(homeFrame->geometry(),
+                     QRect(0, 0, qMin(px(home.windowWidth), area->width()), area->height()));
+        const SearchWindowLayout rule = searchWindowLayout(host);
+        const QRect searchRule(px(rule.left), px(rule.top), px(rule.windowWidth),
+                               px(rule.windowHeight));
+        QCOMPARE(searchFrame->geometry().topLeft(), searchRule.topLeft());
+        QCOMPARE(searchFrame->geometry().right(), qMin(searchRule.right(), area->width() - 1));
+        QCOMPARE(searchFrame->geometry().bottom(), area->height() - 1);
+        for (QWidget* window : {static_cast<QWidget*>(&p.home()), static_cast<QWidget*>(search)}) {
+            QWebEngineView& pane = paneOf(*window);
+            QVERIFY(window->rect().contains(pane.geometry()));
+            const QPoint bottomRight = pane.mapTo(area, pane.rect().bottomRight());
+            QVERIFY(bottomRight.x() < area->width() && bottomRight.y() < area->height());
+        }
+    }
+}
+
+void KeyboardAndViewTest::enterShowsTheEntry_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("off: the list alone") << false << "tarot"
+                                         << "";
+    QTest::newRow("on: the listed keyword that is the term") << true << " TAROT "
+                                                             << "/entry/tarot";
+    QTest::newRow("on: no listed keyword is the term") << true << "ta"
+                                                       << "";
+}
+
+void KeyboardAndViewTest::enterShowsTheEntry()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+
+    Program p;
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    p.action("enterShowsEntryAction")->setChecked(on);
+    // Kept with the other View choices.
+    QCOMPARE(loadPreferences(p.context.applicationName).enterShowsEntry, on);
+    QTest::keyClicks(p.ui().searchBox, typed);
+    QTest::keyClick(p.ui().searchBox, Qt::Key_Return);
+
+    QCOMPARE(p.listed().isEmpty(), false);
+    for (const QString& listed : p.listed())
+        QVERIFY(listed.startsWith(typed.trimmed(), Qt::CaseInsensitive));
+    if (entry.isEmpty()) {
+        QTest::qWait(300);
+        QCOMPARE(p.entryRequests(), QStringList{});
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), entry, kWebTimeoutMs);
+    }
+    QCOMPARE(p.ui().searchBox->text(), typed);
+    QVERIFY(p.desktop.messages.isEmpty());
+}
+
+void KeyboardAndViewTest::windowKeys_data()
+{
+    QTest::addColumn<QString>("front"); // the child window in front: home or search
+    QTest::addColumn<QString>("focus"); // box, list or pane
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+
+    QTest::newRow("F5 in the pane: the page again")
+        << "home"
+        << "pane" << QKeySequence(Qt::Key_F5) << "reload";
+    QTest::newRow("Ctrl+R in the box: the page again")
+        << "home"
+        << "box" << QKeySequence(Qt::CTRL | Qt::Key_R) << "reload";
+    QTest::newRow("Ctrl+W in the pane: the window closes")
+        << "home"
+        << "pane" << QKeySequence(Qt::CTRL | Qt::Key_W) << "closed";
+    QTest::newRow("Ctrl+F4 in the list: the web search in front closes")
+        << "search"
+        << "list" << QKeySequence(Qt::CTRL | Qt::Key_F4) << "closed";
+    QTest::newRow("F1 in the list: the help page in front")
+        << "search"
+        << "list" << QKeySequence(Qt::Key_F1) << "help";
+}
+
+void KeyboardAndViewTest::windowKeys()
+{
+    QFETCH(QString, front);
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+
+    Program p;
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    QPointer<QWidget> frontFrame = p.home().parentWidget();
+    if (front == "search") {
+        p.window->browsers.openWebSearch("tarot");
+        frontFrame = p.window->browsers.webSearch()->parentWidget();
+    }
+    if (focus == "pane")
+        p.homePane().setFocus();
+    else if (focus == "list")
+        p.selectRow(1);
+    else
+        p.ui().searchBox->setFocus();
+    QTRY_COMPARE(focusPlace(p), focus);
+    const auto makerLoads = [&p] {
+        return p.server.requestsFor("/maker").size();
+    };
+    const qsizetype loadsBefore = makerLoads();
+
+    QTest::keySequence(focused(), keys);
+
+    if (effect == "reload") {
+        QTRY_COMPARE_WITH_TIMEOUT(makerLoads(), loadsBefore + 1, kWebTimeoutMs);
+    } else if (effect == "closed") {
+        QTRY_VERIFY(!frontFrame);
+        QCOMPARE(p.ui().childArea->subWindowList().size(), front == "search" ? 1 : 0);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Lexivane Help"), kWebTimeoutMs);
+        QCOMPARE(p.ui().childArea->currentSubWindow(), p.home().parentWidget());
+        const QString text = paneText(p.homePane());
+        for (const char* expected : {"How to search", "F5 or Ctrl+R", "Enter Shows the Entry"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+    }
+    QVERIFY(p.desktop.messages.isEmpty());
+
+    // The search box's clear button empties it and lists every keyword again.
+    p.ui().searchBox->setText("ta");
+    p.ui().keywordListModel->clear();
+    auto* clear = p.ui().searchBox->findChild<QToolButton*>();
+    QVERIFY(clear);
+    QTRY_VERIFY(clear->isVisible());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(p.ui().searchBox->text(), "");
+    QCOMPARE(p.listed().size(), kKeys.size() + 1);
 }
 
 void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
@@ -476,8 +631,9 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           : QString()));
     }
     QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                                 "Pages &Fill the Window [0]", "Keep &History [1]", "Zoom &In",
-                                 "Zoom &Out", "&Actual Size", "&Find in Page..."}));
+                                 "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
+                                 "Keep &History [1]", "Zoom &In", "Zoom &Out", "&Actual Size",
+                                 "&Find in Page..."}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()
@@ -641,6 +797,10 @@ void KeyboardAndViewTest::rightClickOnAPaneOffersTheActions()
 {
     QCOMPARE(webSearchCaption("black mirror"), "Search the Web for \u201Cblack mirror\u201D");
     QCOMPARE(webSearchCaption("Tom & Jerry"), "Search the Web for \u201CTom && Jerry\u201D");
+    // A selection with quotation marks of its own does not show them doubled.
+    QCOMPARE(webSearchCaption("\u201CTarot\u201D"), "Search the Web for \u201CTarot\u201D");
+    QCOMPARE(webSearchCaption(" \"black mirror\" "), "Search the Web for \u201Cblack mirror\u201D");
+    QCOMPARE(webSearchCaption("\u00ABSabbat\u00BB"), "Search the Web for \u201CSabbat\u201D");
     QCOMPARE(webSearchCaption(QString(40, 'a')),
              "Search the Web for \u201C" + QString(30, 'a') + "\u2026\u201D");
 

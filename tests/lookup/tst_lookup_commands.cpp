@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTcpServer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWebEngineView>
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void suggestionsAfterNotFound_data();
     void suggestionsAfterNotFound();
     void httpErrorPageIsShownAsSent();
+    void entryWhoseServerIsDownNamesItsKeyword();
 };
 
 void LookupCommandsTest::searchButtonAndEnter_data()
@@ -337,17 +339,27 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << false << "Exact"
         << ""
         << "2" << 0 << "" << QStringList{kEmptyTerm} << maker << false << "";
-    QTest::newRow("double click, empty box: the selected entry")
+    // Each of two keys equal but for letter case shows its own record's page.
+    QTest::newRow("double click, empty box: the selected row's own entry")
         << true << "Exact"
-        << "" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-upper" << false
+        << "" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-lower" << false
+        << kServer + "/entry/tarot-lower";
+    QTest::newRow("double click, the first of a case pair: its own entry")
+        << true << "Exact"
+        << "x" << all << 0 << "Tarot" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     QTest::newRow("display: the selection decides, not the typed text")
         << false << "Exact"
         << "tar" << all << 2 << "Tarot Cards" << QStringList{} << "/entry/cards" << false
         << kServer + "/entry/cards";
-    QTest::newRow("display: any case, the first record wins")
+    QTest::newRow("display: the second of a case pair, its own entry")
         << false << "WildCard"
-        << "x" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-upper" << false
+        << "x" << all << 1 << "tarot" << QStringList{} << "/entry/tarot-lower" << false
+        << kServer + "/entry/tarot-lower";
+    // With nothing selected the box's text decides: any case, the first record wins.
+    QTest::newRow("display, nothing selected: the first record of the term")
+        << false << "Exact"
+        << "TAROT" << all << -1 << "TAROT" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     QTest::newRow("display, blanks: not taken for empty")
         << false << "Exact"
@@ -585,18 +597,22 @@ void LookupCommandsTest::suggestionsAfterNotFound_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("listBefore"); // see Program::setList
     QTest::addColumn<QString>("term");       // as the page names it
-    QTest::addColumn<QStringList>("similar");
-    // After choosing the first similar keyword: the list and the entry shown.
+    // The page's lines between its heading and the web search.
+    QTest::addColumn<QStringList>("offered");
+    // After choosing the first keyword offered (as the dictionary holds it, the
+    // first of the list it brings): the list and the entry shown.
     QTest::addColumn<QStringList>("chosenList");
     QTest::addColumn<QString>("chosenEntry");
 
+    const QString none = "No keyword in the dictionary is similar to it.";
+    const QString similar = "Similar keywords";
     // Two keys that fold alike are offered once, the first in record order.
     QTest::newRow("Search button, Exact: swapped letters")
         << "button"
         << "Exact"
         << " Pentagarm "
         << "all"
-        << "Pentagarm" << QStringList{"Pentagram"} << QStringList{"Pentagram", "pentagram"}
+        << "Pentagarm" << QStringList{similar, "Pentagram"} << QStringList{"Pentagram", "pentagram"}
         << "/entry/pentagram";
     // Ranked by distance; the pattern without its asterisks is the term.
     QTest::newRow("Enter, WildCard: pattern without asterisks")
@@ -604,25 +620,39 @@ void LookupCommandsTest::suggestionsAfterNotFound_data()
         << "WildCard"
         << "*Tarrot*"
         << "all"
-        << "Tarrot" << QStringList{"Tarot", "Taro"} << QStringList{"Tarot"} << "/entry/tarot";
+        << "Tarrot" << QStringList{similar, "Tarot", "Taro"} << QStringList{"Tarot"}
+        << "/entry/tarot";
     // A key with blanks before it is listed and shown by its own text.
-    QTest::newRow("Display, empty list")
-        << "display"
-        << "Exact"
-        << " leadin "
-        << "none"
-        << "leadin" << QStringList{"  Leading"} << QStringList{"  Leading"} << "/entry/leading";
+    QTest::newRow("Display, empty list") << "display"
+                                         << "Exact"
+                                         << " leadin "
+                                         << "none"
+                                         << "leadin" << QStringList{similar, "Leading"}
+                                         << QStringList{"  Leading"} << "/entry/leading";
+    // What Enter listed for the term is offered first; a similar keyword among
+    // them is not offered twice.
     QTest::newRow("Display, no record of the term")
         << "display"
         << "Exact"
         << "Pentacl"
-        << "0"
-        << "Pentacl" << QStringList{"Pentacle"} << QStringList{"Pentacle"} << "/entry/pentacle";
-    QTest::newRow("Search button, nothing similar") << "button"
-                                                    << "Exact"
-                                                    << "zz"
-                                                    << "all"
-                                                    << "zz" << QStringList{} << QStringList{} << "";
+        << "2"
+        << "Pentacl" << QStringList{"Keywords that begin with \u201CPentacl\u201D", "Pentacle"}
+        << QStringList{"Pentacle"} << "/entry/pentacle";
+    QTest::newRow("Display, nothing selected after a prefix list")
+        << "display"
+        << "Exact"
+        << "astral"
+        << "6,7"
+        << "astral"
+        << QStringList{"Keywords that begin with \u201Castral\u201D", "Astral body", "Astral plane",
+                       similar, "Astrel"}
+        << QStringList{"Astral body"} << "/entry/astral-body";
+    QTest::newRow("Search button, nothing similar")
+        << "button"
+        << "Exact"
+        << "zz"
+        << "all"
+        << "zz" << QStringList{none} << QStringList{} << "";
 }
 
 void LookupCommandsTest::suggestionsAfterNotFound()
@@ -632,7 +662,7 @@ void LookupCommandsTest::suggestionsAfterNotFound()
     QFETCH(QString, typed);
     QFETCH(QString, listBefore);
     QFETCH(QString, term);
-    QFETCH(QStringList, similar);
+    QFETCH(QStringList, offered);
     QFETCH(QStringList, chosenList);
     QFETCH(QString, chosenEntry);
 
@@ -643,6 +673,9 @@ void LookupCommandsTest::suggestionsAfterNotFound()
         {"Tarot", "/entry/tarot"},
         {"Taro", "/entry/taro"},
         {"  Leading", "/entry/leading"},
+        {"Astral body", "/entry/astral-body"},
+        {"Astral plane", "/entry/astral-plane"},
+        {"Astrel", "/entry/astrel"},
     });
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
     QTest::mouseClick(p.option(mode), Qt::LeftButton);
@@ -669,16 +702,7 @@ void LookupCommandsTest::suggestionsAfterNotFound()
         line = line.trimmed();
     QCOMPARE(lines.value(0), quoted + " was not found in the dictionary");
     QCOMPARE(lines.last(), "Search the web for " + quoted);
-    QStringList shown;
-    if (similar.isEmpty()) {
-        QCOMPARE(lines.mid(1, lines.size() - 2),
-                 QStringList{"No keyword in the dictionary is similar to it."});
-    } else {
-        QCOMPARE(lines.value(1), "Similar keywords");
-        for (const QString& keyword : similar)
-            shown.append(keyword.trimmed());
-        QCOMPARE(lines.mid(2, lines.size() - 3), shown);
-    }
+    QCOMPARE(lines.mid(1, lines.size() - 2), offered);
 
     // The web search: a new window for the term, in front.
     WebSearchWindow* earlier = p.window->browsers.webSearch();
@@ -687,12 +711,14 @@ void LookupCommandsTest::suggestionsAfterNotFound()
     QCOMPARE(p.window->browsers.webSearch()->pendingQuery(), term);
     QVERIFY(p.webSearchShown());
     QVERIFY(!p.homeInFront());
-    if (similar.isEmpty())
+    if (chosenList.isEmpty())
         return;
 
-    // The first similar keyword: into the box, listed, its entry shown.
-    followLink(p.homePane(), similar.first());
-    QTRY_COMPARE_WITH_TIMEOUT(p.window->ui.searchBox->text(), similar.first(), kWebTimeoutMs);
+    // The first keyword offered, which heads the list it brings: into the box,
+    // listed, its entry shown.
+    const QString chosen = chosenList.first();
+    followLink(p.homePane(), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(p.window->ui.searchBox->text(), chosen, kWebTimeoutMs);
     QCOMPARE(p.listed(), chosenList);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page " + chosenEntry, kWebTimeoutMs);
     QVERIFY(p.homeInFront());
@@ -718,6 +744,27 @@ void LookupCommandsTest::httpErrorPageIsShownAsSent()
     QCOMPARE(p.homePane().url().toString(), p.server.address("/missing"));
     QCOMPARE(p.homePane().title(), "Server's own 404");
     QVERIFY(paneText(p.homePane()).contains("No such entry here."));
+    QCOMPARE(p.desktop.messageTexts(), QStringList());
+}
+
+void LookupCommandsTest::entryWhoseServerIsDownNamesItsKeyword()
+{
+    // A loopback port that was free a moment ago: nothing answers there.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString dead = QString("http://127.0.0.1:%1/dead.html").arg(closed.serverPort());
+    closed.close();
+    Program p(Records{{"Tarot", "/entry/tarot"}, {"tarot", dead}});
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    p.clickRow(1);
+    QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Page not loaded"), kWebTimeoutMs);
+    const QStringList lines = paneText(p.homePane()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "The page of \u201Ctarot\u201D could not be loaded");
+    QCOMPARE(lines.value(1), "Its address: " + dead);
+    QCOMPARE(lines.mid(2), (QStringList{"Try Again", "Open in Default Browser",
+                                        "Search the Web for \u201Ctarot\u201D"}));
     QCOMPARE(p.desktop.messageTexts(), QStringList());
 }
 

@@ -94,7 +94,9 @@ void LookupRuleTest::lookUp_data()
     QTest::addColumn<int>("selected");
     // "records", "empty" or "unreadable" (an empty view from a file that failed).
     QTest::addColumn<QString>("dictionary");
-    QTest::addColumn<bool>("showOnSelection");
+    // The trigger's View choice: Show Entry on Selection for a change of the
+    // selection, Enter Shows the Entry for Enter and Search.
+    QTest::addColumn<bool>("preferenceOn");
     QTest::addColumn<QString>("outcome");
 
     const auto S = LookupTrigger::SearchButton;
@@ -137,6 +139,18 @@ void LookupRuleTest::lookUp_data()
         << E << X << "   " << 2 << -1 << r << false << "list 0,1,2,3,4,5,6; front";
     QTest::newRow("enter: web mode, even empty") << E << G << "" << 2 << -1 << r << false << "web ";
     QTest::newRow("enter: found") << E << X << "rune" << 7 << -1 << r << false << "list 6; front";
+    QTest::newRow("enter shows the entry: a listed keyword is the term")
+        << E << X << " TAROT " << 7 << -1 << r << true
+        << "list 0,1,2; entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("enter shows the entry: none is the term, the list alone")
+        << E << X << "tar" << 7 << -1 << r << true << "list 0,1,2; front";
+    QTest::newRow("enter shows the entry: wildcard, the term without asterisks")
+        << E << W << "*rune*" << 7 << -1 << r << true
+        << "list 6; entry 6; front; home http://x/rune";
+    QTest::newRow("enter shows the entry: the equal key is not listed")
+        << E << X << "leading" << 7 << -1 << r << true << "list none; not found leading";
+    QTest::newRow("search shows the entry instead of handing the text over")
+        << S << X << "rune" << 7 << -1 << r << true << "list 6; entry 6; front; home http://x/rune";
     QTest::newRow("enter: empty dictionary clears the list")
         << E << X << "tarot" << 3 << -1 << "empty" << false << "clear; not found tarot";
 
@@ -151,9 +165,12 @@ void LookupRuleTest::lookUp_data()
     QTest::newRow("display: the selection decides, not the typed text")
         << D << W << "tar" << 7 << 2 << r << false
         << "box Tarot Cards; entry 2; front; home http://x/cards";
-    QTest::newRow("display: a selected twin shows the first record of its key")
+    QTest::newRow("display: each of a case pair shows its own record")
         << D << X << "x" << 7 << 1 << r << false
-        << "box tarot; entry 0; front; home http://x/tarot-upper";
+        << "box tarot; entry 1; front; home http://x/tarot";
+    QTest::newRow("display: the first of the pair, its own")
+        << D << X << "x" << 7 << 0 << r << false
+        << "box Tarot; entry 0; front; home http://x/tarot-upper";
     QTest::newRow("display: a key with blanks before it is found by its text")
         << D << X << "leading" << 7 << -1 << r << false << "entry 3; front; home http://x/leading";
     QTest::newRow("display: selected key with blanks before it")
@@ -176,6 +193,9 @@ void LookupRuleTest::lookUp_data()
         << C << G << "x" << 7 << 6 << r << false << "box Rune; entry 6; front; home http://x/rune";
     QTest::newRow("double click: the trimmed text, not lowered, is handed over")
         << C << X << " Zz " << 2 << -1 << r << false << "not found Zz; home Zz";
+    QTest::newRow("double click: the second of a case pair, its own record")
+        << C << X << "x" << 7 << 1 << r << false
+        << "box tarot; entry 1; front; home http://x/tarot";
     QTest::newRow("double click: empty list") << C << X << "tarot" << 0 << -1 << r << false
                                               << "not found tarot; home http://x/tarot-upper";
 
@@ -183,8 +203,8 @@ void LookupRuleTest::lookUp_data()
     QTest::newRow("selection: preference off") << L << X << "" << 7 << 2 << r << false << "";
     QTest::newRow("selection: its entry, the box as it is")
         << L << X << "" << 7 << 2 << r << true << "entry 2; front; home http://x/cards";
-    QTest::newRow("selection: a twin shows the first record of its key")
-        << L << X << "" << 7 << 1 << r << true << "entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("selection: the second of a case pair, its own record")
+        << L << X << "" << 7 << 1 << r << true << "entry 1; front; home http://x/tarot";
     QTest::newRow("selection: no page, no word") << L << X << "" << 7 << 4 << r << true << "";
     QTest::newRow("selection: null link, no word") << L << X << "" << 7 << 5 << r << true << "";
 
@@ -210,7 +230,7 @@ void LookupRuleTest::lookUp()
     QFETCH(int, listed);
     QFETCH(int, selected);
     QFETCH(QString, dictionary);
-    QFETCH(bool, showOnSelection);
+    QFETCH(bool, preferenceOn);
     QFETCH(QString, outcome);
 
     const DictionaryView view = viewOf(dictionary == "records" ? kRecords : decltype(kRecords){});
@@ -222,7 +242,8 @@ void LookupRuleTest::lookUp()
     if (selected >= 0)
         request.selected = SelectedKeyword{selected, view.snapshot->key(selected)};
     request.dictionaryUnreadable = dictionary == "unreadable";
-    request.showEntryOnSelection = showOnSelection;
+    request.showEntryOnSelection = preferenceOn && trigger == LookupTrigger::Selection;
+    request.enterShowsEntry = preferenceOn && trigger != LookupTrigger::Selection;
 
     QCOMPARE(describe(lexivane::lookUp(request, view)), outcome);
 }

@@ -1,6 +1,7 @@
 #include "KeyMatcher.h"
 #include "lookup/LookupDictionary.h"
 #include "lookup/MatchingRules.h"
+#include "lookup/NotFoundSuggestions.h"
 #include "lookup/SimilarKeys.h"
 #include "support/Fixtures.h"
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void similar();
     void similarKeepsTheTenBest();
     void similarAgreesWithPlainRule();
+    void suggestionsAfterNotFound_data();
+    void suggestionsAfterNotFound();
 };
 
 void MatchingTest::exactMode_data()
@@ -376,6 +379,42 @@ void MatchingTest::similarAgreesWithPlainRule()
         }
         QCOMPARE(streamed.best(), expected);
     }
+}
+
+void MatchingTest::suggestionsAfterNotFound_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QStringList>("beginning");
+    QTest::addColumn<int>("beginningCount");
+    QTest::addColumn<QStringList>("similar");
+
+    QStringList many;
+    for (char c = 'a'; c < 'a' + 12; ++c)
+        many.append(QStringLiteral("Astral %1").arg(QChar(c)));
+    QTest::newRow("beginning, the similar ones among them")
+        << kSimilarKeys << "taro" << QStringList{"Tarot", "tarot", "Taro"} << 3 << QStringList{};
+    QTest::newRow("similar ones not listed yet follow")
+        << kSimilarKeys << "SIGIL" << QStringList{"Sigil", "Sigils"} << 2 << QStringList{"Vigil"};
+    QTest::newRow("only similar") << kSimilarKeys << "Pentagarm" << QStringList{} << 0
+                                  << QStringList{"Pentagram", "Pentagrams"};
+    QTest::newRow("ten named, all counted")
+        << many << "astral" << many.mid(0, 10) << 12 << QStringList{};
+    QTest::newRow("nothing") << kSimilarKeys << "zzzzzz" << QStringList{} << 0 << QStringList{};
+    QTest::newRow("empty term") << kSimilarKeys << "" << QStringList{} << 0 << QStringList{};
+}
+
+void MatchingTest::suggestionsAfterNotFound()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, term);
+    QFETCH(QStringList, beginning);
+    QFETCH(int, beginningCount);
+    QFETCH(QStringList, similar);
+    const NotFoundSuggestions suggestions = notFoundSuggestions(LoweredKeys::from(keys), term);
+    QCOMPARE(keysAt(keys, suggestions.beginning), beginning);
+    QCOMPARE(suggestions.beginningCount, beginningCount);
+    QCOMPARE(keysAt(keys, suggestions.similar), similar);
 }
 
 QTEST_GUILESS_MAIN(MatchingTest)

@@ -485,6 +485,7 @@ void OutreachWindowsTest::leavingTheMainWindow()
 
     MainWindowFixture f;
     QPointer<QMdiSubWindow> child = f.ui.childArea->addSubWindow(new QWidget);
+    f.mainWindow.move(130, 90);
     f.mainWindow.show();
     child->show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.mainWindow));
@@ -503,6 +504,10 @@ void OutreachWindowsTest::leavingTheMainWindow()
     QVERIFY(!child || child->isHidden());
     QVERIFY(farewell->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(farewell->testAttribute(Qt::WA_ShowWithoutActivating));
+    // Centred over the main window it replaces.
+    const QPoint offCentre = farewell->geometry().center() - f.mainWindow.geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 1,
+             qPrintable(QString("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     QVERIFY(ReferAFriendWindow::appeals().contains(
         controlNamed<QLabel>(*farewell, "appealLabel")->text()));
     QCOMPARE(f.desktop.endRequests, 0);

@@ -183,7 +183,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(loadPreferences(name), Preferences{});
     SettingsStore(name).write("Duration", "5/6/26");
 
-    const Preferences chosen{true, false, true, 1.25, false};
+    const Preferences chosen{true, false, true, 1.25, false, true};
     savePreferences(name, chosen);
     QCOMPARE(loadPreferences(name), chosen);
     // The shifted section is left as it was.
@@ -198,6 +198,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(raw.value("PagesFillWindow").toString(), "true");
     QCOMPARE(raw.value("ZoomFactor").toString(), "1.25");
     QCOMPARE(raw.value("KeepHistory").toString(), "false");
+    QCOMPARE(raw.value("EnterShowsEntry").toString(), "true");
 
     savePreferences(name, Preferences{});
     QCOMPARE(loadPreferences(name), Preferences{});

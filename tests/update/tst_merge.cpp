@@ -3,6 +3,7 @@
 #include "store/DictionaryPath.h"
 #include "store/DictionaryReader.h"
 #include "update/MergeUpdateFile.h"
+#include "update/UpdateMessages.h"
 
 #include <QDir>
 #include <latch>
@@ -224,39 +225,42 @@ void MergeTest::refusesFilesThatAreNoUpdate_data()
     QTest::addColumn<QStringList>("sql");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("detail"); // the message's line after the wrong-file text
 
     const QByteArray key = kDictionaryPassword;
     const QString row = "INSERT INTO occult VALUES ('Rune', 'http://x/rune', 'astro')";
     QTest::newRow("missing file") << UpdateFile::Missing << QStringList() << key
-                                  << Kind::NothingToUpdate;
+                                  << Kind::NothingToUpdate << "";
     QTest::newRow("not a database")
-        << UpdateFile::PlainText << QStringList() << key << Kind::NothingToUpdate;
+        << UpdateFile::PlainText << QStringList() << key << Kind::NothingToUpdate << "";
     QTest::newRow("another password")
         << UpdateFile::Sql << QStringList{"CREATE TABLE occult (Key, Link, Names)", row}
-        << QByteArray("not the password") << Kind::NothingToUpdate;
+        << QByteArray("not the password") << Kind::NothingToUpdate << "";
     QTest::newRow("no occult table")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE words (Key, Link, Names)",
                        "INSERT INTO words VALUES ('Rune', 'http://x/rune', 'astro')"}
-        << key << Kind::NothingToUpdate;
+        << key << Kind::NothingToUpdate << "";
     QTest::newRow("occult is a view")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE t (Key, Link, Names)",
                        "INSERT INTO t VALUES ('Rune', 'http://x/rune', 'astro')",
                        "CREATE VIEW occult AS SELECT * FROM t"}
-        << key << Kind::NothingToUpdate;
+        << key << Kind::NothingToUpdate << "";
     QTest::newRow("empty table") << UpdateFile::Sql
                                  << QStringList{"CREATE TABLE occult (Key, Link, Names)"} << key
-                                 << Kind::NothingToUpdate;
+                                 << Kind::NothingToUpdate << "";
     QTest::newRow("no Names column")
         << UpdateFile::Sql
         << QStringList{"CREATE TABLE occult (Key, Link)",
                        "INSERT INTO occult VALUES ('Rune', 'http://x/rune')"}
-        << key << Kind::WrongFile;
-    QTest::newRow("no Link column") << UpdateFile::Sql
-                                    << QStringList{"CREATE TABLE occult (Key, Names)",
-                                                   "INSERT INTO occult VALUES ('Rune', 'astro')"}
-                                    << key << Kind::WrongFile;
+        << key << Kind::WrongFile
+        << "Record 1 (\u201CRune\u201D) does not have \u201Castro\u201D in Names.";
+    QTest::newRow("no Link column")
+        << UpdateFile::Sql
+        << QStringList{"CREATE TABLE occult (Key, Names)",
+                       "INSERT INTO occult VALUES ('Rune', 'astro')"}
+        << key << Kind::WrongFile << "The file cannot be an update: it has no Link column.";
 }
 
 void MergeTest::refusesFilesThatAreNoUpdate()
@@ -265,6 +269,7 @@ void MergeTest::refusesFilesThatAreNoUpdate()
     QFETCH(QStringList, sql);
     QFETCH(QByteArray, password);
     QFETCH(Kind, kind);
+    QFETCH(QString, detail);
 
     QTemporaryDir dir;
     const QString dictionaryPath = makeDictionary(dir, QStringList{"Tarot", "Aura"});
@@ -282,6 +287,8 @@ void MergeTest::refusesFilesThatAreNoUpdate()
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.added, 0);
     QCOMPARE(fileBytes(dictionaryPath), before);
+    if (kind == Kind::WrongFile)
+        QCOMPARE(updateOutcomeMessage(result).section(u'\r', 1), detail);
 }
 
 enum class Obstacle

@@ -98,7 +98,7 @@ void MergeToolTest::refusesWhatItCannotMerge_data()
     QTest::newRow("empty update") << QByteArray() << QStringList() << "nothing to update";
     QTest::newRow("wrong file") << QByteArray(
                                        "Rune\thttp://x/rune\tastro\nSigil\thttp://x/s\tcards\n")
-                                << QStringList() << "is the wrong file";
+                                << QStringList() << "is the wrong file: record 2 (\"Sigil\") lacks";
     QTest::newRow("too many arguments")
         << QByteArray("Rune\thttp://x/rune\tastro\n") << QStringList{"extra"} << "merge takes";
 }

@@ -21,6 +21,7 @@ namespace {
 const QString kDictionary = "Tarot\thttp://x/tarot\tcards\n"
                             "Aura\thttp://x/aura\tcards\n";
 const QString kUpdated = "Lexivane Successfully Updated\rPlease restart dictionary ";
+const QString kWrongFile = "This is the wrong file! Lookup online help";
 
 // The main window with the update command wired to its menu, on a fixture
 // dictionary, shown and active, the focus in the keyword list.
@@ -93,13 +94,24 @@ void UpdateCommandTest::runsTheUpdate_data()
     QTest::newRow("empty update") << "" << QStringList{"There is nothing to Update"} << false << "";
     QTest::newRow("wrong record second")
         << "Rune\thttp://x/rune\tastro\nSigil\thttp://x/sigil\tAstro\n"
-        << QStringList{"This is the wrong file! Lookup online help"} << false << "";
-    QTest::newRow("everything known") << "Tarot\thttp://x/tarot\tastro\n"
-                                      << QStringList{kUpdated} << true << "";
-    QTest::newRow("new records") << "Rune\thttp://x/rune\tastro\nAura "
-                                    "2\thttp://x/aura\tastro\nSigil\thttp://x/sigil\tastro\n"
-                                 << QStringList{kUpdated} << true
-                                 << "Rune\thttp://x/rune\tastro\nSigil\thttp://x/sigil\tastro\n";
+        << QStringList{kWrongFile +
+                       "\rRecord 2 (\u201CSigil\u201D) does not have \u201Castro\u201D "
+                       "in Names."}
+        << false << "";
+    QTest::newRow("wrong record without a key")
+        << "\\N\thttp://x/rune\t\n"
+        << QStringList{kWrongFile +
+                       "\rRecord 1 (no keyword) does not have \u201Castro\u201D in Names."}
+        << false << "";
+    QTest::newRow("everything known")
+        << "Tarot\thttp://x/tarot\tastro\n"
+        << QStringList{kUpdated + "\r0 keywords were added; 1 was already in the dictionary."}
+        << true << "";
+    QTest::newRow("new records")
+        << "Rune\thttp://x/rune\tastro\nAura "
+           "2\thttp://x/aura\tastro\nSigil\thttp://x/sigil\tastro\n"
+        << QStringList{kUpdated + "\r2 keywords were added; 1 was already in the dictionary."}
+        << true << "Rune\thttp://x/rune\tastro\nSigil\thttp://x/sigil\tastro\n";
 }
 
 void UpdateCommandTest::runsTheUpdate()
@@ -233,6 +245,9 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
         QCOMPARE(window.dictionary.path(), systemCopy);
         QCOMPARE(window.mainWindow.dictionary().path(), systemCopy);
     } else {
+        QCOMPARE(
+            window.desktop.messageTexts(),
+            QStringList{kUpdated + "\r1 keyword was added; 0 were already in the dictionary."});
         QCOMPARE(asText(readAllRecords(places.userCopy)),
                  QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
         // Lookups read the updated copy from now on, as after a restart.

@@ -1,0 +1,29 @@
+#include "NotFoundSuggestions.h"
+
+#include "MatchingRules.h"
+#include "SimilarKeys.h"
+
+#include <algorithm>
+
+namespace lexivane {
+
+NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& term)
+{
+    NotFoundSuggestions suggestions;
+    const QString prefix = exactTerm(term);
+    // Every keyword begins with nothing; naming ten of them would help no one.
+    if (!prefix.isEmpty()) {
+        std::vector<qsizetype> beginning = exactMatches(keys, prefix);
+        suggestions.beginningCount = qsizetype(beginning.size());
+        beginning.resize(std::min(beginning.size(), size_t(kMostBeginningShown)));
+        suggestions.beginning = std::move(beginning);
+    }
+    for (const qsizetype similar : similarKeys(keys, term)) {
+        if (std::find(suggestions.beginning.begin(), suggestions.beginning.end(), similar) ==
+            suggestions.beginning.end())
+            suggestions.similar.push_back(similar);
+    }
+    return suggestions;
+}
+
+} // namespace lexivane

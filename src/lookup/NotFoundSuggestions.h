@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace lexivane {
+
+class LoweredKeys;
+
+// At most this many of the keywords that begin with a term are named; the rest
+// are counted.
+constexpr qsizetype kMostBeginningShown = 10;
+
+// What the page after "Keyword not found" offers, as positions into the keys.
+struct NotFoundSuggestions
+{
+    // The first keywords that begin with the term, in record order, as Exact lists
+    // them, and how many begin with it in all.
+    std::vector<qsizetype> beginning;
+    qsizetype beginningCount = 0;
+    // The similar keywords not already among those, best first.
+    std::vector<qsizetype> similar;
+
+    bool isEmpty() const { return beginning.empty() && similar.empty(); }
+};
+
+// The suggestions for a term that was not found (the box's text trimmed, and for
+// WildCard without its asterisks).
+NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& term);
+
+} // namespace lexivane
