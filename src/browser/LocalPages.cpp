@@ -8,14 +8,19 @@ namespace lexivane {
 
 namespace {
 
-constexpr std::array<std::pair<LocalCommand, const char16_t*>, 4> kCommandNames{{
+constexpr std::array<std::pair<LocalCommand, const char16_t*>, 8> kCommandNames{{
     {LocalCommand::ShowEntry, u"show-entry"},
     {LocalCommand::SearchWeb, u"search-web"},
     {LocalCommand::TryAgain, u"try-again"},
     {LocalCommand::OpenInBrowser, u"open-in-browser"},
+    {LocalCommand::ShowSavedCopy, u"show-saved-copy"},
+    {LocalCommand::SearchSaved, u"search-saved"},
+    {LocalCommand::SaveAllEntries, u"save-all-entries"},
+    {LocalCommand::RemoveSavedCopies, u"remove-saved-copies"},
 }};
 
 const QString kTextItem = QStringLiteral("text");
+const QString kFromItem = QStringLiteral("from");
 
 // Typed or dictionary text inside running text: isolated, so that right-to-left
 // text keeps its own direction without turning the sentence around it.
@@ -24,10 +29,10 @@ QString isolated(const QString& text)
     return u"<bdi>" + htmlEscaped(text) + u"</bdi>";
 }
 
-QString link(LocalCommand command, const QString& argument, const QString& caption)
+QString link(LocalCommand command, const QString& argument, const QString& caption, int from = 0)
 {
-    return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument).toString()) + u"\">" +
-           caption + u"</a>";
+    return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument, from).toString()) +
+           u"\">" + caption + u"</a>";
 }
 
 QString quoted(const QString& text)
@@ -69,7 +74,7 @@ QString webSearchLink(const QString& term, const QString& captionStart)
 
 } // namespace
 
-QUrl localCommandAddress(LocalCommand command, const QString& argument)
+QUrl localCommandAddress(LocalCommand command, const QString& argument, int from)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(kLocalScheme));
@@ -80,8 +85,10 @@ QUrl localCommandAddress(LocalCommand command, const QString& argument)
             url.setPath(u'/' + QString::fromUtf16(name));
     }
     // Encoded in full: "+", "&", "=" and "#" in a keyword must come back as typed.
-    url.setQuery(kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument)),
-                 QUrl::StrictMode);
+    QString query = kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument));
+    if (from != 0)
+        query += u'&' + kFromItem + u'=' + QString::number(from);
+    url.setQuery(query, QUrl::StrictMode);
     return url;
 }
 
@@ -95,7 +102,14 @@ std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url)
             const QUrlQuery query(url);
             if (!query.hasQueryItem(kTextItem))
                 return std::nullopt;
-            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded)};
+            bool fromIsANumber = true;
+            const int from = query.hasQueryItem(kFromItem)
+                                 ? query.queryItemValue(kFromItem).toInt(&fromIsANumber)
+                                 : 0;
+            if (!fromIsANumber || from < 0)
+                return std::nullopt;
+            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded),
+                                    from};
         }
     }
     return std::nullopt;
@@ -127,6 +141,27 @@ QString htmlEscaped(QStringView text)
         }
     }
     return escaped;
+}
+
+QString localPage(const QString& title, const QString& body, const PageColours& colours)
+{
+    return page(title, body, colours);
+}
+
+QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+                         int from)
+{
+    return link(command, argument, caption, from);
+}
+
+QString quotedText(const QString& text)
+{
+    return quoted(text);
+}
+
+QString isolatedText(const QString& text)
+{
+    return isolated(text);
 }
 
 QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)

@@ -30,22 +30,43 @@ enum class LocalCommand
     // Load the address again in the pane that failed.
     TryAgain,
     // Hand the address to the default browser.
-    OpenInBrowser
+    OpenInBrowser,
+    // Show the saved copy of the address.
+    ShowSavedCopy,
+    // Search the saved entries for the text, from the match at position `from` on.
+    SearchSaved,
+    // Save every entry's page for offline reading (asks first).
+    SaveAllEntries,
+    // Remove every saved copy (asks first).
+    RemoveSavedCopies
 };
 
 struct LocalCommandLink
 {
     LocalCommand command;
     QString argument;
+    int from = 0;
 };
 
-// "lexivane:/show-entry?text=..." and the like; the text percent-encoded.
-QUrl localCommandAddress(LocalCommand command, const QString& argument);
+// "lexivane:/show-entry?text=..." and the like; the text percent-encoded, and a
+// position other than 0 as "&from=N".
+QUrl localCommandAddress(LocalCommand command, const QString& argument, int from = 0);
 // The command a lexivane: address stands for; nullopt for anything else.
 std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);
 
 // Text made safe to stand anywhere in an element or an attribute value.
 QString htmlEscaped(QStringView text);
+
+// The pieces every local page is made of, for pages generated elsewhere.
+// A whole page: its title, its body (HTML), the palette's colours.
+QString localPage(const QString& title, const QString& body, const PageColours& colours);
+// A link running a command; the caption is HTML.
+QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+                         int from = 0);
+// Typed or dictionary text, escaped and isolated, inside typographic quotes.
+QString quotedText(const QString& text);
+// The same without the quotes.
+QString isolatedText(const QString& text);
 
 struct StartPageFacts
 {
