@@ -175,6 +175,20 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
+    if (facts.savedCount == 0) {
+        body += u"<p>No entry is saved for offline reading yet. " +
+                link(LocalCommand::SaveAllEntries, {},
+                     QStringLiteral("Save All Entries for Offline Reading")) +
+                u"</p>";
+    } else if (facts.savedCount > 0) {
+        const double megabytes = double(facts.savedBytes) / (1024.0 * 1024.0);
+        body +=
+            u"<p>" + QString::number(facts.savedCount) +
+            (facts.savedCount == 1 ? u" entry" : u" entries") + u" saved for offline reading (" +
+            QString::number(megabytes, 'f', 1) + u" MB). " +
+            link(LocalCommand::RemoveSavedCopies, {}, QStringLiteral("Remove Saved Copies...")) +
+            u"</p>";
+    }
     body += u"<h2>How to search</h2><ul>"
             u"<li><b>Exact</b> lists the keywords that begin with the term.</li>"
             u"<li><b>WildCard</b> lists the keywords that contain it anywhere.</li>"
@@ -214,10 +228,15 @@ QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywo
 }
 
 QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours)
+                          const PageColours& colours, FailedPage kind)
 {
     QString body = u"<h1>The page of " + quoted(keyword) + u" could not be loaded</h1>";
     body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
+    if (kind == FailedPage::EntryWithoutSavedCopy)
+        body += u"<p>No copy of this entry is saved for offline reading. " +
+                link(LocalCommand::SaveAllEntries, {},
+                     QStringLiteral("Save All Entries for Offline Reading")) +
+                u"</p>";
     body += u"<ul><li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
             u"</li><li>" +
             link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +

@@ -75,6 +75,10 @@ struct StartPageFacts
     qsizetype keywordCount = 0;
     QString dictionaryPath;
     QString makerSite;
+    // The entries saved for offline reading and the space they take; a count
+    // below 0 leaves the line out (no saved folder).
+    qsizetype savedCount = -1;
+    qint64 savedBytes = 0;
 };
 
 // The home pane's page when the maker's site cannot be loaded at start.
@@ -82,9 +86,17 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours);
 // After "Keyword not found": the term, its similar keywords as links, the web search.
 QString suggestionsPageHtml(const QString& term, const QStringList& similarKeywords,
                             const PageColours& colours);
+// Whether a page that failed to load is an entry's, which could have been saved.
+enum class FailedPage
+{
+    Result,
+    // No saved copy of it exists: the page says so and offers to save them all.
+    EntryWithoutSavedCopy
+};
+
 // An entry's or a result's page that failed to load for a network reason.
 QString pageNotLoadedHtml(const QString& keyword, const QString& address,
-                          const PageColours& colours);
+                          const PageColours& colours, FailedPage kind = FailedPage::Result);
 // A listed keyword whose record holds no address.
 QString noPageYetHtml(const QString& keyword, const PageColours& colours);
 
