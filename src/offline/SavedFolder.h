@@ -15,9 +15,10 @@ namespace lexivane {
 //     index.sqlite           address, keywords, title, saved time, size, plain text
 //     fulltext/              the full-text index over the same pages
 //     <40 hex digits>.mhtml  one saved page
-//     *.part                 a copy being written; never read, removed at start
+//     partial/               copies being written; never read, emptied at start
 inline constexpr char16_t kIndexFileName[] = u"index.sqlite";
 inline constexpr char16_t kFullTextFolderName[] = u"fulltext";
+inline constexpr char16_t kPartialFolderName[] = u"partial";
 
 // The folder inside a user's generic data folder.
 QString savedFolderIn(const QString& userDataFolder);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
+#include <string_view>
 #include <xapian.h>
 
 Q_LOGGING_CATEGORY(lcSavedIndex, "lexivane.offline.index", QtInfoMsg)
@@ -75,6 +77,9 @@ void removeDatabaseFiles(const QString& path)
 
 QString foldedForSearch(const QString& text)
 {
+    // Most pages are plain ASCII, which has nothing to fold.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
@@ -137,11 +142,6 @@ Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode,
         }
         return SavedIndex(folder, mode, std::move(*db), std::move(fullText));
     }
-
-    // What an interrupted write left behind is of no use to anyone.
-    const QDir dir(folder);
-    for (const QString& leftover : dir.entryList({QStringLiteral("*.part")}, QDir::Files))
-        QFile::remove(dir.filePath(leftover));
 
     QString damage;
     auto db = openTable(folder);
@@ -421,70 +421,117 @@ SavedSpace SavedIndex::space()
 
 Outcome<SavedSearchResult> SavedIndex::search(const QString& query, int first, int count)
 {
+    const QString folded = foldedForSearch(query).trimmed().toLower();
+    if (folded.isEmpty() || count <= 0)
+        return SavedSearchResult{first, {}, false};
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return searchOnce(folded, first, count);
+        } catch (const Xapian::QueryParserError& error) {
+            return Outcome<SavedSearchResult>::failure(
+                QStringLiteral("the search text cannot be read (%1)")
+                    .arg(fromUtf8(error.get_msg())));
+        } catch (const Xapian::Error& error) {
+            // A writer committed meanwhile, or put a compacted index in place:
+            // the search is made again on what is there now.
+            const std::string_view type = error.get_type();
+            const bool modified = type == "DatabaseModifiedError";
+            const bool replaced = type == "DatabaseOpeningError" || type == "DatabaseCorruptError";
+            if (attempt == 2 || !(modified || (replaced && mode_ == Mode::Read)))
+                return Outcome<SavedSearchResult>::failure(reasonOf(error));
+            if (replaced) {
+                try {
+                    fullText_->reader =
+                        Xapian::Database(utf8(folder_ + u'/' + QStringView(kFullTextFolderName)));
+                } catch (const Xapian::Error& again) {
+                    return Outcome<SavedSearchResult>::failure(reasonOf(again));
+                }
+            }
+        }
+    }
+}
+
+Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int first, int count)
+{
     SavedSearchResult result;
     result.first = first;
-    const QString folded = foldedForSearch(query).trimmed();
-    if (folded.isEmpty() || count <= 0)
-        return result;
-
     auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size, text "
                            u"FROM saved_pages WHERE address = ?");
     if (!row)
         return Outcome<SavedSearchResult>::failure(row.error());
-    try {
-        const Xapian::Stem stemmer(kStemmerLanguage);
-        Xapian::QueryParser parser;
-        parser.set_stemmer(stemmer);
-        parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
-        parser.set_default_op(Xapian::Query::OP_AND);
-        // Only quotes mean anything: "and", "or", "-" and the like are words.
-        const Xapian::Query parsed =
-            parser.parse_query(utf8(folded.toLower()), Xapian::QueryParser::FLAG_PHRASE);
-        // Snippets mark the words of a phrase as well: a query without the quotes
-        // tells which words those are.
-        Xapian::Enquire marking(fullText_->reader);
-        marking.set_query(parser.parse_query(utf8(folded.toLower().replace(u'"', u' ')), 0));
-        const Xapian::MSet marked = marking.get_mset(0, 0);
-        Xapian::MSet matches;
-        for (int attempt = 0;; ++attempt) {
-            try {
-                // A writer elsewhere may have committed since the last search.
-                fullText_->reader.reopen();
-                Xapian::Enquire enquire(fullText_->reader);
-                enquire.set_query(parsed);
-                matches = enquire.get_mset(Xapian::doccount(first), Xapian::doccount(count) + 1);
-                break;
-            } catch (const Xapian::DatabaseModifiedError&) {
-                if (attempt == 2)
-                    throw;
-            }
+
+    // A writer elsewhere may have committed since the last search.
+    fullText_->reader.reopen();
+    const Xapian::Stem stemmer(kStemmerLanguage);
+    Xapian::QueryParser parser;
+    parser.set_stemmer(stemmer);
+    parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
+    parser.set_default_op(Xapian::Query::OP_AND);
+    // Only quotes mean anything: "and", "or", "-" and the like are words.
+    Xapian::Enquire enquire(fullText_->reader);
+    enquire.set_query(parser.parse_query(utf8(folded), Xapian::QueryParser::FLAG_PHRASE));
+    const Xapian::MSet matches =
+        enquire.get_mset(Xapian::doccount(first), Xapian::doccount(count) + 1);
+    // Snippets mark the words of a phrase as well: a query without the quotes
+    // tells which words those are.
+    Xapian::Enquire marking(fullText_->reader);
+    marking.set_query(parser.parse_query(utf8(QString(folded).replace(u'"', u' ')), 0));
+    const Xapian::MSet marked = marking.get_mset(0, 0);
+
+    for (auto it = matches.begin(); it != matches.end(); ++it) {
+        if (result.hits.size() == count) {
+            result.more = true;
+            break;
         }
-        for (auto it = matches.begin(); it != matches.end(); ++it) {
-            if (result.hits.size() == count) {
-                result.more = true;
-                break;
-            }
-            row->reset();
-            row->bindText(1, fromUtf8(it.get_document().get_data()));
-            if (row->step() != Statement::Step::Row)
-                continue;
-            const QString text = row->text(6).value_or(QString());
-            auto copy = copyFromRow(*row);
-            if (!copy)
-                continue;
-            const std::string snippet = marked.snippet(
-                utf8(foldedForSearch(text)), kSnippetBytes, stemmer,
-                Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>",
-                "</mark>", "\u2026");
-            result.hits.append({std::move(*copy), fromUtf8(snippet)});
-        }
-    } catch (const Xapian::QueryParserError& error) {
-        return Outcome<SavedSearchResult>::failure(
-            QStringLiteral("the search text cannot be read (%1)").arg(fromUtf8(error.get_msg())));
-    } catch (const Xapian::Error& error) {
-        return Outcome<SavedSearchResult>::failure(reasonOf(error));
+        row->reset();
+        row->bindText(1, fromUtf8(it.get_document().get_data()));
+        if (row->step() != Statement::Step::Row)
+            continue;
+        const QString text = row->text(6).value_or(QString());
+        auto copy = copyFromRow(*row);
+        if (!copy)
+            continue;
+        const std::string snippet =
+            marked.snippet(utf8(foldedForSearch(text)), kSnippetBytes, stemmer,
+                           Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>", "</mark>", "\u2026");
+        result.hits.append({std::move(*copy), fromUtf8(snippet)});
     }
     return result;
+}
+
+Status SavedIndex::compact()
+{
+    if (mode_ != Mode::Write)
+        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+    const QString path = folder_ + u'/' + QStringView(kFullTextFolderName);
+    const QString compacted = path + u".compacted";
+    const QString old = path + u".old";
+    QDir(compacted).removeRecursively();
+    QDir(old).removeRecursively();
+    try {
+        fullText_->writer.commit();
+        fullText_->writer.compact(utf8(compacted), Xapian::DBCOMPACT_NO_RENUMBER);
+        fullText_->writer.close();
+    } catch (const Xapian::Error& error) {
+        QDir(compacted).removeRecursively();
+        return Status::failure(reasonOf(error));
+    }
+    // The writer is closed while the folders change places; whatever happens, it
+    // opens again on a whole index.
+    const bool swapped = QDir().rename(path, old) && QDir().rename(compacted, path);
+    if (!swapped && !QFileInfo::exists(path))
+        QDir().rename(old, path);
+    QDir(old).removeRecursively();
+    QDir(compacted).removeRecursively();
+    try {
+        fullText_->writer = Xapian::WritableDatabase(utf8(path), Xapian::DB_CREATE_OR_OPEN);
+        fullText_->reader = fullText_->writer;
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return swapped
+               ? Status::ok()
+               : Status::failure(QStringLiteral("the compacted index could not be put in place"));
 }
 
 Status SavedIndex::rebuildFullText()

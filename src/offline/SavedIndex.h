@@ -85,8 +85,7 @@ public:
 
     // Opens the index of folder, making the folder and the index when missing. In
     // Write mode a damaged index is rebuilt from the saved files (the entries tell
-    // which keywords and address each file belongs to) and one log line says so,
-    // and leftovers of interrupted writes are removed.
+    // which keywords and address each file belongs to) and one log line says so.
     static Outcome<SavedIndex> open(const QString& folder, Mode mode = Mode::Write,
                                     const QList<EntryAddress>& entries = {});
 
@@ -123,6 +122,10 @@ public:
     // best first, from the position first on, at most count.
     Outcome<SavedSearchResult> search(const QString& query, int first = 0,
                                       int count = kSavedResultsPerPage);
+    // Rewrites the full-text index without the room that page-by-page writes leave
+    // in it (less than half the size after many pages); readers find it at their
+    // next search.
+    Status compact();
 
 private:
     struct FullText;
@@ -131,6 +134,8 @@ private:
     Status rebuildFromFiles(const QList<EntryAddress>& entries);
     Status rebuildFullText();
     Status indexText(const SavedPage& page);
+    // Throws what the full-text index throws.
+    Outcome<SavedSearchResult> searchOnce(const QString& folded, int first, int count);
     Status dropEntry(const QString& address);
     std::optional<SavedCopy> copyFromRow(const Statement& row);
 
@@ -140,8 +145,8 @@ private:
     std::unique_ptr<FullText> fullText_;
 };
 
-// Folds letter case and accents away (decomposes, drops combining marks, lower-
-// cases): what the full-text index stores and matches.
+// Folds accents and compatibility forms away (decomposes, drops combining marks):
+// the text the full-text index reads, which folds letter case itself.
 QString foldedForSearch(const QString& text);
 
 } // namespace lexivane

@@ -2,12 +2,15 @@
 #include "offline/SaveAllPlan.h"
 #include "offline/SavedFolder.h"
 #include "offline/SavedIndex.h"
+#include "offline/SavedPages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace lexivane;
 
@@ -134,6 +137,9 @@ private Q_SLOTS:
     void readerSeesCommittedWrites();
     void removeAllEmptiesTheFolder();
     void unusableFolderIsReported();
+    void storing_data();
+    void storing();
+    void removingAllCopies();
     void saveAllPlan_data();
     void saveAllPlan();
 };
@@ -472,6 +478,14 @@ void SavedPagesTest::readerSeesCommittedWrites()
     QVERIFY(writer->commit());
     QCOMPARE(keywordsOf(*reader->search(u"tarot"_qs)), QStringList{u"Tarot"_qs});
     QVERIFY(!reader->add({}));
+    // A compacted index put in place under the reader, and written on after.
+    QVERIFY(writer->compact());
+    save(*writer, kPages[0]);
+    QVERIFY(writer->commit());
+    QCOMPARE(keywordsOf(*reader->search(u"divination"_qs)),
+             (QStringList{u"Divination"_qs, u"Tarot"_qs}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QString::fromUtf16(kFullTextFolderName)});
     QVERIFY(writer->removeAll());
     QVERIFY(reader->search(u"tarot"_qs)->hits.isEmpty());
 }
@@ -501,6 +515,81 @@ void SavedPagesTest::unusableFolderIsReported()
     const auto index = SavedIndex::open(dir.filePath(u"file/saved"_qs));
     QVERIFY(!index);
     QVERIFY2(index.error().contains(u"cannot be made"_qs), qPrintable(index.error()));
+}
+
+void SavedPagesTest::storing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("sparseSize");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("page") << simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs)
+                          << qint64(0) << QString();
+    QTest::newRow("no document") << QByteArray("Content-Type: image/png\r\n\r\n...") << qint64(0)
+                                 << u"the saved page holds no document"_qs;
+    QTest::newRow("too large") << QByteArray() << kMaxSavedFileBytes + 1
+                               << u"the page is larger than 64 MB"_qs;
+}
+
+// A finished file handed over: checked, read, put in place and indexed on the
+// writing thread; a refused one leaves nothing behind.
+void SavedPagesTest::storing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QSignalSpy stored(&saved, &SavedPages::stored);
+    QSignalSpy failed(&saved, &SavedPages::storeFailed);
+    const QString address = addressOf(u"Tarot"_qs);
+    const QString temporary = saved.temporaryPathFor(address);
+    QVERIFY(writeFileAtomically(temporary, file));
+    if (sparseSize)
+        QVERIFY(QFile::resize(temporary, sparseSize));
+    saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+    QTRY_COMPARE(stored.size() + failed.size(), 1);
+    QCOMPARE(failed.isEmpty(), failure.isEmpty());
+    QVERIFY(!QFile::exists(temporary));
+    if (failure.isEmpty()) {
+        QCOMPARE(stored[0][0].toString(), address);
+        QCOMPARE(stored[0][1].toLongLong(), file.size());
+        QCOMPARE(saved.find(address)->keywords, QStringList{u"Tarot"_qs});
+        QCOMPARE(keywordsOf(*saved.search(u"arcana"_qs)), QStringList{u"Tarot"_qs});
+        QCOMPARE(saved.space().bytes, file.size());
+    } else {
+        QCOMPARE(failed[0][0].toString(), address);
+        QCOMPARE(failed[0][1].toString(), failure);
+        QVERIFY(!saved.find(address));
+        QCOMPARE(QDir(saved.folder()).entryList({u"*.mhtml*"_qs}, QDir::Files), QStringList{});
+        QCOMPARE(QDir(saved.folder() + u"/partial"_qs).entryList(QDir::Files), QStringList{});
+    }
+}
+
+void SavedPagesTest::removingAllCopies()
+{
+    QTemporaryDir dir;
+    {
+        auto index = SavedIndex::open(dir.path());
+        QVERIFY(index);
+        for (const Page& page : kPages)
+            save(*index, page);
+        QVERIFY(index->commit());
+    }
+    SavedPages saved(dir.path());
+    QCOMPARE(saved.space().count, kPages.size());
+    QSignalSpy removed(&saved, &SavedPages::removedAll);
+    saved.removeAll();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(removed[0][0].toString(), QString());
+    QCOMPARE(saved.space().count, 0);
+    QVERIFY(saved.search(u"divination"_qs)->hits.isEmpty());
+
+    // A folder that cannot be made gives no place to write.
+    QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
+    SavedPages nowhere(dir.filePath(u"file/saved"_qs));
+    QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
+    QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
+    QVERIFY(nowhere.search(u"tarot"_qs)->hits.isEmpty());
 }
 
 void SavedPagesTest::saveAllPlan_data()
