@@ -66,6 +66,10 @@ void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& ar
         return;
     case LocalCommand::ShowEntry:
     case LocalCommand::SearchWeb:
+    case LocalCommand::ShowSavedCopy:
+    case LocalCommand::SearchSaved:
+    case LocalCommand::SaveAllEntries:
+    case LocalCommand::RemoveSavedCopies:
         Q_EMIT localCommandChosen(command, argument);
         return;
     }
