@@ -5,8 +5,13 @@
 #include "offline/SavedPages.h"
 #include "saving/PageSaver.h"
 #include "saving/SaveAllRun.h"
+#include "saving/SaveAllWindow.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +52,8 @@ private Q_SLOTS:
     void aLoadedPageIsSaved();
     void saveAll();
     void cancelAndResume();
+    void timeLeft_data();
+    void timeLeft();
 };
 
 // The engine writes the page as it shows (scripts' changes included), and the
@@ -105,6 +112,15 @@ void SavingTest::saveAll()
     QCOMPARE(plan.size(), 8);
 
     SaveAllRun run(profile, saved, plan, 2000);
+    SaveAllWindow window(run);
+    window.show();
+    auto* status = window.findChild<QLabel*>(u"status"_qs);
+    QStringList statuses;
+    QStringList keywords;
+    connect(&run, &SaveAllRun::progressed, this, [&] {
+        statuses.append(status->text());
+        keywords.append(window.findChild<QLabel*>(u"keyword"_qs)->text());
+    });
     QSignalSpy progressed(&run, &SaveAllRun::progressed);
     QSignalSpy finished(&run, &SaveAllRun::finished);
     run.start();
@@ -125,6 +141,24 @@ void SavingTest::saveAll()
     QCOMPARE(saved.space().count, 5);
     QCOMPARE(saved.search(u"entry"_qs)->hits.size(), 5);
     QCOMPARE(server.requestsFor(u"/a"_qs).size(), 1);
+
+    // The window counted along and now sums up, the failures where they can be copied.
+    QCOMPARE(statuses.first(), u"0 of 8 saved, 0 failed"_qs);
+    QCOMPARE(statuses.last(), u"5 of 8 saved, 3 failed"_qs);
+    QVERIFY(keywords.contains(u"hangs"_qs));
+    QCOMPARE(status->text(),
+             u"5 of 8 pages saved for offline reading, taking %1 MB. 3 failed:"_qs.arg(
+                 double(run.savedBytes()) / (1024 * 1024), 0, 'f', 1));
+    const QString list = window.findChild<QPlainTextEdit*>(u"failures"_qs)->toPlainText();
+    QVERIFY2(list.contains(u"missing: the server answered with error 404 (%1)"_qs.arg(
+                 server.address(u"/missing"_qs))),
+             qPrintable(list));
+    QCOMPARE(list.count(u'\n'), 2);
+    QCOMPARE(window.findChild<QProgressBar*>()->value(), 8);
+    auto* button = window.findChild<QPushButton*>(u"button"_qs);
+    QCOMPARE(button->text(), u"Close"_qs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
 }
 
 // Cancel stops the fetches and keeps what was saved; the next run fetches the rest only.
@@ -142,19 +176,43 @@ void SavingTest::cancelAndResume()
     const QList<EntryAddress> entries = entriesFor(server, paths);
 
     SaveAllRun first(profile, saved, saveAllPlan(entries, {}, QDateTime::currentDateTimeUtc()));
+    SaveAllWindow window(first);
+    window.show();
     QSignalSpy finished(&first, &SaveAllRun::finished);
     first.start();
     // The first four pages are saved, the next four hang.
     QTRY_COMPARE_WITH_TIMEOUT(first.savedCount(), 4, kWebTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 8, kWebTimeoutMs);
-    first.cancel();
+    QVERIFY(window.findChild<QLabel*>(u"timeLeft"_qs)->text().startsWith(u"About "_qs));
+    QTest::mouseClick(window.findChild<QPushButton*>(u"button"_qs), Qt::LeftButton);
     QCOMPARE(finished.size(), 1);
+    QVERIFY(window.findChild<QLabel*>(u"status"_qs)
+                ->text()
+                .startsWith(u"Cancelled. 4 of 12 pages saved for offline reading"_qs));
     QVERIFY(first.wasCancelled());
     QCOMPARE(first.failedCount(), 0);
 
     const auto rest = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
     QCOMPARE(rest.size(), 8);
     QCOMPARE(rest.first().address, server.address(u"/p4"_qs));
+}
+
+void SavingTest::timeLeft_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown") << qint64(-1) << "Estimating the time left";
+    QTest::newRow("seconds, rounded up") << qint64(1200) << "About 2 s left";
+    QTest::newRow("minute") << qint64(59'500) << "About 1 min left";
+    QTest::newRow("minutes") << qint64(61'000) << "About 2 min left";
+    QTest::newRow("hours") << qint64(3 * 3600'000 + 1) << "About 3 h left";
+}
+
+void SavingTest::timeLeft()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(SaveAllWindow::timeLeftText(ms), text);
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(SavingTest)
