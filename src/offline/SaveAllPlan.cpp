@@ -1,5 +1,7 @@
 #include "SaveAllPlan.h"
 
+#include "store/DictionarySnapshot.h"
+
 #include <QSet>
 #include <QUrl>
 
@@ -12,6 +14,17 @@ bool isSavableAddress(const QString& address)
     const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
            !url.host().isEmpty();
+}
+
+QList<EntryAddress> entryAddressesOf(const DictionarySnapshot& dictionary)
+{
+    QList<EntryAddress> entries;
+    entries.reserve(dictionary.size());
+    for (qsizetype i = 0; i < dictionary.size(); ++i) {
+        if (auto link = dictionary.link(i))
+            entries.append({dictionary.key(i), std::move(*link)});
+    }
+    return entries;
 }
 
 QList<PageToSave> saveAllPlan(const QList<EntryAddress>& entries,

@@ -10,6 +10,8 @@
 
 namespace lexivane {
 
+class DictionarySnapshot;
+
 // A copy younger than this is not fetched again by Save All.
 inline constexpr int kFreshCopyDays = 30;
 
@@ -22,6 +24,10 @@ struct PageToSave
 
 // Whether an entry's address is a web page that can be saved: http or https, with a host.
 bool isSavableAddress(const QString& address);
+
+// Every record's keyword and address, in record order; records without an
+// address are left out.
+QList<EntryAddress> entryAddressesOf(const DictionarySnapshot& dictionary);
 
 // What Save All fetches: each savable address of the dictionary once, in the order
 // of its first record, unless it has a copy saved less than kFreshCopyDays before
