@@ -12,6 +12,7 @@ const QString kFilterAsYouType = QStringLiteral("FilterAsYouType");
 const QString kShowEntryOnSelection = QStringLiteral("ShowEntryOnSelection");
 const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
 const QString kZoomFactor = QStringLiteral("ZoomFactor");
+const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
 
 // The same file the program's other settings live in.
 QSettings settingsFile(const QString& applicationName)
@@ -41,6 +42,8 @@ Preferences loadPreferences(const QString& applicationName)
     preferences.showEntryOnSelection =
         readFlag(settings, kShowEntryOnSelection, preferences.showEntryOnSelection);
     preferences.pagesFillWindow = readFlag(settings, kPagesFillWindow, preferences.pagesFillWindow);
+    preferences.readSavedCopiesFirst =
+        readFlag(settings, kReadSavedCopiesFirst, preferences.readSavedCopiesFirst);
     bool isNumber = false;
     const double zoom = settings.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
@@ -55,6 +58,7 @@ void savePreferences(const QString& applicationName, const Preferences& preferen
     settings.setValue(kFilterAsYouType, preferences.filterAsYouType);
     settings.setValue(kShowEntryOnSelection, preferences.showEntryOnSelection);
     settings.setValue(kPagesFillWindow, preferences.pagesFillWindow);
+    settings.setValue(kReadSavedCopiesFirst, preferences.readSavedCopiesFirst);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     settings.setValue(kZoomFactor, QString::number(preferences.zoomFactor, 'g', 4));
     settings.endGroup();

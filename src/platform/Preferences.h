@@ -13,6 +13,8 @@ struct Preferences
     bool showEntryOnSelection = false;
     bool pagesFillWindow = false;
     double zoomFactor = 1.0;
+    // An entry with a saved copy is shown from it, without the network.
+    bool readSavedCopiesFirst = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

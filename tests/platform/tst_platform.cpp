@@ -167,7 +167,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(loadPreferences(name), Preferences{});
     SettingsStore(name).write("Duration", "5/6/26");
 
-    const Preferences chosen{true, false, true, 1.25};
+    const Preferences chosen{true, false, true, 1.25, true};
     savePreferences(name, chosen);
     QCOMPARE(loadPreferences(name), chosen);
     // The shifted section is left as it was.
@@ -181,6 +181,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(raw.value("ShowEntryOnSelection").toString(), "false");
     QCOMPARE(raw.value("PagesFillWindow").toString(), "true");
     QCOMPARE(raw.value("ZoomFactor").toString(), "1.25");
+    QCOMPARE(raw.value("ReadSavedCopiesFirst").toString(), "true");
 
     savePreferences(name, Preferences{});
     QCOMPARE(loadPreferences(name), Preferences{});
