@@ -1,4 +1,5 @@
 #include "browser/LoopbackWebServer.h"
+#include "browser/PanePage.h"
 #include "browser/WebEngineTestMain.h"
 #include "offline/PageText.h"
 #include "offline/SaveAllPlan.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void aLoadedPageIsSaved();
     void saveAll();
     void cancelAndResume();
+    void savedCopyRunsNoScriptAndFetchesNothing();
     void timeLeft_data();
     void timeLeft();
 };
@@ -195,6 +197,57 @@ void SavingTest::cancelAndResume()
     const auto rest = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
     QCOMPARE(rest.size(), 8);
     QCOMPARE(rest.first().address, server.address(u"/p4"_qs));
+}
+
+// A saved copy is shown as it was saved: its scripts do not run, and what it names
+// on the web is not fetched.
+void SavingTest::savedCopyRunsNoScriptAndFetchesNothing()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    const QByteArray html = "<html><head><title>Saved</title></head><body><p>Kept text</p>"
+                            "<img src=\"" +
+                            server.address(u"/remote.png"_qs).toUtf8() +
+                            "\">"
+                            "<link rel=\"stylesheet\" href=\"" +
+                            server.address(u"/remote.css"_qs).toUtf8() +
+                            "\">"
+                            "<script>document.title = 'Script ran';</script></body></html>";
+    const QByteArray mhtml = "From: <Saved by Blink>\r\n"
+                             "Snapshot-Content-Location: http://entries.example/x\r\n"
+                             "Subject: Saved\r\n"
+                             "MIME-Version: 1.0\r\n"
+                             "Content-Type: multipart/related; type=\"text/html\"; "
+                             "boundary=\"b\"\r\n\r\n--b\r\n"
+                             "Content-Type: text/html\r\n"
+                             "Content-Location: http://entries.example/x\r\n\r\n" +
+                             html + "\r\n--b--\r\n";
+    const QString path = dir.filePath(u"copy.mhtml"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(mhtml);
+    file.close();
+
+    QWebEngineProfile profile;
+    PanePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.showSavedCopy(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
+    QVERIFY(loaded.first().first().toBool());
+    QString text;
+    page.toPlainText([&](const QString& t) { text = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), kWebTimeoutMs);
+    QVERIFY2(text.contains(u"Kept text"_qs), qPrintable(text));
+    QCOMPARE(page.title(), u"Saved"_qs);
+    QTest::qWait(500);
+    QVERIFY(server.requests.isEmpty());
+
+    // The next live page runs its scripts again.
+    server.setPage(u"/live"_qs, "<title>Live</title><script>document.title = 'Live ran'</script>");
+    loaded.clear();
+    QVERIFY(page.open(server.address(u"/live"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page.title(), u"Live ran"_qs, kWebTimeoutMs);
 }
 
 void SavingTest::timeLeft_data()
