@@ -9,8 +9,9 @@
 //   [RUNS]
 #include "BenchTiming.h"
 #include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>
@@ -65,7 +66,10 @@ int main(int argc, char* argv[])
     // resolves to nothing, so a load fails at once without touching the network.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --host-resolver-rules=\"MAP * ~NOTFOUND\"");
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lookup_commands_bench DICTIONARY.dll [RUNS]\n");
@@ -75,10 +79,10 @@ int main(int argc, char* argv[])
 
     RecordingDesktop desktop;
     desktop.online = true;
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    AppContext context{.desktop = desktop};
     // Nothing listens there: the pane's loads fail at once and touch no network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
-    MainWindowHarness window(context);
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     MainWindow& mainWindow = window.mainWindow;
     BrowserWindows& browsers = window.browsers;
     const MainWindowControls& ui = window.ui;

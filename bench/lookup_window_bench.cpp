@@ -3,7 +3,8 @@
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
 #include "BenchTiming.h"
-#include "lookup/MainWindow.h"
+#include "browser/LocalPageServer.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>
@@ -23,6 +24,10 @@ namespace {
 
 int main(int argc, char* argv[])
 {
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: lookup_window_bench DICTIONARY.dll\n");
@@ -32,8 +37,8 @@ int main(int argc, char* argv[])
     desktop.onMessage = [](const RecordingDesktop::Message& m) {
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     };
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
-    MainWindowHarness window(context);
+    AppContext context{.desktop = desktop};
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     MainWindow& mainWindow = window.mainWindow;
     const MainWindowControls& ui = window.ui;
 

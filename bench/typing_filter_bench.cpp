@@ -4,8 +4,9 @@
 // the whole sequence typed at once (how long a key press holds the keyboard, and
 // when the list shows the last text).
 #include "BenchTiming.h"
-#include "lookup/MainWindow.h"
+#include "browser/LocalPageServer.h"
 #include "lookup/TypingFilter.h"
+#include "mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>
@@ -53,6 +54,10 @@ Figures figures(std::vector<double> values)
 
 int main(int argc, char* argv[])
 {
+    // As the program does: the panes share OpenGL contexts, and the program's own
+    // scheme is known before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lexivane::registerLocalScheme();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: typing_filter_bench DICTIONARY.dll [ROUNDS]\n");
@@ -65,9 +70,9 @@ int main(int argc, char* argv[])
     desktop.onMessage = [](const RecordingDesktop::Message& m) {
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     };
-    AppContext context{.desktop = desktop, .dictionaryPath = QString::fromLocal8Bit(argv[1])};
+    AppContext context{.desktop = desktop};
     context.preferences.filterAsYouType = true;
-    MainWindowHarness window(context);
+    MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
     auto* filter = new TypingFilter(window.mainWindow);
     const MainWindowControls& ui = window.ui;
     window.mainWindow.load();

@@ -1,6 +1,6 @@
 #include "DictCommands.h"
 
-#include "lookup/KeyScan.h"
+#include "KeyScan.h"
 #include "lookup/MatchingRules.h"
 #include "lookup/SimilarKeys.h"
 #include "platform/ProgramVersion.h"

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "platform/LookupRequests.h"
+#include "LookupRequests.h"
 #include "platform/ProgramVersion.h"
 
 #include <QCommandLineParser>

@@ -20,13 +20,13 @@ int runProgram(QApplication& app, const QString& term)
 
     QtDesktop desktop;
     const DictionaryPlaces places = defaultDictionaryPlaces();
-    AppContext context{
-        .desktop = desktop, .dictionaryPath = findDictionary(places), .dictionaryPlaces = places};
+    AppContext context{.desktop = desktop, .dictionaryPlaces = places};
     context.applicationName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 
     // The claim is held until the program has ended, farewell window included.
     SingleInstance instance(context.applicationName);
-    const std::unique_ptr<RunningProgram> program = startProgram(context, instance, term);
+    const std::unique_ptr<RunningProgram> program =
+        startProgram(context, findDictionary(places), instance, term);
     // A second start has asked to end already; the loop then ends at once.
     return app.exec();
 }

@@ -1,13 +1,13 @@
 #include "StartUpSequence.h"
 
+#include "LookupRequestClient.h"
 #include "Wiring.h"
 #include "lookup/LookupCommands.h"
-#include "outreach/ShutDownProgram.h"
 #include "outreach/UpdateReminder.h"
-#include "platform/LookupRequestClient.h"
 #include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QLoggingCategory>
 
@@ -24,14 +24,15 @@ constexpr int kHandOverTimeoutMs = 500;
 
 } // namespace
 
-RunningProgram::RunningProgram(AppContext& context)
-    : mainWindow(context),
-      browsers(mainWindow.childArea(), context, [this] { return mainWindow.hostDimensions(); })
+RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPath, bool online)
+    : dictionary(dictionaryPath), onlineAtStart(online), mainWindow(context, dictionary),
+      browsers(mainWindow.childArea(), context, online,
+               [this] { return mainWindow.hostDimensions(); })
 {
 }
 
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance,
-                                             const QString& term)
+std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+                                             SingleInstance& instance, const QString& term)
 {
     if (!instance.claim()) {
         if (!term.isEmpty() &&
@@ -60,11 +61,13 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance
     SettingsStore settings(context.applicationName);
     showUpdateReminder(context.desktop, settings, context.endpoints);
 
-    // The main window loads first (connection check, keywords); the home window
-    // then loads inside it, and the main window shows laid out around it.
+    // The connection is checked once, before any window; the main window loads
+    // its keywords, the home window then loads inside it, and the main window
+    // shows laid out around it.
     qCInfo(lcStartUp, "main window");
     context.preferences = loadPreferences(context.applicationName);
-    auto program = std::make_unique<RunningProgram>(context);
+    const bool online = context.desktop.isOnline();
+    auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
     wireCommands(program->mainWindow, context, program->browsers);
     program->mainWindow.load();
     program->browsers.showHome();

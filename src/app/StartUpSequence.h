@@ -2,7 +2,7 @@
 
 #include "TermHandOver.h"
 #include "browser/BrowserWindows.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include <memory>
 
@@ -11,12 +11,16 @@ namespace lexivane {
 struct AppContext;
 class SingleInstance;
 
-// The windows a start leaves running: the main window and the browser windows in
-// its child area.
+// What a start leaves running: the dictionary the lookups read, the main window
+// and the browser windows in its child area. online is whether the machine was
+// online at start-up, taken once.
 struct RunningProgram
 {
-    explicit RunningProgram(AppContext& context);
+    RunningProgram(AppContext& context, const QString& dictionaryPath, bool online);
 
+    // The one owner of the dictionary; the windows and commands borrow it.
+    LookupDictionary dictionary;
+    const bool onlineAtStart;
     MainWindow mainWindow;
     BrowserWindows browsers;
     // Goes first, while the main window it looks terms up in is still there.
@@ -32,7 +36,7 @@ struct RunningProgram
 // a second start with a term hands it to the running program instead and ends
 // without a message, unless no running program takes it. The first start takes
 // the terms of later ones from the moment it holds the claim.
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, SingleInstance& instance,
-                                             const QString& term = {});
+std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+                                             SingleInstance& instance, const QString& term = {});
 
 } // namespace lexivane

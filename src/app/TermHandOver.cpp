@@ -1,6 +1,7 @@
 #include "TermHandOver.h"
 
-#include "lookup/MainWindow.h"
+#include "HandOverLog.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -8,8 +9,6 @@
 namespace lexivane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHandOver, "lexivane.handover", QtWarningMsg)
 
 constexpr int kModalCheckIntervalMs = 100;
 // Far more than anyone sends while one message box is open; a flood beyond it

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LookupRequestServer.h"
+#include "LookupRequestServer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "browser/BrowserWindows.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "outreach/OutreachCommands.h"
 #include "update/UpdateCommand.h"
 

@@ -4,18 +4,17 @@
 #include "FindBar.h"
 #include "PaneContextMenu.h"
 #include "PanePage.h"
-#include "platform/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QWebEngineView>
 
 namespace lexivane {
 
-BrowserChildWindow::BrowserChildWindow(AppContext& context, HostDimensionsSource host,
+BrowserChildWindow::BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
                                        SearchPageCopy copy, QWidget* parent)
-    : QWidget(parent), context_(context), host_(std::move(host)),
+    : QWidget(parent), context_(context), online_(online), host_(std::move(host)),
       searchPage_(searchPageText(context.endpoints, copy))
 {
     setWindowTitle(kChildWindowCaption);
@@ -25,10 +24,6 @@ BrowserChildWindow::BrowserChildWindow(AppContext& context, HostDimensionsSource
     offlineNotice_->setWordWrap(true);
     offlineNotice_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     offlineNotice_->hide();
-    searchPageSource_ = new QPlainTextEdit(searchPage_, this);
-    searchPageSource_->setObjectName(QStringLiteral("searchPageSource"));
-    searchPageSource_->setReadOnly(true);
-    searchPageSource_->hide();
 }
 
 int BrowserChildWindow::px(int twips) const
@@ -135,10 +130,9 @@ void BrowserChildWindow::resizeEvent(QResizeEvent* event)
 
 bool BrowserChildWindow::showPaneOrOfflineNotice(QWebEngineView& pane)
 {
-    const bool online = context_.onlineAtStart;
-    pane.setVisible(online);
-    offlineNotice_->setVisible(!online);
-    return online;
+    pane.setVisible(online_);
+    offlineNotice_->setVisible(!online_);
+    return online_;
 }
 
 void BrowserChildWindow::placeOfflineNotice(const QRect& paneGeometry)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "ChildLayouts.h"
 #include "LocalPages.h"
 #include "SearchPage.h"
 #include "platform/AppContext.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
 class QWebEngineView;
 
 namespace lexivane {
@@ -23,8 +22,10 @@ class BrowserChildWindow : public QWidget
 {
     Q_OBJECT
 public:
-    BrowserChildWindow(AppContext& context, HostDimensionsSource host, SearchPageCopy copy,
-                       QWidget* parent);
+    // online: whether the machine was online at start-up; offline, the window shows
+    // its notice in place of the pane.
+    BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
+                       SearchPageCopy copy, QWidget* parent);
 
     // Sizes and places the window by its rule for the main window's size of the
     // moment, or over the whole child area when pages fill the window.
@@ -67,6 +68,7 @@ protected:
     void placeOfflineNotice(const QRect& paneGeometry);
 
     AppContext& context_;
+    bool online_;
 
 private:
     void runLocalCommand(LocalCommand command, const QString& argument);
@@ -79,9 +81,6 @@ private:
     bool layingOut_ = false;
     QString searchPage_;
     QLabel* offlineNotice_ = nullptr;
-    // The search page on view for the curious, hidden like the rest of the form's
-    // helpers; searchPage_ keeps its exact text.
-    QPlainTextEdit* searchPageSource_ = nullptr;
 };
 
 } // namespace lexivane

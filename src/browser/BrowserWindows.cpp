@@ -6,9 +6,9 @@
 
 namespace lexivane {
 
-BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, HostDimensionsSource host,
-                               QObject* parent)
-    : QObject(parent), area_(area), context_(context), host_(std::move(host))
+BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, bool online,
+                               HostDimensionsSource host, QObject* parent)
+    : QObject(parent), area_(area), context_(context), online_(online), host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
 }
@@ -52,16 +52,16 @@ bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-HomeWindow& BrowserWindows::home()
+HomeWindow& BrowserWindows::home(const QString& openingAddress)
 {
     if (!home_) {
-        home_ = new HomeWindow(context_, host_);
+        home_ = new HomeWindow(context_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         // A command that brings the home window back after the user closed it shows
         // what it loads there.
         addChild(home_)->show();
-        home_->openPendingAddress();
+        home_->open(openingAddress);
     }
     return *home_;
 }
@@ -78,11 +78,6 @@ void BrowserWindows::showHome()
 void BrowserWindows::navigateHome(const QString& address)
 {
     home().navigate(address);
-}
-
-void BrowserWindows::openEntryInHome(const QString& address, const QString& keyword)
-{
-    home().openEntry(address, keyword);
 }
 
 void BrowserWindows::showLocalPageInHome(const QString& html)
@@ -111,7 +106,7 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
         webSearch_->parentWidget()->close();
         webSearch_ = nullptr;
     }
-    webSearch_ = new WebSearchWindow(context_, host_);
+    webSearch_ = new WebSearchWindow(context_, online_, host_);
     connect(webSearch_, &WebSearchWindow::localCommandChosen, this,
             &BrowserWindows::runLocalCommand);
     QMdiSubWindow* sub = addChild(webSearch_);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChildLayouts.h"
 #include "HomeWindow.h"
 #include "WebSearchWindow.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,11 +22,13 @@ class BrowserWindows final : public QObject
 {
     Q_OBJECT
 public:
-    BrowserWindows(QMdiArea& area, AppContext& context, HostDimensionsSource host,
+    // online: whether the machine was online at start-up, as the program found it once.
+    BrowserWindows(QMdiArea& area, AppContext& context, bool online, HostDimensionsSource host,
                    QObject* parent = nullptr);
 
-    // The home window, loaded if it is not.
-    HomeWindow& home();
+    // The home window; one that is not there is made and opens the address (the
+    // maker's site when it is empty).
+    HomeWindow& home(const QString& openingAddress = {});
     // The web-search window, or null when none is open.
     WebSearchWindow* webSearch() const { return webSearch_; }
 
@@ -34,9 +36,6 @@ public:
     void showHome();
     // Sends the home pane to an address (see AddressPolicy for what it loads).
     void navigateHome(const QString& address);
-    // Sends the home pane to a keyword's entry page; a page that fails to load
-    // is replaced by one that names the keyword.
-    void openEntryInHome(const QString& address, const QString& keyword);
     // Shows a page the program made in the home pane.
     void showLocalPageInHome(const QString& html);
     // What the home window's start page tells when the maker's site fails.
@@ -69,6 +68,7 @@ private:
 
     QMdiArea& area_;
     AppContext& context_;
+    bool online_;
     HostDimensionsSource host_;
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;

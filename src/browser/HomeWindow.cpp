@@ -7,8 +7,8 @@
 
 namespace lexivane {
 
-HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, std::move(host), SearchPageCopy::Home, parent)
+HomeWindow::HomeWindow(AppContext& context, bool online, HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     homePane_ = makePane(QStringLiteral("homePane"));
@@ -16,17 +16,14 @@ HomeWindow::HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* 
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
 }
 
-void HomeWindow::openPendingAddress()
+void HomeWindow::open(const QString& address)
 {
     fitToMainWindow();
     if (!showPaneOrOfflineNotice(*homePane_))
         return;
-    onStartSite_ = context_.pendingHomeAddress.isEmpty();
-    if (onStartSite_)
-        context_.pendingHomeAddress = context_.endpoints.makerSite;
+    onStartSite_ = address.isEmpty();
     entryKeyword_.clear();
-    openInPane(*homePane_, context_.pendingHomeAddress);
-    context_.pendingHomeAddress.clear();
+    openInPane(*homePane_, onStartSite_ ? context_.endpoints.makerSite : address);
 }
 
 void HomeWindow::navigate(const QString& address)

@@ -16,12 +16,12 @@ class HomeWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    HomeWindow(AppContext& context, HostDimensionsSource host, QWidget* parent = nullptr);
+    HomeWindow(AppContext& context, bool online, HostDimensionsSource host,
+               QWidget* parent = nullptr);
 
-    // The window's load: online, the pane opens the context's pending home address
-    // (the maker's site when there is none) and the address is used up; offline,
-    // the notice shows instead.
-    void openPendingAddress();
+    // The window's load: online, the pane opens the address (the maker's site when
+    // it is empty); offline, the notice shows instead.
+    void open(const QString& address);
     // Sends the pane to an address (see AddressPolicy for what it loads).
     void navigate(const QString& address);
     void runPaneCommand(PaneCommand command);

@@ -4,7 +4,7 @@
 #include "LocalPageServer.h"
 #include "PaneCommands.h"
 #include "PanePage.h"
-#include "platform/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,8 +15,7 @@ namespace lexivane {
 
 namespace {
 
-// Heights of the toolbar and the address row, in twips.
-constexpr int kToolbarHeight = 540;
+// The address row's height, in twips (the toolbar's is kToolbarHeight).
 constexpr int kAddressRowHeight = 375;
 // The address label sits a little lower than the history box beside it, so that
 // their texts share a baseline; the box is wide enough for a long address.
@@ -29,8 +28,9 @@ const QString kBlankPage = QStringLiteral("about:blank");
 
 } // namespace
 
-WebSearchWindow::WebSearchWindow(AppContext& context, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, std::move(host), SearchPageCopy::WebSearch, parent)
+WebSearchWindow::WebSearchWindow(AppContext& context, bool online, HostDimensionsSource host,
+                                 QWidget* parent)
+    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::WebSearch, parent)
 {
     setObjectName(QStringLiteral("WebSearchWindow"));
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "LookupRule.h"
+
 #include <QObject>
 #include <QString>
-#include <optional>
 
 namespace lexivane {
 
@@ -16,7 +17,8 @@ class MainWindow;
 // search instead; a double click always looks the keyword up. A keyword whose
 // record holds no address shows a page that says so. With "Show Entry on
 // Selection" on, a change of the selected keyword shows its entry the same way,
-// but leaves the search box as it is and shows no message.
+// but leaves the search box as it is and shows no message. The lookup rule
+// decides; the command reads the window and writes the outcome back.
 class DisplayCommand final : public QObject
 {
     Q_OBJECT
@@ -30,16 +32,12 @@ public:
     // with its Exact matches, and its entry shown as the Display button would.
     void showChosenKeyword(const QString& keyword);
 
+Q_SIGNALS:
+    // A lookup has been written back.
+    void lookedUp(const lexivane::LookupOutcome& outcome);
+
 private:
-    enum class Trigger
-    {
-        Button,
-        DoubleClick
-    };
-    void showSelectedEntry(Trigger trigger);
-    // The address of the first record whose keyword equals the term, if it has one.
-    std::optional<QString> entryLink(const QString& term);
-    void showEntry(const QString& address);
+    void run(LookupRequest request);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

@@ -1,11 +1,11 @@
 #include "LookupCommands.h"
 
 #include "DisplayCommand.h"
-#include "MainWindow.h"
 #include "SearchCommand.h"
 #include "ToolbarCommand.h"
 #include "TypingFilter.h"
 #include "ViewCommand.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -17,6 +17,11 @@ DictionaryView emptyView()
 
 LookupDictionary::LookupDictionary(QString path) : reader_(std::move(path)), view_(emptyView()) {}
 
+void LookupDictionary::replace(QString path)
+{
+    *this = LookupDictionary(std::move(path));
+}
+
 DictionaryView LookupDictionary::current()
 {
     auto snapshot = reader_.current();

@@ -19,16 +19,22 @@ struct DictionaryView
 };
 
 // The dictionary file as the lookup commands see it, read again only when the file
-// has changed since the last command.
+// has changed since the last command. The running program holds the one instance
+// and lends it to the windows and commands.
 class LookupDictionary
 {
 public:
     explicit LookupDictionary(QString path);
 
+    // Lookups read another file from now on (an update that had to copy the
+    // system's dictionary writes the user's copy).
+    void replace(QString path);
+
     // The dictionary as the file holds it now. On failure the view is empty and
     // lastError() says why.
     DictionaryView current();
     const QString& lastError() const { return lastError_; }
+    bool readable() const { return lastError_.isEmpty(); }
     const QString& path() const { return reader_.path(); }
 
 private:

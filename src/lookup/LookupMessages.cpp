@@ -1,9 +1,9 @@
 #include "LookupMessages.h"
 
-#include "MainWindow.h"
 #include "SimilarKeys.h"
 #include "browser/BrowserWindows.h"
 #include "browser/LocalPageServer.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 
@@ -26,12 +26,13 @@ void askForSearchTerm(MainWindow& mainWindow)
     mainWindow.focusSearchBox();
 }
 
-void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term)
+void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term,
+                           const QString& homeAddress)
 {
     mainWindow.context().desktop.showMessage(kKeywordNotFoundMessage);
     const QStringList similar = similarKeywords(mainWindow.dictionary().current(), term);
-    browsers.showLocalPageInHome(
-        suggestionsPageHtml(term, similar, pageColours(mainWindow.palette())));
+    browsers.home(homeAddress)
+        .showLocalPage(suggestionsPageHtml(term, similar, pageColours(mainWindow.palette())));
     browsers.showHome();
     browsers.hideWebSearch();
     // The user most likely types the term again; the page stays in view beside it.

@@ -16,7 +16,9 @@ inline const QString kKeywordNotFoundMessage =
 // Each shows its message and hands the keyboard back to the search box.
 void askForSearchTerm(MainWindow& mainWindow);
 // After its message, the home window comes to the front with a page of the
-// keywords similar to the term, as links, and a web search for it.
-void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term);
+// keywords similar to the term, as links, and a web search for it. A home window
+// that has to be made first opens homeAddress.
+void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term,
+                           const QString& homeAddress = {});
 
 } // namespace lexivane

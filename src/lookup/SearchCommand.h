@@ -1,18 +1,20 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "LookupRule.h"
 
 #include <QObject>
 
 namespace lexivane {
 
 class BrowserWindows;
+class MainWindow;
 
 // The search box's command, run by the Search button and by Enter in the box.
 // The two triggers share the dictionary searches and differ where the user
 // sees it: Enter goes to the web search first whatever the box holds, reloads the
 // list for an empty box, and shows the home window instead of sending its pane
-// the search text.
+// the search text. The lookup rule decides; the command reads the window and
+// writes the outcome back.
 class SearchCommand final : public QObject
 {
     Q_OBJECT
@@ -22,14 +24,12 @@ public:
     void runFromButton();
     void runFromEnter();
 
+Q_SIGNALS:
+    // A lookup has been written back.
+    void lookedUp(const lexivane::LookupOutcome& outcome);
+
 private:
-    enum class Trigger
-    {
-        Button,
-        Enter
-    };
-    // Lists the matches of the box's text under the mode (Exact or WildCard).
-    void listMatches(SearchMode mode, Trigger trigger);
+    void run(LookupTrigger trigger);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

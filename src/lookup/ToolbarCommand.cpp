@@ -1,8 +1,8 @@
 #include "ToolbarCommand.h"
 
-#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
 #include "browser/HomeWindow.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LookupDictionary.h"
-#include "MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QFutureWatcher>
 #include <QObject>

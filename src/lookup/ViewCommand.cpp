@@ -1,7 +1,7 @@
 #include "ViewCommand.h"
 
-#include "MainWindow.h"
 #include "browser/BrowserWindows.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Preferences.h"
 #include "platform/ZoomSteps.h"
 

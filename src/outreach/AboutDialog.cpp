@@ -1,8 +1,8 @@
 #include "AboutDialog.h"
 
 #include "OpenWebPage.h"
-#include "platform/ClickableLabel.h"
 #include "platform/ProgramVersion.h"
+#include "widgets/ClickableLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

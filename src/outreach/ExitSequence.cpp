@@ -1,8 +1,8 @@
 #include "ExitSequence.h"
 
 #include "ReferAFriendWindow.h"
-#include "ShutDownProgram.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QPointer>
 

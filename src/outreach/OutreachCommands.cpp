@@ -4,7 +4,7 @@
 #include "ExitSequence.h"
 #include "OpenWebPage.h"
 #include "browser/BrowserWindows.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -1,10 +1,10 @@
 #include "ReferAFriendWindow.h"
 
 #include "OpenWebPage.h"
-#include "ShutDownProgram.h"
 #include "platform/BlankText.h"
-#include "platform/ClickableLabel.h"
 #include "platform/ProgramVersion.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QAccessibleWidget>
 #include <QCheckBox>

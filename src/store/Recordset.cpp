@@ -26,34 +26,7 @@ Outcome<Recordset> Recordset::open(Database& db, QStringView query)
     });
     if (!read)
         return Outcome<Recordset>::failure(read.error());
-    return Recordset(std::move(rows), key >= 0, link >= 0, names >= 0);
-}
-
-Recordset::Recordset(std::vector<DictionaryEntry> rows, bool hasKey, bool hasLink, bool hasNames)
-    : rows_(std::move(rows)), hasKey_(hasKey), hasLink_(hasLink), hasNames_(hasNames)
-{
-}
-
-bool Recordset::hasField(QStringView name) const
-{
-    if (name.compare(u"Key", Qt::CaseInsensitive) == 0)
-        return hasKey_;
-    if (name.compare(u"Link", Qt::CaseInsensitive) == 0)
-        return hasLink_;
-    if (name.compare(u"Names", Qt::CaseInsensitive) == 0)
-        return hasNames_;
-    return false;
-}
-
-std::optional<QString> Recordset::field(QStringView name) const
-{
-    if (atEnd() || !hasField(name))
-        return std::nullopt;
-    if (name.compare(u"Key", Qt::CaseInsensitive) == 0)
-        return entry().Key;
-    if (name.compare(u"Link", Qt::CaseInsensitive) == 0)
-        return entry().Link;
-    return entry().Names;
+    return Recordset(std::move(rows));
 }
 
 } // namespace lexivane

@@ -9,9 +9,10 @@ namespace lexivane {
 
 inline constexpr char16_t kSelectAll[] = u"Select * from occult";
 
-// The whole result of a query, held in memory, with a current record. Of the
-// table's columns it keeps Key, Link and Names (matched by name, ignoring case);
-// other columns are not read. Records are written by RecordInserter.
+// The whole result of a query, held in memory, with a current record: a plain
+// row reader. Of the table's columns it keeps Key, Link and Names (matched by
+// name, ignoring case); other columns are not read, and a missing one reads as
+// null. Records are written by RecordInserter.
 class Recordset
 {
 public:
@@ -22,17 +23,14 @@ public:
     void moveNext() { ++position_; }
     bool atEnd() const { return position_ >= recordCount(); }
 
-    bool hasField(QStringView name) const;
-    std::optional<QString> field(QStringView name) const;
     const DictionaryEntry& entry() const { return rows_[size_t(position_)]; }
     const std::vector<DictionaryEntry>& entries() const { return rows_; }
 
 private:
-    Recordset(std::vector<DictionaryEntry> rows, bool hasKey, bool hasLink, bool hasNames);
+    explicit Recordset(std::vector<DictionaryEntry> rows) : rows_(std::move(rows)) {}
 
     std::vector<DictionaryEntry> rows_;
     qsizetype position_ = 0;
-    bool hasKey_, hasLink_, hasNames_;
 };
 
 // The full walk: every record once, in record order, the count fixed before the

@@ -2,7 +2,7 @@
 
 #include "MergeUpdateFile.h"
 #include "UpdateProgressDialog.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "store/DictionaryForUpdate.h"
 
 namespace lexivane {
@@ -35,16 +35,15 @@ void UpdateCommand::run()
 
     // The system copy is never written: the update goes to the user's copy, made
     // first, and lookups read that copy from now on, as they will after a restart.
+    LookupDictionary& lookups = mainWindow_.dictionary();
     const Outcome<QString> dictionary =
-        dictionaryForUpdate(context_.dictionaryPath, context_.dictionaryPlaces);
+        dictionaryForUpdate(lookups.path(), context_.dictionaryPlaces);
     if (!dictionary) {
         finish(notUpdated(dictionary.error()));
         return;
     }
-    if (*dictionary != context_.dictionaryPath) {
-        context_.dictionaryPath = *dictionary;
-        mainWindow_.dictionary() = LookupDictionary(*dictionary);
-    }
+    if (*dictionary != lookups.path())
+        lookups.replace(*dictionary);
 
     const MergeResult result = mergeUpdateFile(updatePath, *dictionary);
     switch (result.kind) {

@@ -2,7 +2,7 @@
 #include "app/StartUpSequence.h"
 #include "browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "outreach/ReferAFriendWindow.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -75,7 +75,8 @@ struct StartFixture
     QTemporaryDir dir;
     QTemporaryDir lockFolder;
     EndingDesktop desktop;
-    AppContext context{.desktop = desktop, .dictionaryPath = makeDictionary(dir, kKeywords)};
+    AppContext context{.desktop = desktop};
+    QString dictionaryPath = makeDictionary(dir, kKeywords);
 
     explicit StartFixture(const QString& name) { context.applicationName = name; }
     SettingsStore settings() const { return SettingsStore(context.applicationName); }
@@ -140,7 +141,7 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     };
 
     SingleInstance instance(f.context.applicationName, f.lockFolder.path());
-    std::unique_ptr<RunningProgram> program = startProgram(f.context, instance);
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
     QVERIFY(program);
 
     QCOMPARE(f.recorded().messages.size(), questions);
@@ -162,7 +163,7 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     auto* home = qobject_cast<HomeWindow*>(children.first()->widget());
     QVERIFY(home);
     QVERIFY(home->isVisible());
-    QCOMPARE(f.context.onlineAtStart, false);
+    QCOMPARE(program->onlineAtStart, false);
     QCOMPARE(f.recorded().endRequests, 0);
 }
 
@@ -183,7 +184,8 @@ void StartUpTest::viewChoicesAndZoomSurviveARestart()
     {
         StartFixture f("restart");
         SingleInstance instance(f.context.applicationName, f.lockFolder.path());
-        std::unique_ptr<RunningProgram> program = startProgram(f.context, instance);
+        std::unique_ptr<RunningProgram> program =
+            startProgram(f.context, f.dictionaryPath, instance);
         QVERIFY(program);
         MainWindow& window = program->mainWindow;
         window.activateWindow();
@@ -201,7 +203,8 @@ void StartUpTest::viewChoicesAndZoomSurviveARestart()
 
     StartFixture again("restart");
     SingleInstance instance(again.context.applicationName, again.lockFolder.path());
-    std::unique_ptr<RunningProgram> program = startProgram(again.context, instance);
+    std::unique_ptr<RunningProgram> program =
+        startProgram(again.context, again.dictionaryPath, instance);
     QVERIFY(program);
     QCOMPARE(checked(program->mainWindow), (QList<bool>{true, false, true}));
     QCOMPARE(again.context.preferences.zoomFactor, 1.25);
@@ -218,7 +221,7 @@ void StartUpTest::secondStartEndsAtTheMessage()
     QVERIFY(first.claim());
 
     SingleInstance second(f.context.applicationName, f.lockFolder.path());
-    std::unique_ptr<RunningProgram> program = startProgram(f.context, second);
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, second);
 
     QVERIFY(!program);
     QCOMPARE(f.recorded().messageTexts(), QStringList{"Application is already running"});
@@ -231,14 +234,15 @@ void StartUpTest::secondStartEndsAtTheMessage()
     // Neither the reminder nor anything else touched the settings.
     QVERIFY(!QFile::exists(f.settings().filePath()));
     QVERIFY(f.recorded().openedAddresses.isEmpty());
-    QCOMPARE(f.context.onlineAtStart, false);
+    // Nor was the connection checked.
+    QCOMPARE(f.recorded().onlineChecks, 0);
 }
 
 void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
 {
     StartFixture f("farewell");
     SingleInstance instance(f.context.applicationName, f.lockFolder.path());
-    std::unique_ptr<RunningProgram> program = startProgram(f.context, instance);
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
     QVERIFY(program);
 
     // Earlier tests have left requests to leave the event loop (an ended program,

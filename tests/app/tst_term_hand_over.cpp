@@ -1,9 +1,9 @@
 // A term on the command line: looked up at the first start, and handed from a
 // second start of the real program to the first. The first instance runs in this
 // process, so its windows can be read; the second is the real program.
+#include "app/LookupRequests.h"
 #include "app/StartUpSequence.h"
 #include "browser/WebEngineTestMain.h"
-#include "platform/LookupRequests.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "support/Fixtures.h"
@@ -103,14 +103,14 @@ struct FirstInstance
     UserFolders folders;
     QTemporaryDir dictionaryFolder;
     RecordingDesktop desktop;
-    AppContext context{.desktop = desktop,
-                       .dictionaryPath = makeDictionary(dictionaryFolder, kKeywords)};
+    AppContext context{.desktop = desktop};
+    QString dictionaryPath = makeDictionary(dictionaryFolder, kKeywords);
     SingleInstance instance{QStringLiteral("lexivane"), folders.runtime.path()};
     std::unique_ptr<RunningProgram> program;
 
     bool start(const QString& term = {})
     {
-        program = startProgram(context, instance, term);
+        program = startProgram(context, dictionaryPath, instance, term);
         return program != nullptr;
     }
     MainWindowControls ui() const { return MainWindowControls(program->mainWindow); }

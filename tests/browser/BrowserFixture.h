@@ -19,16 +19,17 @@ constexpr int kWebTimeoutMs = 30000;
 struct WebContext : TestContext
 {
     explicit WebContext(bool online, const QString& dictionaryPath = {})
-        : TestContext(dictionaryPath)
+        : TestContext(dictionaryPath), online(online)
     {
         desktop.online = online;
-        context.onlineAtStart = online;
         context.endpoints.makerSite = server.address("/maker");
         context.endpoints.helpSite = server.address("/help");
         context.endpoints.searchEngine = server.base();
         context.endpoints.searchClient = "pub-1234567890123456";
     }
 
+    // Whether the machine counts as online at start-up.
+    const bool online;
     LoopbackWebServer server;
 };
 

@@ -6,8 +6,8 @@
 #include "browser/PanePage.h"
 #include "browser/SearchPage.h"
 #include "browser/WebSearchWindow.h"
-#include "platform/Twips.h"
 #include "support/Controls.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,7 +39,7 @@ struct Windows : WebContext
         area.show();
     }
     QMdiArea area;
-    BrowserWindows browsers{area, context, [] {
+    BrowserWindows browsers{area, context, online, [] {
                                 return kHost;
                             }};
 };
@@ -282,13 +282,10 @@ void BrowserWindowsTest::homeLoadOpensCurrentLink()
     QFETCH(QString, currentLink);
     QFETCH(QString, requested);
     Windows w(true);
-    w.context.pendingHomeAddress =
-        currentLink.startsWith('/') ? w.server.address(currentLink) : currentLink;
-
-    HomeWindow& home = w.browsers.home();
+    HomeWindow& home =
+        w.browsers.home(currentLink.startsWith('/') ? w.server.address(currentLink) : currentLink);
     QVERIFY(paneOf(home).isVisibleTo(&home));
     QVERIFY(!offlineNoticeOf(home)->isVisibleTo(&home));
-    QCOMPARE(w.context.pendingHomeAddress, QString());
     if (requested.isEmpty()) {
         QVERIFY(paneOf(home).url().isEmpty());
     } else {
@@ -300,10 +297,8 @@ void BrowserWindowsTest::homeLoadOpensCurrentLink()
 void BrowserWindowsTest::offlineWindowsShowTheNoticeAndRequestNothing()
 {
     Windows w(false);
-    w.context.pendingHomeAddress = w.server.address("/entry/1");
-
+    HomeWindow& home = w.browsers.home(w.server.address("/entry/1"));
     w.browsers.showHome();
-    HomeWindow& home = w.browsers.home();
     w.browsers.openWebSearch("tarot");
     WebSearchWindow* window = w.browsers.webSearch();
 
@@ -315,10 +310,9 @@ void BrowserWindowsTest::offlineWindowsShowTheNoticeAndRequestNothing()
     QVERIFY(offlineNoticeOf(*window)->isVisibleTo(window));
     QCOMPARE(offlineNoticeOf(*window)->text(), offlineNoticeOf(home)->text());
     QCOMPARE(window->windowTitle(), "Lexivane v1.65");
-    // Nothing was sent anywhere, and the address waits for a later load.
+    // Nothing was sent anywhere.
     QVERIFY(paneOf(home).url().isEmpty());
     QVERIFY(paneOf(*window).url().isEmpty());
-    QCOMPARE(w.context.pendingHomeAddress, w.server.address("/entry/1"));
     QTest::qWait(200);
     QCOMPARE(w.server.requests.size(), 0);
 }
@@ -407,7 +401,7 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
     const QString keyword = "Salt & <b>\u05e7\u05d1\u05dc\u05d4</b> \"x\"";
     const RefusingPort refusing;
     const QString address = refusing.address("/entry?a=1&b=<2>");
-    w.browsers.openEntryInHome(address, keyword);
+    w.browsers.home().openEntry(address, keyword);
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
     const QUrl failurePage = pane.url();
     const QString text = paneText(pane);

@@ -1,15 +1,16 @@
 #include "browser/BrowserFixture.h"
 #include "browser/BrowserWindows.h"
-#include "browser/ChildLayouts.h"
 #include "browser/PaneContextMenu.h"
 #include "browser/WebEngineTestMain.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
 #include "lookup/TypingFilter.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/Preferences.h"
-#include "platform/Twips.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
+#include "support/LookupHomeAddresses.h"
+#include "widgets/ChildLayouts.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +45,11 @@ struct Program : WebContext
         for (const QString& key : kKeys)
             entries.push_back({key, server.address("/entry/" + key.toLower()), QString("astro")});
         entries.push_back({kNoEntry, std::nullopt, QString("astro")});
-        context.dictionaryPath = makeDictionary(dir, entries);
         context.preferences = preferences;
         context.applicationName = QString("view-%1").arg(++runs);
-        window.emplace(context);
+        window.emplace(context, makeDictionary(dir, entries));
         wireLookupCommands(window->mainWindow, window->browsers);
+        homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
@@ -95,6 +96,7 @@ struct Program : WebContext
     static inline int runs = 0;
     QTemporaryDir dir;
     std::optional<MainWindowHarness> window;
+    LookupHomeAddresses homeAddresses;
 };
 
 QWidget* focused()
@@ -325,7 +327,7 @@ void KeyboardAndViewTest::filterAsYouType()
     QCOMPARE(focusPlace(p), "box");
     QCOMPARE(p.window->browsers.webSearch(), nullptr);
     QCOMPARE(p.homePath(), "/maker");
-    QCOMPARE(p.context.pendingHomeAddress, QString());
+    QCOMPARE(p.homeAddresses.last(), QString());
 }
 
 void KeyboardAndViewTest::showEntryOnSelection_data()

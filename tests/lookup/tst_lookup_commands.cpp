@@ -2,9 +2,10 @@
 #include "browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
 #include "lookup/LookupCommands.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
+#include "support/LookupHomeAddresses.h"
 
 #include <QAction>
 #include <QFile>
@@ -62,9 +63,9 @@ struct Program : WebContext
                                                       : std::optional(expand(link)),
                                QString("astro")});
         }
-        context.dictionaryPath = makeDictionary(dir, entries);
-        window.emplace(context);
+        window.emplace(context, makeDictionary(dir, entries));
         wireLookupCommands(window->mainWindow, window->browsers);
+        homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
@@ -127,6 +128,7 @@ struct Program : WebContext
 
     QTemporaryDir dir;
     std::optional<MainWindowHarness> window;
+    LookupHomeAddresses homeAddresses;
 };
 
 const QList<std::pair<QString, QString>> kSearchRecords{
@@ -300,7 +302,7 @@ void LookupCommandsTest::searchButtonAndEnter()
     if (newWebSearch)
         QCOMPARE(p.window->browsers.webSearch()->pendingQuery(),
                  typed.trimmed().isEmpty() ? "" : typed);
-    QCOMPARE(p.context.pendingHomeAddress, currentLink);
+    QCOMPARE(p.homeAddresses.last(), currentLink);
 }
 
 void LookupCommandsTest::displayAndDoubleClick_data()
@@ -352,7 +354,7 @@ void LookupCommandsTest::displayAndDoubleClick_data()
         << "   " << all << 0 << "Tarot" << QStringList{} << "/entry/tarot-upper" << false
         << kServer + "/entry/tarot-upper";
     // The list alone decides: an empty list is "not found" even when a record of
-    // the term exists (its address is left in pendingHomeAddress, unused).
+    // the term exists (its address is handed over for a home window made anew, unused).
     QTest::newRow("display, empty list")
         << false << "Exact"
         << "tarot"
@@ -449,7 +451,7 @@ void LookupCommandsTest::displayAndDoubleClick()
     QTRY_VERIFY_WITH_TIMEOUT(
         homePaneShows(p.homePane(), localPage ? homePane : p.server.address(homePane)),
         kWebTimeoutMs);
-    QCOMPARE(p.context.pendingHomeAddress, p.expand(currentLink));
+    QCOMPARE(p.homeAddresses.last(), p.expand(currentLink));
     QCOMPARE(p.window->browsers.webSearch() != earlier, newWebSearch);
 
     // Every lookup but a question for the term ends with the home window in front.
@@ -552,7 +554,7 @@ void LookupCommandsTest::dictionaryGoneAtACommandFindsNothing()
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
     p.setList("0,3");
 
-    const QString path = p.context.dictionaryPath;
+    const QString path = p.window->dictionary.path();
     QVERIFY(QFile::remove(path));
     if (dictionary == "empty") {
         QVERIFY(QFile::rename(makeDictionary(p.dir, std::vector<DictionaryEntry>{}, "empty.dll"),

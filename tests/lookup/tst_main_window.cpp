@@ -1,11 +1,12 @@
-#include "lookup/MainLayout.h"
-#include "lookup/MainWindow.h"
-#include "platform/ClickableLabel.h"
-#include "platform/Twips.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/ProgramVersion.h"
 #include "store/Database.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +27,7 @@ namespace {
 struct Window : TestContext, MainWindowHarness
 {
     explicit Window(const QString& path, bool show = true)
-        : TestContext(path), MainWindowHarness(context)
+        : TestContext(path), MainWindowHarness(context, path)
     {
         mainWindow.load();
         if (show) {
@@ -65,10 +66,10 @@ void MainWindowTest::loadListsEveryKeyInRecordOrder()
     QTemporaryDir dir;
     TestContext c(makeDictionary(dir, kKeys));
     c.desktop.online = true;
-    MainWindowHarness w(c.context);
+    MainWindowHarness w(c.context, c.dictionaryPath);
     w.mainWindow.load();
     QCOMPARE(w.listed(), kKeys);
-    QCOMPARE(c.context.onlineAtStart, true);
+    QCOMPARE(w.onlineAtStart, true);
     QVERIFY(c.desktop.messages.isEmpty());
     QCOMPARE(w.ui.keywordList->columnWidth(0),
              w.ui.keywordList->width() - twipsToPixels(200, w.mainWindow.logicalDpiY()));
@@ -84,7 +85,7 @@ void MainWindowTest::loadOfAnEmptyDictionary()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, QStringList{}));
     QCOMPARE(w.ui.keywordListModel->count(), 0);
-    QCOMPARE(w.context.onlineAtStart, false);
+    QCOMPARE(w.onlineAtStart, false);
     QCOMPARE(w.ui.keywordListModel->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Keywords"));
     QVERIFY(w.ui.keywordList->columnWidth(0) > 0);
@@ -242,7 +243,7 @@ void MainWindowTest::controlsAndMenus()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
-    QCOMPARE(w.mainWindow.windowTitle(), QStringLiteral("Lexivane v1.75"));
+    QCOMPARE(w.mainWindow.windowTitle(), "Lexivane v" + kProgramVersion);
     QVERIFY(w.ui.exactOption->isChecked());
     QVERIFY(w.ui.searchBox->text().isEmpty());
 

@@ -1,3 +1,4 @@
+#include "KeyMatcher.h"
 #include "lookup/LookupDictionary.h"
 #include "lookup/MatchingRules.h"
 #include "lookup/SimilarKeys.h"

@@ -1,14 +1,15 @@
 #include "browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "outreach/AboutDialog.h"
 #include "outreach/OutreachCommands.h"
 #include "outreach/ReferAFriendWindow.h"
-#include "outreach/ShutDownProgram.h"
-#include "platform/ClickableLabel.h"
+#include "platform/ProgramVersion.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/ShutDownProgram.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -73,7 +74,7 @@ struct Dictionary
 
 struct MainWindowFixture : Dictionary, TestContext, MainWindowHarness
 {
-    MainWindowFixture() : TestContext(path), MainWindowHarness(context)
+    MainWindowFixture() : TestContext(path), MainWindowHarness(context, path)
     {
         wireOutreachCommands(mainWindow, context, browsers);
     }
@@ -211,8 +212,9 @@ void OutreachWindowsTest::aboutWindowIsModalWithItsLinks()
         inspected = true;
         QVERIFY(about->isModal());
         QCOMPARE(about->parentWidget(), &f.mainWindow);
-        QCOMPARE(about->windowTitle(), "Lexivane v1.75");
-        QCOMPARE(controlNamed<QLabel>(*about, "titleLabel")->text(), "Lexivane v1.75");
+        QCOMPARE(about->windowTitle(), "Lexivane v" + kProgramVersion);
+        QCOMPARE(controlNamed<QLabel>(*about, "titleLabel")->text(),
+                 "Lexivane v" + kProgramVersion);
         QVERIFY(
             controlNamed<QLabel>(*about, "purposeLabel")
                 ->text()
@@ -266,7 +268,7 @@ void OutreachWindowsTest::farewellPicksEveryAppeal()
 void OutreachWindowsTest::farewellLinks()
 {
     FarewellFixture f;
-    QCOMPARE(f.window.windowTitle(), "Lexivane v1.75");
+    QCOMPARE(f.window.windowTitle(), "Lexivane v" + kProgramVersion);
     QCOMPARE(controlNamed<ClickableLabel>(f.window, "productFamilyLink")->text(),
              "Click Here To Visit Orvendal Softwares");
 
@@ -290,7 +292,7 @@ void OutreachWindowsTest::farewellIsAWindowToAssistiveTechnology()
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&f.window);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Window);
-    QCOMPARE(accessible->text(QAccessible::Name), "Lexivane v1.75");
+    QCOMPARE(accessible->text(QAccessible::Name), "Lexivane v" + kProgramVersion);
 }
 
 void OutreachWindowsTest::placeholders_data()

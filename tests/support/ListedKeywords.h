@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/KeywordListModel.h"
+#include "mainwindow/KeywordListModel.h"
 
 #include <QStringList>
 

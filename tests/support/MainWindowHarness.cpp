@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "ListedKeywords.h"
-#include "platform/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,9 +50,10 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
         qFatal("the keyword list has no keyword model");
 }
 
-MainWindowHarness::MainWindowHarness(AppContext& context)
-    : mainWindow(context),
-      browsers(mainWindow.childArea(), context, [this] { return mainWindow.hostDimensions(); }),
+MainWindowHarness::MainWindowHarness(AppContext& context, const QString& dictionaryPath)
+    : dictionary(dictionaryPath), onlineAtStart(context.desktop.isOnline()),
+      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, onlineAtStart,
+                                                [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {
 }

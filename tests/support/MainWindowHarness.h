@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/BrowserWindows.h"
-#include "lookup/MainWindow.h"
+#include "mainwindow/MainWindow.h"
 #include "support/RecordingDesktop.h"
 
 #include <QStringList>
@@ -62,18 +62,20 @@ struct MainWindowControls
 struct TestContext
 {
     explicit TestContext(const QString& dictionaryPath = {})
-        : context{.desktop = desktop, .dictionaryPath = dictionaryPath}
+        : dictionaryPath(dictionaryPath), context{.desktop = desktop}
     {
     }
+    QString dictionaryPath;
     RecordingDesktop desktop;
     AppContext context;
 };
 
-// The main window with its browser windows, as the program builds them; each test
-// wires the commands it is about.
+// The dictionary, the main window and its browser windows, as the program builds
+// them, with the connection checked once at the start; each test wires the
+// commands it is about.
 struct MainWindowHarness
 {
-    explicit MainWindowHarness(AppContext& context);
+    MainWindowHarness(AppContext& context, const QString& dictionaryPath);
 
     // The window's load, then the main window shown and active; with the home window
     // inside it when asked, as the program starts.
@@ -86,6 +88,8 @@ struct MainWindowHarness
     // Every keyword the list shows, in list order.
     QStringList listed() const;
 
+    LookupDictionary dictionary;
+    const bool onlineAtStart;
     MainWindow mainWindow;
     BrowserWindows browsers;
     MainWindowControls ui;

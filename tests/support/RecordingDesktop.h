@@ -37,7 +37,11 @@ public:
     }
     void openInBrowser(const QString& address) override { openedAddresses.append(address); }
     void copyToClipboard(const QString& text) override { copiedTexts.append(text); }
-    bool isOnline() override { return online; }
+    bool isOnline() override
+    {
+        ++onlineChecks;
+        return online;
+    }
     void endProgram() override { ++endRequests; }
     QDate today() override { return todayDate; }
 
@@ -58,6 +62,7 @@ public:
     bool online = false;
     int fileDialogs = 0;
     int endRequests = 0;
+    int onlineChecks = 0;
     QDate todayDate = QDate(2026, 12, 12);
 };
 

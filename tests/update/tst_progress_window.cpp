@@ -1,3 +1,4 @@
+#include "platform/ProgramVersion.h"
 #include "support/Controls.h"
 #include "update/UpdateProgressDialog.h"
 
@@ -37,7 +38,7 @@ void ProgressWindowTest::loadSetsUpTheWindow()
     int ticks = 0;
     UpdateProgressDialog window(ticks);
     window.show();
-    QCOMPARE(window.windowTitle(), "Lexivane v1.75");
+    QCOMPARE(window.windowTitle(), "Lexivane v" + kProgramVersion);
     QCOMPARE(controlNamed<QLabel>(window, "pleaseWaitLabel")->text(),
              "Please wait while Dictionary is Updating ....");
     QCOMPARE(controlNamed<QPushButton>(window, "showProgressButton")->text(), "Show Progress");

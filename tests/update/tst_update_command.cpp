@@ -26,7 +26,7 @@ const QString kUpdated = "Lexivane Successfully Updated\rPlease restart dictiona
 // dictionary, shown and active, the focus in the keyword list.
 struct Window : TestContext, MainWindowHarness
 {
-    explicit Window(const QString& path) : TestContext(path), MainWindowHarness(context)
+    explicit Window(const QString& path) : TestContext(path), MainWindowHarness(context, path)
     {
         command = wireUpdateCommand(mainWindow, context);
         command->progressInterval = 1ms;
@@ -220,14 +220,14 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
                                    .arg(systemCopy, places.userCopy)),
             qPrintable(message));
         QCOMPARE(window.highestProgress, -1);
-        QCOMPARE(window.context.dictionaryPath, systemCopy);
+        QCOMPARE(window.dictionary.path(), systemCopy);
         QCOMPARE(window.mainWindow.dictionary().path(), systemCopy);
     } else {
         QCOMPARE(window.desktop.messageTexts(), QStringList{kUpdated});
         QCOMPARE(asText(readAllRecords(places.userCopy)),
                  QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
         // Lookups read the updated copy from now on, as after a restart.
-        QCOMPARE(window.context.dictionaryPath, places.userCopy);
+        QCOMPARE(window.dictionary.path(), places.userCopy);
         QCOMPARE(window.mainWindow.dictionary().path(), places.userCopy);
         QCOMPARE(window.mainWindow.dictionary().current().size(), 3);
     }

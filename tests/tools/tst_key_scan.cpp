@@ -1,4 +1,4 @@
-#include "lookup/KeyScan.h"
+#include "KeyScan.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
 #include "support/Fixtures.h"

@@ -18,6 +18,11 @@ void KeywordListModel::clear()
     endResetModel();
 }
 
+qsizetype KeywordListModel::record(qsizetype row) const
+{
+    return row < 0 || row >= count() ? -1 : rows_[size_t(row)];
+}
+
 QString KeywordListModel::keyword(qsizetype row) const
 {
     if (row < 0 || row >= count())

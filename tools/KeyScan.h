@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MatchingRules.h"
+#include "KeyMatcher.h"
 #include "store/Outcome.h"
 
 #include <QByteArrayView>

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "KeywordListModel.h"
-#include "LookupDictionary.h"
-#include "browser/ChildLayouts.h"
 #include "browser/PaneCommands.h"
+#include "lookup/LookupDictionary.h"
+#include "lookup/LookupRule.h"
 #include "platform/AppContext.h"
+#include "widgets/ChildLayouts.h"
 
 #include <QMainWindow>
 
@@ -23,14 +24,6 @@ class FittedLabel;
 class KeyboardFlow;
 class KeywordListView;
 
-// The search box's modes, one radio button each.
-enum class SearchMode
-{
-    Exact,
-    WildCard,
-    WebSearch
-};
-
 // The main window: the search pane on the left, the toolbar and the bands around
 // the child windows, and the menus. It fills and lays out its controls and keeps
 // the keyword list in step with the search box; the commands of the other parts
@@ -40,9 +33,10 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    // The dictionary belongs to the running program, which outlives the window.
+    MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent = nullptr);
 
-    // The window's load: the connection check, then every keyword into the list.
+    // The window's load: every keyword into the list.
     void load();
     // Applies the resize rule to the window's size now.
     void applyResizeRule();
@@ -71,6 +65,7 @@ public:
     qsizetype listedKeywordCount() const;
     QString listedKeyword(qsizetype row) const;
     int selectedKeywordRow() const;
+    std::optional<SelectedKeyword> selectedKeyword() const;
     // Repaints the list without reading the dictionary again.
     void repaintKeywordList();
 
@@ -134,7 +129,7 @@ private:
     void onSelectionChanged();
 
     AppContext& context_;
-    LookupDictionary dictionary_;
+    LookupDictionary& dictionary_;
 
     QToolBar* browserToolbar_ = nullptr;
     QWidget* topBand_ = nullptr;

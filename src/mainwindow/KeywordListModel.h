@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupDictionary.h"
+#include "lookup/LookupDictionary.h"
 
 #include <QAbstractListModel>
 
@@ -20,6 +20,8 @@ public:
 
     qsizetype count() const { return qsizetype(rows_.size()); }
     QString keyword(qsizetype row) const;
+    // The record a row lists, or -1.
+    qsizetype record(qsizetype row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

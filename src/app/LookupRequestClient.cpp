@@ -1,5 +1,6 @@
 #include "LookupRequestClient.h"
 
+#include "HandOverLog.h"
 #include "LookupRequests.h"
 
 #include <QDeadlineTimer>
@@ -7,12 +8,6 @@
 #include <QLoggingCategory>
 
 namespace lexivane {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcHandOver, "lexivane.handover", QtWarningMsg)
-
-} // namespace
 
 bool sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs)
 {

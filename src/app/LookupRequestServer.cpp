@@ -1,5 +1,6 @@
 #include "LookupRequestServer.h"
 
+#include "HandOverLog.h"
 #include "LookupRequests.h"
 
 #include <QLocalServer>
@@ -10,8 +11,6 @@
 namespace lexivane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHandOver, "lexivane.handover", QtWarningMsg)
 
 // A sender writes its one line at once; a connection still open after this long
 // is not one of ours.

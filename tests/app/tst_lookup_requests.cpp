@@ -1,6 +1,6 @@
-#include "platform/LookupRequestClient.h"
-#include "platform/LookupRequestServer.h"
-#include "platform/LookupRequests.h"
+#include "app/LookupRequestClient.h"
+#include "app/LookupRequestServer.h"
+#include "app/LookupRequests.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>

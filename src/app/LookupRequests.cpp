@@ -1,9 +1,13 @@
 #include "LookupRequests.h"
 
+#include "HandOverLog.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace lexivane {
+
+Q_LOGGING_CATEGORY(lcHandOver, "lexivane.handover", QtWarningMsg)
 
 namespace {
 

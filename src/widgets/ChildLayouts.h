@@ -4,6 +4,10 @@
 
 namespace lexivane {
 
+// The design height of a browser toolbar, the main window's and the web-search
+// window's own, in twips.
+inline constexpr int kToolbarHeight = 540;
+
 // The main window's sizes that the child windows are laid out from, in twips:
 // its outer width and height, the search pane's width and the heights of the
 // bands above and below the child windows.

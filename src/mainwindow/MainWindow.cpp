@@ -4,10 +4,10 @@
 #include "KeywordListView.h"
 #include "MainLayout.h"
 #include "browser/BrowserTexts.h"
-#include "platform/ClickableLabel.h"
-#include "platform/FittedLabel.h"
 #include "platform/ProgramVersion.h"
-#include "platform/Twips.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/FittedLabel.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,8 +44,7 @@ const QString kOtherProgramAd =
 const QString kAdSpace = QStringLiteral("Place you ad here permanently");
 const QString kAdContact = QStringLiteral("To advertise here write to ads@orvendal.example");
 
-// Design sizes of the bands, in twips.
-constexpr int kToolbarHeight = 540;
+// Design sizes of the bands, in twips (the toolbar's is kToolbarHeight).
 constexpr int kTopBandHeight = 645;
 constexpr int kBottomBandHeight = 525;
 constexpr int kSearchPaneWidth = 2925;
@@ -83,8 +82,8 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QMainWindow(parent), context_(context), dictionary_(context.dictionaryPath)
+MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent)
+    : QMainWindow(parent), context_(context), dictionary_(dictionary)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -360,7 +359,6 @@ void MainWindow::placeDesignPositions()
 
 void MainWindow::load()
 {
-    context_.onlineAtStart = context_.desktop.isOnline();
     const DictionaryView view = dictionary_.current();
     if (!dictionary_.lastError().isEmpty()) {
         context_.desktop.showMessage(
@@ -384,6 +382,14 @@ int MainWindow::selectedKeywordRow() const
 {
     const QModelIndexList selected = keywordList_->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::optional<SelectedKeyword> MainWindow::selectedKeyword() const
+{
+    const int row = selectedKeywordRow();
+    if (row < 0)
+        return std::nullopt;
+    return SelectedKeyword{keywordListModel_->record(row), keywordListModel_->keyword(row)};
 }
 
 void MainWindow::closeChildWindows()

@@ -1,0 +1,170 @@
+#include "LookupRule.h"
+
+#include <algorithm>
+
+namespace lexivane {
+
+namespace {
+
+QString trimmed(const QString& text)
+{
+    return trimSpaces(text).toString();
+}
+
+// The term a search did not find, as the suggestions name it: the trimmed text,
+// and for WildCard the pattern without its asterisks.
+QString missedTerm(SearchMode mode, const QString& boxText)
+{
+    return trimmed(mode == SearchMode::WildCard ? removeAsterisks(boxText) : boxText);
+}
+
+// The Search button and Enter list the matches of the box's text under the mode,
+// then report the term not found when the list ends up empty.
+void listMatches(const LookupRequest& request, const DictionaryView& view, LookupOutcome& out)
+{
+    const QString& text = request.boxText;
+    qsizetype listed = request.listedCount;
+    if (request.mode == SearchMode::WildCard) {
+        const QString pattern = wildCardPattern(text);
+        out.homeAddress = pattern;
+        out.list = LookupOutcome::List::Rows;
+        out.rows = wildCardMatches(*view.lowered, pattern);
+        listed = qsizetype(out.rows.size());
+    } else if (view.size() != 0) {
+        out.list = LookupOutcome::List::Rows;
+        out.rows = exactMatches(*view.lowered, exactTerm(text));
+        listed = qsizetype(out.rows.size());
+    } else if (request.trigger == LookupTrigger::Enter || request.dictionaryUnreadable) {
+        // With the Search button an empty dictionary leaves the list as it was;
+        // the list then decides whether the term counts as found. A dictionary
+        // that cannot be read finds nothing, whatever the list held before.
+        out.list = LookupOutcome::List::Clear;
+        listed = 0;
+    }
+    if (listed == 0)
+        out.notFound = missedTerm(request.mode, text);
+}
+
+// Display, a double click and a chosen keyword: the selection, not the typed text,
+// decides the entry; the first record whose keyword equals it gives the address.
+void showSelectedEntry(const LookupRequest& request, const DictionaryView& view,
+                       qsizetype listedCount, LookupOutcome& out)
+{
+    QString text = request.boxText;
+    if (request.selected) {
+        text = request.selected->keyword;
+        out.boxText = text;
+    }
+    const QString term = exactTerm(text);
+    out.homeAddress = request.trigger == LookupTrigger::DoubleClick ? trimmed(text) : term;
+    const qsizetype found = firstEqualKey(*view.lowered, term);
+    if (found >= 0) {
+        if (const std::optional<QString> link = view.snapshot->link(found))
+            out.homeAddress = *link;
+    }
+    // An empty list means not found. So does a list that holds no record of the
+    // term: the term itself is not sent to the pane.
+    if (listedCount == 0 || found < 0) {
+        out.notFound = trimmed(text);
+        return;
+    }
+    out.entry = found;
+    out.homeToFront = true;
+}
+
+} // namespace
+
+LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
+{
+    LookupOutcome out;
+    const QString& text = request.boxText;
+    switch (request.trigger) {
+    case LookupTrigger::SearchButton:
+        if (exactTerm(text).isEmpty()) {
+            out.askForTerm = true;
+            return out;
+        }
+        if (request.mode == SearchMode::WebSearch) {
+            out.webSearch = text;
+            return out;
+        }
+        listMatches(request, view, out);
+        if (!out.notFound)
+            out.homeNavigation = trimmed(text);
+        return out;
+    case LookupTrigger::Enter:
+        if (request.mode == SearchMode::WebSearch) {
+            out.webSearch = text;
+            return out;
+        }
+        // Only a box with nothing at all in it counts as empty here.
+        if (text.isEmpty()) {
+            out.list = LookupOutcome::List::Everything;
+            out.askForTerm = true;
+            return out;
+        }
+        listMatches(request, view, out);
+        out.homeToFront = !out.notFound;
+        return out;
+    case LookupTrigger::DisplayButton:
+        if (request.mode == SearchMode::WebSearch) {
+            out.webSearch = text;
+            return out;
+        }
+        if (text.isEmpty()) {
+            out.list = LookupOutcome::List::Everything;
+            out.askForTerm = true;
+            return out;
+        }
+        showSelectedEntry(request, view, request.listedCount, out);
+        return out;
+    case LookupTrigger::DoubleClick:
+        // A double click looks the keyword up in every mode.
+        showSelectedEntry(request, view, request.listedCount, out);
+        return out;
+    case LookupTrigger::Selection: {
+        if (!request.showEntryOnSelection || !request.selected)
+            return out;
+        // A keyword without an entry leaves the pane where it is, without a word.
+        const qsizetype found = firstEqualKey(*view.lowered, exactTerm(request.selected->keyword));
+        const std::optional<QString> link =
+            found >= 0 ? view.snapshot->link(found) : std::optional<QString>();
+        if (!link || link->isEmpty())
+            return out;
+        out.homeAddress = *link;
+        out.entry = found;
+        out.homeToFront = true;
+        return out;
+    }
+    case LookupTrigger::ChosenOnPage: {
+        out.boxText = text;
+        out.list = LookupOutcome::List::Rows;
+        out.rows = chosenKeywordRows(view, text);
+        // Nothing is selected in the new list: the box's text decides the entry,
+        // as with the Display button.
+        LookupRequest display = request;
+        display.trigger = LookupTrigger::DisplayButton;
+        display.selected.reset();
+        showSelectedEntry(display, view, qsizetype(out.rows.size()), out);
+        return out;
+    }
+    }
+    return out;
+}
+
+std::vector<qsizetype> chosenKeywordRows(const DictionaryView& view, const QString& keyword)
+{
+    const QString term = exactTerm(keyword);
+    std::vector<qsizetype> rows = exactMatches(*view.lowered, term);
+    // A key with blanks before it does not begin with its trimmed text; it is
+    // listed all the same, in its place in record order.
+    const qsizetype found = firstEqualKey(*view.lowered, term);
+    if (found >= 0) {
+        const auto at = std::lower_bound(rows.begin(), rows.end(), found);
+        if (at == rows.end() || *at != found)
+            rows.insert(at, found);
+    }
+    return rows;
+}
+
+} // namespace lexivane

@@ -1,0 +1,73 @@
+#include "LookupWriteBack.h"
+
+#include "LookupMessages.h"
+#include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
+#include "mainwindow/MainWindow.h"
+
+namespace lexivane {
+
+LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
+{
+    LookupRequest request;
+    request.trigger = trigger;
+    request.mode = mainWindow.searchMode();
+    request.boxText = mainWindow.searchText();
+    request.listedCount = mainWindow.listedKeywordCount();
+    request.selected = mainWindow.selectedKeyword();
+    request.showEntryOnSelection = mainWindow.context().preferences.showEntryOnSelection;
+    return request;
+}
+
+void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
+                        const DictionaryView& view, const LookupOutcome& outcome)
+{
+    if (outcome.webSearch) {
+        browsers.openWebSearch(*outcome.webSearch);
+        return;
+    }
+    if (outcome.boxText)
+        mainWindow.setSearchText(*outcome.boxText);
+    switch (outcome.list) {
+    case LookupOutcome::List::Keep:
+        break;
+    case LookupOutcome::List::Rows:
+        mainWindow.showKeywords(view, outcome.rows);
+        break;
+    case LookupOutcome::List::Clear:
+        mainWindow.clearKeywords();
+        break;
+    case LookupOutcome::List::Everything:
+        mainWindow.listAllKeywords();
+        break;
+    }
+    if (outcome.askForTerm) {
+        askForSearchTerm(mainWindow);
+        return;
+    }
+    if (outcome.notFound) {
+        reportKeywordNotFound(mainWindow, browsers, *outcome.notFound, outcome.homeAddress);
+        return;
+    }
+    if (outcome.homeNavigation)
+        browsers.home(outcome.homeAddress).navigate(*outcome.homeNavigation);
+    if (outcome.entry) {
+        HomeWindow& home = browsers.home(outcome.homeAddress);
+        const std::optional<QString> link = view.snapshot->link(*outcome.entry);
+        // A listed keyword whose record has no address gets a page that says so.
+        if (!link || link->isEmpty()) {
+            home.showLocalPage(
+                noPageYetHtml(trimSpaces(view.snapshot->key(*outcome.entry)).toString(),
+                              pageColours(mainWindow.palette())));
+        } else {
+            home.navigate(*link);
+        }
+    }
+    if (outcome.homeToFront) {
+        browsers.home(outcome.homeAddress);
+        browsers.showHome();
+        browsers.hideWebSearch();
+    }
+}
+
+} // namespace lexivane

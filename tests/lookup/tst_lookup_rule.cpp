@@ -1,0 +1,231 @@
+#include "lookup/LookupRule.h"
+
+#include <QTest>
+
+using namespace lexivane;
+
+Q_DECLARE_METATYPE(LookupTrigger)
+Q_DECLARE_METATYPE(SearchMode)
+
+namespace {
+
+// Records as (Key, Link); "-" stands for a null link. Two keys equal but for
+// letter case, one with blanks before it, one without a page and one whose link
+// is null.
+const QList<std::pair<QString, QString>> kRecords{{"Tarot", "http://x/tarot-upper"},
+                                                  {"tarot", "http://x/tarot"},
+                                                  {"Tarot Cards", "http://x/cards"},
+                                                  {"  Leading", "http://x/leading"},
+                                                  {"Blank", ""},
+                                                  {"Nolink", "-"},
+                                                  {"Rune", "http://x/rune"}};
+
+DictionaryView viewOf(const QList<std::pair<QString, QString>>& records)
+{
+    auto snapshot = std::make_shared<DictionarySnapshot>();
+    for (const auto& [key, link] : records) {
+        const QByteArray keyUtf8 = key.toUtf8();
+        const QByteArray linkUtf8 = link.toUtf8();
+        snapshot->append(keyUtf8,
+                         link == "-" ? std::nullopt : std::optional<QByteArrayView>(linkUtf8));
+    }
+    auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
+    return DictionaryView{std::move(snapshot), std::move(lowered)};
+}
+
+// What an outcome does, as one line: only the parts it sets, in the order they
+// are written back.
+QString describe(const LookupOutcome& o)
+{
+    QStringList parts;
+    if (o.webSearch)
+        parts << "web " + *o.webSearch;
+    if (o.boxText)
+        parts << "box " + *o.boxText;
+    switch (o.list) {
+    case LookupOutcome::List::Keep:
+        break;
+    case LookupOutcome::List::Clear:
+        parts << "clear";
+        break;
+    case LookupOutcome::List::Everything:
+        parts << "list all";
+        break;
+    case LookupOutcome::List::Rows: {
+        QStringList rows;
+        for (const qsizetype row : o.rows)
+            rows << QString::number(row);
+        parts << "list " + (rows.isEmpty() ? QString("none") : rows.join(','));
+        break;
+    }
+    }
+    if (o.askForTerm)
+        parts << "ask";
+    if (o.notFound)
+        parts << "not found " + *o.notFound;
+    if (o.entry)
+        parts << "entry " + QString::number(*o.entry);
+    if (o.homeNavigation)
+        parts << "go " + *o.homeNavigation;
+    if (o.homeToFront)
+        parts << "front";
+    if (!o.homeAddress.isEmpty())
+        parts << "home " + o.homeAddress;
+    return parts.join("; ");
+}
+
+} // namespace
+
+class LookupRuleTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lookUp_data();
+    void lookUp();
+};
+
+void LookupRuleTest::lookUp_data()
+{
+    QTest::addColumn<LookupTrigger>("trigger");
+    QTest::addColumn<SearchMode>("mode");
+    QTest::addColumn<QString>("box");
+    // The list before: how many rows, and the record of the selected one (-1: none).
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("selected");
+    // "records", "empty" or "unreadable" (an empty view from a file that failed).
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<bool>("showOnSelection");
+    QTest::addColumn<QString>("outcome");
+
+    const auto S = LookupTrigger::SearchButton;
+    const auto E = LookupTrigger::Enter;
+    const auto D = LookupTrigger::DisplayButton;
+    const auto C = LookupTrigger::DoubleClick;
+    const auto L = LookupTrigger::Selection;
+    const auto P = LookupTrigger::ChosenOnPage;
+    const auto X = SearchMode::Exact;
+    const auto W = SearchMode::WildCard;
+    const auto G = SearchMode::WebSearch;
+    const QString r = "records";
+
+    // The Search button.
+    QTest::newRow("search: blank box asks, in every mode")
+        << S << G << "   " << 7 << -1 << r << false << "ask";
+    QTest::newRow("search: web mode")
+        << S << G << " tarot " << 7 << -1 << r << false << "web  tarot ";
+    QTest::newRow("search: prefix matches, the trimmed text to the pane")
+        << S << X << "  TAR " << 7 << -1 << r << false << "list 0,1,2; go TAR";
+    QTest::newRow("search: nothing matches")
+        << S << X << "zz" << 7 << -1 << r << false << "list none; not found zz";
+    QTest::newRow("search: blanks before a key keep it from prefix matches")
+        << S << X << "leading" << 7 << -1 << r << false << "list none; not found leading";
+    QTest::newRow("search: wildcard hands its pattern over")
+        << S << W << "*ARO*" << 7 << -1 << r << false << "list 0,1,2; go *ARO*; home aro";
+    QTest::newRow("search: wildcard miss names the term without asterisks")
+        << S << W << " z*z " << 7 << -1 << r << false << "list none; not found zz; home  zz ";
+    QTest::newRow("search: empty dictionary leaves the list, which decides")
+        << S << X << "tarot" << 3 << -1 << "empty" << false << "go tarot";
+    QTest::newRow("search: empty dictionary, empty list")
+        << S << X << "tarot" << 0 << -1 << "empty" << false << "not found tarot";
+    QTest::newRow("search: unreadable dictionary finds nothing")
+        << S << X << "tarot" << 3 << -1 << "unreadable" << false << "clear; not found tarot";
+
+    // Enter in the box.
+    QTest::newRow("enter: empty box lists everything and asks")
+        << E << X << "" << 2 << -1 << r << false << "list all; ask";
+    QTest::newRow("enter: blanks are not empty")
+        << E << X << "   " << 2 << -1 << r << false << "list 0,1,2,3,4,5,6; front";
+    QTest::newRow("enter: web mode, even empty") << E << G << "" << 2 << -1 << r << false << "web ";
+    QTest::newRow("enter: found") << E << X << "rune" << 7 << -1 << r << false << "list 6; front";
+    QTest::newRow("enter: empty dictionary clears the list")
+        << E << X << "tarot" << 3 << -1 << "empty" << false << "clear; not found tarot";
+
+    // The Display button.
+    QTest::newRow("display: web mode searches")
+        << D << G << "rune" << 7 << 6 << r << false << "web rune";
+    QTest::newRow("display: empty box lists everything and asks")
+        << D << X << "" << 2 << 1 << r << false << "list all; ask";
+    QTest::newRow("display: case pair, the first record wins")
+        << D << X << "TAROT " << 7 << -1 << r << false
+        << "entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("display: the selection decides, not the typed text")
+        << D << W << "tar" << 7 << 2 << r << false
+        << "box Tarot Cards; entry 2; front; home http://x/cards";
+    QTest::newRow("display: a selected twin shows the first record of its key")
+        << D << X << "x" << 7 << 1 << r << false
+        << "box tarot; entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("display: a key with blanks before it is found by its text")
+        << D << X << "leading" << 7 << -1 << r << false << "entry 3; front; home http://x/leading";
+    QTest::newRow("display: selected key with blanks before it")
+        << D << X << "x" << 7 << 3 << r << false
+        << "box   Leading; entry 3; front; home http://x/leading";
+    QTest::newRow("display: an empty list is not found, the address handed over")
+        << D << X << "tarot" << 0 << -1 << r << false
+        << "not found tarot; home http://x/tarot-upper";
+    QTest::newRow("display: no record of the term")
+        << D << X << " Tar " << 3 << -1 << r << false << "not found Tar; home tar";
+    QTest::newRow("display: keyword without a page")
+        << D << X << "blank" << 7 << -1 << r << false << "entry 4; front";
+    QTest::newRow("display: keyword with a null link")
+        << D << X << "nolink" << 7 << -1 << r << false << "entry 5; front; home nolink";
+    QTest::newRow("display: empty dictionary")
+        << D << X << "tarot" << 0 << -1 << "empty" << false << "not found tarot; home tarot";
+
+    // A double click on the list.
+    QTest::newRow("double click: in web mode too")
+        << C << G << "x" << 7 << 6 << r << false << "box Rune; entry 6; front; home http://x/rune";
+    QTest::newRow("double click: the trimmed text, not lowered, is handed over")
+        << C << X << " Zz " << 2 << -1 << r << false << "not found Zz; home Zz";
+    QTest::newRow("double click: empty list") << C << X << "tarot" << 0 << -1 << r << false
+                                              << "not found tarot; home http://x/tarot-upper";
+
+    // A change of the selection.
+    QTest::newRow("selection: preference off") << L << X << "" << 7 << 2 << r << false << "";
+    QTest::newRow("selection: its entry, the box as it is")
+        << L << X << "" << 7 << 2 << r << true << "entry 2; front; home http://x/cards";
+    QTest::newRow("selection: a twin shows the first record of its key")
+        << L << X << "" << 7 << 1 << r << true << "entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("selection: no page, no word") << L << X << "" << 7 << 4 << r << true << "";
+    QTest::newRow("selection: null link, no word") << L << X << "" << 7 << 5 << r << true << "";
+
+    // A keyword chosen on one of the program's pages.
+    QTest::newRow("chosen: its prefix matches, the first of the case pair shown")
+        << P << W << "tarot" << 1 << 6 << r << false
+        << "box tarot; list 0,1,2; entry 0; front; home http://x/tarot-upper";
+    QTest::newRow("chosen: a key with blanks before it is listed in its place")
+        << P << X << "Leading" << 7 << -1 << r << false
+        << "box Leading; list 3; entry 3; front; home http://x/leading";
+    QTest::newRow("chosen: unknown keyword")
+        << P << X << "zz" << 7 << -1 << r << false << "box zz; list none; not found zz; home zz";
+    QTest::newRow("chosen: empty dictionary")
+        << P << X << "tarot" << 7 << -1 << "empty" << false
+        << "box tarot; list none; not found tarot; home tarot";
+}
+
+void LookupRuleTest::lookUp()
+{
+    QFETCH(LookupTrigger, trigger);
+    QFETCH(SearchMode, mode);
+    QFETCH(QString, box);
+    QFETCH(int, listed);
+    QFETCH(int, selected);
+    QFETCH(QString, dictionary);
+    QFETCH(bool, showOnSelection);
+    QFETCH(QString, outcome);
+
+    const DictionaryView view = viewOf(dictionary == "records" ? kRecords : decltype(kRecords){});
+    LookupRequest request;
+    request.trigger = trigger;
+    request.mode = mode;
+    request.boxText = box;
+    request.listedCount = listed;
+    if (selected >= 0)
+        request.selected = SelectedKeyword{selected, view.snapshot->key(selected)};
+    request.dictionaryUnreadable = dictionary == "unreadable";
+    request.showEntryOnSelection = showOnSelection;
+
+    QCOMPARE(describe(lexivane::lookUp(request, view)), outcome);
+}
+
+QTEST_GUILESS_MAIN(LookupRuleTest)
+#include "tst_lookup_rule.moc"
