@@ -77,8 +77,9 @@ void SavedPagesWriter::store(const QString& temporaryPath, const QString& addres
         commitWhenIdle();
         return;
     }
-    Q_EMIT stored(address, size);
+    // Committed first, so that a search made on the news finds the page.
     commitWhenIdle();
+    Q_EMIT stored(address, size);
 }
 
 void SavedPagesWriter::removeAll()
