@@ -3,6 +3,8 @@
 #include "LookupRequestClient.h"
 #include "Wiring.h"
 #include "lookup/LookupCommands.h"
+#include "offline/SaveAllPlan.h"
+#include "offline/SavedFolder.h"
 #include "outreach/UpdateReminder.h"
 #include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
@@ -25,9 +27,13 @@ constexpr int kHandOverTimeoutMs = 500;
 } // namespace
 
 RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPath, bool online)
-    : dictionary(dictionaryPath), onlineAtStart(online), mainWindow(context, dictionary),
-      browsers(mainWindow.childArea(), context, online,
-               [this] { return mainWindow.hostDimensions(); })
+    : dictionary(dictionaryPath), onlineAtStart(online),
+      // The dictionary's addresses name the saved files again, should the index be lost.
+      savedPages(
+          defaultSavedFolder(),
+          [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
+      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, online,
+                                                [this] { return mainWindow.hostDimensions(); })
 {
 }
 
@@ -68,7 +74,7 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
     context.preferences = loadPreferences(context.applicationName);
     const bool online = context.desktop.isOnline();
     auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
-    wireCommands(program->mainWindow, context, program->browsers);
+    wireCommands(program->mainWindow, context, program->browsers, &program->savedPages);
     program->mainWindow.load();
     program->browsers.showHome();
     program->mainWindow.show();

@@ -3,6 +3,7 @@
 #include "TermHandOver.h"
 #include "browser/BrowserWindows.h"
 #include "mainwindow/MainWindow.h"
+#include "offline/SavedPages.h"
 
 #include <memory>
 
@@ -21,6 +22,9 @@ struct RunningProgram
     // The one owner of the dictionary; the windows and commands borrow it.
     LookupDictionary dictionary;
     const bool onlineAtStart;
+    // The entries saved for offline reading, in the user's data folder; they
+    // outlive the windows that save and show them.
+    SavedPages savedPages;
     MainWindow mainWindow;
     BrowserWindows browsers;
     // Goes first, while the main window it looks terms up in is still there.

@@ -49,7 +49,7 @@ QWebEngineView* BrowserChildWindow::makePane(const QString& name)
     return pane_;
 }
 
-void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument)
+void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
     switch (command) {
     case LocalCommand::TryAgain:
@@ -65,7 +65,7 @@ void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& ar
     case LocalCommand::SearchSaved:
     case LocalCommand::SaveAllEntries:
     case LocalCommand::RemoveSavedCopies:
-        Q_EMIT localCommandChosen(command, argument);
+        Q_EMIT localCommandChosen(command, argument, from);
         return;
     }
 }

@@ -1,8 +1,11 @@
 #include "BrowserWindows.h"
 
+#include "saving/PageSaver.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWebEngineProfile>
 
 namespace lexivane {
 
@@ -57,6 +60,7 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
     if (!home_) {
         home_ = new HomeWindow(context_, online_, host_);
         home_->setStartPageFacts(startFacts_);
+        home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         // A command that brings the home window back after the user closed it shows
         // what it loads there.
@@ -90,14 +94,51 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
     startFacts_ = std::move(facts);
     if (home_)
         home_->setStartPageFacts(startFacts_);
+    home_->setSavedPages(saved_, saver_);
 }
 
-void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument)
+void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
-    if (command == LocalCommand::SearchWeb)
+    switch (command) {
+    case LocalCommand::SearchWeb:
         openWebSearch(argument);
-    else if (command == LocalCommand::ShowEntry)
+        return;
+    case LocalCommand::ShowEntry:
         Q_EMIT entryChosen(argument);
+        return;
+    case LocalCommand::ShowSavedCopy:
+        showSavedCopy(argument);
+        return;
+    case LocalCommand::SearchSaved:
+        Q_EMIT savedSearchRequested(argument, from);
+        return;
+    case LocalCommand::SaveAllEntries:
+        Q_EMIT saveAllEntriesRequested();
+        return;
+    case LocalCommand::RemoveSavedCopies:
+        Q_EMIT removeSavedCopiesRequested();
+        return;
+    case LocalCommand::TryAgain:
+    case LocalCommand::OpenInBrowser:
+        // The window's own commands.
+        return;
+    }
+}
+
+void BrowserWindows::setSavedPages(SavedPages& saved)
+{
+    saved_ = &saved;
+    saver_ = new PageSaver(*QWebEngineProfile::defaultProfile(), saved, this);
+    if (home_)
+        home_->setSavedPages(saved_, saver_);
+}
+
+bool BrowserWindows::showSavedCopy(const QString& address)
+{
+    if (!home().showSavedCopy(address))
+        return false;
+    showHome();
+    return true;
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)

@@ -88,7 +88,7 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
             QMetaObject::invokeMethod(
                 this,
                 [this, command = *command] {
-                    Q_EMIT localCommandChosen(command.command, command.argument);
+                    Q_EMIT localCommandChosen(command.command, command.argument, command.from);
                 },
                 Qt::QueuedConnection);
         return false;

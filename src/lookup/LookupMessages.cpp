@@ -7,9 +7,6 @@
 
 namespace lexivane {
 
-namespace {
-
-// The similar keys as the dictionary holds them, best first.
 QStringList similarKeywords(const DictionaryView& view, const QString& term)
 {
     QStringList keywords;
@@ -17,8 +14,6 @@ QStringList similarKeywords(const DictionaryView& view, const QString& term)
         keywords.append(view.snapshot->key(position));
     return keywords;
 }
-
-} // namespace
 
 void askForSearchTerm(MainWindow& mainWindow)
 {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lexivane {
 
 class BrowserWindows;
 class MainWindow;
+struct DictionaryView;
+
+// The keywords similar to a term, as the dictionary holds them, best first.
+QStringList similarKeywords(const DictionaryView& view, const QString& term);
 
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");

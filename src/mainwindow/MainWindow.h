@@ -93,9 +93,11 @@ Q_SIGNALS:
     void zoomOutRequested();
     void actualSizeRequested();
     void findInPageRequested();
+    void searchInsideSavedEntriesRequested();
 
     // The menus, the buttons and the advertising labels.
     void updateDictionaryRequested();
+    void saveAllEntriesRequested();
     void exitRequested();
     void onlineHelpRequested();
     void visitWebsiteRequested();
