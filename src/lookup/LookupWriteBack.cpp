@@ -60,7 +60,9 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
                 noPageYetHtml(trimSpaces(view.snapshot->key(*outcome.entry)).toString(),
                               pageColours(mainWindow.palette())));
         } else {
-            home.navigate(*link);
+            // As an entry: it is saved when it loads, and its saved copy stands in
+            // when the network fails.
+            home.openEntry(*link, trimSpaces(view.snapshot->key(*outcome.entry)).toString());
         }
     }
     if (outcome.homeToFront) {
