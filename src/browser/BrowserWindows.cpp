@@ -94,7 +94,6 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
     startFacts_ = std::move(facts);
     if (home_)
         home_->setStartPageFacts(startFacts_);
-    home_->setSavedPages(saved_, saver_);
 }
 
 void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument, int from)

@@ -130,7 +130,7 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
             return;
         }
     }
-    const QString address = entry ? entryAddress_ : url.toString();
+    const QString address = url.toString();
     page->showLocalPage(pageNotLoadedHtml(
         entryKeyword_.isEmpty() ? address : entryKeyword_, address, colours,
         entry && saved_ ? FailedPage::EntryWithoutSavedCopy : FailedPage::Result));

@@ -459,8 +459,9 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           : QString()));
     }
     QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                                 "Pages &Fill the Window [0]", "Zoom &In", "Zoom &Out",
-                                 "&Actual Size", "&Find in Page..."}));
+                                 "Pages &Fill the Window [0]", "Read Saved Copies &First [0]",
+                                 "Zoom &In", "Zoom &Out", "&Actual Size", "&Find in Page...",
+                                 "Search &Inside Saved Entries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void readSavedCopiesFirst();
     void searchInsideSavedEntries();
     void saveAllAsksThenSavesTheRest();
+    void removingSavedCopiesAsksFirst();
 };
 
 void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
@@ -266,6 +267,33 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     p.desktop.answers.enqueue(MessageAnswer::No);
     saveAll->trigger();
     QCOMPARE(p.desktop.messages.last().text.left(36), "Save 2 entry pages for offline readi");
+}
+
+// The start page's link: asks with the count and the space, then removes every
+// copy and the index.
+void OfflineWindowsTest::removingSavedCopiesAsksFirst()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    p.display("Tarot");
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+    const qint64 bytes = p.saved.space().bytes;
+
+    p.desktop.answers.enqueue(MessageAnswer::No);
+    p.command->removeSavedCopies();
+    QCOMPARE(p.desktop.messages.last().text,
+             u"Remove the saved copies of 1 entry (%1 MB)?\rWithout the network, these entries "
+             "cannot be read until they are saved again."_qs.arg(double(bytes) / (1024 * 1024), 0,
+                                                                 'f', 1));
+    QCOMPARE(p.saved.space().count, 1);
+
+    QSignalSpy removed(&p.saved, &SavedPages::removedAll);
+    p.desktop.answers.enqueue(MessageAnswer::Yes);
+    p.command->removeSavedCopies();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(p.saved.space().count, 0);
+    QVERIFY(!p.saved.find(p.server.address("/tarot")));
+    QVERIFY(p.saved.search("arcana")->hits.isEmpty());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(OfflineWindowsTest)
