@@ -22,7 +22,8 @@ import pyatspi
 
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
 VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Pages Fill the Window",
-             "Zoom In", "Zoom Out", "Actual Size", "Find in Page..."]
+             "Read Saved Copies First", "Zoom In", "Zoom Out", "Actual Size", "Find in Page...",
+             "Search Inside Saved Entries"]
 TIMEOUT = 30
 
 
