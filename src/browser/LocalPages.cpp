@@ -207,7 +207,11 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
             u"selected.</li>"
             u"<li>Pages Fill the Window: the pages take the whole window beside the "
             u"search.</li>"
-            u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>";
+            u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li>"
+            u"<li>Read Saved Copies First: show an entry from its saved copy, without the "
+            u"network.</li>"
+            u"<li>Search Inside Saved Entries (Ctrl+Shift+F): find the search box's words in "
+            u"the entries saved for offline reading.</li></ul>";
     return page(facts.programName, body, colours);
 }
 
