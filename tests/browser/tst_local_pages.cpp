@@ -267,7 +267,8 @@ void LocalPagesTest::savedEntriesLine()
     const QString html = startPageHtml(facts, {});
     const QList<LocalCommandLink> commands = commandsOn(html);
     if (command < 0) {
-        QVERIFY(!html.contains(u"offline"_qs));
+        QVERIFY(!html.contains(u"saved for offline reading ("_qs));
+        QVERIFY(!html.contains(u"No entry is saved"_qs));
         QCOMPARE(commands.size(), 1);
         return;
     }
