@@ -174,10 +174,12 @@ int merge(const QStringList& args, std::FILE* out, std::FILE* err)
     if (args.isEmpty() || args.size() > 2)
         return fail(err, QStringLiteral("merge takes UPDATE and FILE"));
     const QString& update = args[0];
+    // The update is checked before a system copy is copied for it.
+    const CheckedUpdate checked = readUpdateFile(update);
     QString dictionary;
     if (args.size() == 2) {
         dictionary = args[1];
-    } else {
+    } else if (checked.records) {
         // The copy lookups read; for the system copy, the user's copy made from it.
         const DictionaryPlaces places = defaultDictionaryPlaces();
         const QString lookupPath = findDictionary(places);
@@ -187,7 +189,8 @@ int merge(const QStringList& args, std::FILE* out, std::FILE* err)
                         QStringLiteral("%1 was not updated: %2").arg(lookupPath, writable.error()));
         dictionary = *writable;
     }
-    const MergeResult result = mergeUpdateFile(update, dictionary);
+    const MergeResult result =
+        checked.records ? mergeUpdate(*checked.records, dictionary) : checked.refusal;
     switch (result.kind) {
     case MergeResult::Kind::NothingToUpdate:
         return fail(

@@ -4,9 +4,20 @@
 
 namespace lexivane {
 
-// Hands a term to the running program at socketPath (LookupRequestServer). True
-// once the whole request has left this process within timeoutMs; false when no
-// program listens there or the socket does not take the request in time.
-bool sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs);
+enum class HandOverResult
+{
+    // The whole request has left this process.
+    Delivered,
+    // No program listens at the socket, or it did not take the request in time.
+    NoProgram,
+    // The socket, or the program listening at it, belongs to another user: it is
+    // sent nothing.
+    OtherUser,
+};
+
+// Hands a term to the running program at socketPath (LookupRequestServer), within
+// timeoutMs, and only to a program of the same user: the socket file must be this
+// user's, and so must the process at its other end (its peer credentials).
+HandOverResult sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs);
 
 } // namespace lexivane

@@ -29,6 +29,10 @@ LookupRequestServer::~LookupRequestServer() = default;
 
 bool LookupRequestServer::listen(const QString& path)
 {
+    if (path.isEmpty()) {
+        qCInfo(lcHandOver, "no private folder for a socket: later starts cannot hand terms over");
+        return false;
+    }
     QLocalServer::removeServer(path);
     if (!server_->listen(path)) {
         qCWarning(lcHandOver, "cannot take terms at %s: %s", qUtf8Printable(path),

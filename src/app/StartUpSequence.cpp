@@ -40,14 +40,24 @@ RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPat
 std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term)
 {
-    if (!instance.claim()) {
-        if (!term.isEmpty() &&
-            sendLookupRequest(instance.handOverSocketPath(), term, kHandOverTimeoutMs)) {
+    // A program of another user behind the socket is never handed a term: this start
+    // goes on as if no program were running.
+    bool claimed = instance.claim();
+    if (!claimed && !term.isEmpty()) {
+        switch (sendLookupRequest(instance.handOverSocketPath(), term, kHandOverTimeoutMs)) {
+        case HandOverResult::Delivered:
             qCInfo(lcStartUp, "another instance holds %s and took the term",
                    qUtf8Printable(instance.lockFilePath()));
             shutDownProgram(context.desktop);
             return nullptr;
+        case HandOverResult::OtherUser:
+            claimed = true;
+            break;
+        case HandOverResult::NoProgram:
+            break;
         }
+    }
+    if (!claimed) {
         qCInfo(lcStartUp, "another instance holds %s: \"%s\"",
                qUtf8Printable(instance.lockFilePath()), qUtf8Printable(kAlreadyRunning));
         context.desktop.showMessage(kAlreadyRunning);

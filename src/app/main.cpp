@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ProgramMain.h"
 #include "browser/LocalPageServer.h"
+#include "platform/XdgVariables.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     if (commandLine.action != lexivane::CommandLine::Action::Run)
         return lexivane::answerCommandLine(commandLine, stdout, stderr);
 
+    // Before Qt, the settings or the dictionary's places read them.
+    lexivane::ignoreRelativeXdgVariables();
     // The web panes share OpenGL contexts, which must be set up before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program's own pages have a scheme of their own, known before the application.

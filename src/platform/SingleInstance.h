@@ -2,13 +2,14 @@
 
 #include <QLockFile>
 #include <QString>
+#include <memory>
 
 namespace lexivane {
 
 // The claim of one running instance of the program: a lock file named after the
-// application in the user's runtime folder. The claim lasts as long as this
-// object; a lock left behind by an instance that crashed is recognised as stale
-// (its process is gone) and taken over.
+// application in the user's private runtime folder. The claim lasts as long as
+// this object; a lock left behind by an instance that crashed is recognised as
+// stale (its process is gone) and taken over.
 class SingleInstance
 {
 public:
@@ -16,18 +17,21 @@ public:
                             const QString& folder = runtimeFolder());
 
     // True when no other instance holds the claim; this one then holds it. When
-    // the lock cannot be made at all (no writable folder), the program is not
-    // kept from starting.
+    // the lock cannot be made at all (no writable private folder), the program is
+    // not kept from starting. A lock file of another user is never trusted: it is
+    // put aside and the claim made anew.
     bool claim();
-    QString lockFilePath() const { return lock_.fileName(); }
+    // Empty when there is no private folder for the lock.
+    QString lockFilePath() const { return lock_ ? lock_->fileName() : QString(); }
     // Where the instance that holds the claim takes terms from later starts: a
-    // local socket beside the lock.
+    // local socket beside the lock; empty when there is no private folder.
     QString handOverSocketPath() const { return handOverSocketPath_; }
 
+    // The user's private runtime folder (RuntimeFolder.h); empty when there is none.
     static QString runtimeFolder();
 
 private:
-    QLockFile lock_;
+    std::unique_ptr<QLockFile> lock_;
     QString handOverSocketPath_;
 };
 

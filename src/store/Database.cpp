@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "KeyCheck.h"
 #include "Utf8Text.h"
 
 #include <QFileInfo>
@@ -201,7 +202,7 @@ Outcome<Database> Database::open(const QString& path, Access access, FileKind ki
     if (!table && db->needsRollback()) {
         // A writer was stopped halfway: the file holds part of its changes and the
         // journal beside it the pages as they were. Only a writer can put them back.
-        if (kind == FileKind::UpdateFile)
+        if (kind != FileKind::Dictionary)
             return Outcome<Database>::failure(
                 QStringLiteral("it was left unfinished by an interrupted write"));
         qCDebug(lcStore) << "rolling back an interrupted write of" << path;
@@ -348,7 +349,8 @@ Status Database::checkDictionaryTable()
     if (!statement) {
         qCDebug(lcStore) << "cannot read the schema of" << path_ << sqlite3_errmsg(db_);
         // A cause of its own says so; anything else at this first read means the key
-        // did not fit or the file is no database.
+        // did not fit, the file is no database, or its first page is damaged: which
+        // one, another page sealed with this key tells.
         switch (sqlite3_errcode(db_)) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -360,6 +362,8 @@ Status Database::checkDictionaryTable()
         case SQLITE_NOMEM:
             return Status::failure(statement.error());
         default:
+            if (keyFitsSecondPage(path_, QByteArrayView(kPassword, sizeof kPassword - 1)))
+                return Status::failure(QStringLiteral("it is damaged (its first page)"));
             return Status::failure(kNotADictionary);
         }
     }
@@ -375,6 +379,30 @@ Status Database::checkDictionaryTable()
     const QString sql = statement->text(1).value_or(QString()).trimmed();
     if (type != u"table" || sql.startsWith(u"CREATE VIRTUAL", Qt::CaseInsensitive))
         return Status::failure(QStringLiteral("its occult is not an ordinary table"));
+    return Status::ok();
+}
+
+Status Database::copyTo(Database& destination)
+{
+    // The read transaction is taken by the first read, before the copy starts, so
+    // that the copy's own read is this one.
+    if (Status begun = exec("BEGIN"); !begun)
+        return begun;
+    if (Status read = exec("SELECT count(*) FROM sqlite_master"); !read) {
+        exec("ROLLBACK");
+        return read;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
+    if (!backup) {
+        exec("ROLLBACK");
+        return Status::failure(destination.lastError());
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    // Finishing sets the destination's error to the copy's, by its cause.
+    const int finished = sqlite3_backup_finish(backup);
+    exec("ROLLBACK");
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        return Status::failure(destination.lastError());
     return Status::ok();
 }
 

@@ -93,7 +93,10 @@ public:
         // asked.
         Dictionary,
         // An update file is only ever read; one with such a journal is refused.
-        UpdateFile
+        UpdateFile,
+        // The installed system copy is never written, not even to play a journal
+        // back: one left with such a journal is refused too.
+        SystemCopy
     };
 
     static Outcome<Database> open(const QString& path, Access access,
@@ -110,6 +113,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
+
+    // Copies the whole file into destination (keyed alike), replacing what it held,
+    // page by page under one read transaction of this connection: the copy is the
+    // file as one commit left it, whatever another program writes meanwhile.
+    Status copyTo(Database& destination);
 
     Outcome<Statement> prepare(QStringView sql);
     Status exec(const char* sql);

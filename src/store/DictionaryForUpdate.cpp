@@ -1,63 +1,82 @@
 #include "DictionaryForUpdate.h"
 
+#include "Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace lexivane {
 
 namespace {
 
-Status copyInto(QFile& source, QTemporaryFile& target)
+// A name beside path that nothing else uses; the database makes the file.
+Outcome<QString> unusedNameBeside(const QString& path)
 {
-    constexpr qint64 kChunk = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kChunk);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return Status::failure(source.errorString());
-        if (target.write(chunk) != chunk.size())
-            return Status::failure(target.errorString());
-    }
-    // On disk before it takes the dictionary's name.
-    if (!target.flush() || ::fsync(target.handle()) != 0)
-        return Status::failure(target.errorString());
-    return Status::ok();
+    QTemporaryFile reserve(path + QStringLiteral(".partial-XXXXXX"));
+    if (!reserve.open())
+        return Outcome<QString>::failure(reserve.errorString());
+    return reserve.fileName();
+}
+
+// The system copy as one commit left it, through the store: a copy left with the
+// journal of an interrupted write is refused rather than copied half-written.
+Status copyDictionary(const QString& from, const QString& to)
+{
+    auto source = Database::open(from, Database::Access::ReadOnly, Database::FileKind::SystemCopy);
+    if (!source)
+        return Status::failure(source.error());
+    auto copy = Database::create(to);
+    if (!copy)
+        return Status::failure(copy.error());
+    return source->copyTo(*copy);
+}
+
+void removeDatabaseFile(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 } // namespace
+
+Status makeUserCopy(const QString& systemCopy, const QString& userCopy)
+{
+    const QString folder = QFileInfo(userCopy).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Status::failure(QStringLiteral("cannot make the folder %1").arg(folder));
+    const Outcome<QString> partial = unusedNameBeside(userCopy);
+    if (!partial)
+        return Status::failure(partial.error());
+    if (const Status copied = copyDictionary(systemCopy, *partial); !copied) {
+        removeDatabaseFile(*partial);
+        return copied;
+    }
+    // link() never replaces a file: a copy another run made in the meantime may
+    // hold its updates already, and wins.
+    const int linked =
+        ::link(QFile::encodeName(*partial).constData(), QFile::encodeName(userCopy).constData());
+    const int error = errno;
+    removeDatabaseFile(*partial);
+    if (linked != 0 && error != EEXIST)
+        return Status::failure(QString::fromLocal8Bit(std::strerror(error)));
+    return Status::ok();
+}
 
 Outcome<QString> dictionaryForUpdate(const QString& lookupPath, const DictionaryPlaces& places)
 {
     const UpdateTarget target = updateTarget(lookupPath, places);
     if (target.path.isEmpty())
-        return Outcome<QString>::failure(
-            QStringLiteral("there is no data folder for a copy of %1").arg(target.copyFrom));
+        return Outcome<QString>::failure(target.problem);
     if (target.copyFrom.isEmpty())
         return target.path;
-
-    const auto cannotCopy = [&](const QString& reason) {
-        return Outcome<QString>::failure(
-            QStringLiteral("cannot copy %1 to %2: %3").arg(target.copyFrom, target.path, reason));
-    };
-    QFile source(target.copyFrom);
-    if (!source.open(QIODevice::ReadOnly))
-        return cannotCopy(source.errorString());
-    const QString folder = QFileInfo(target.path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return cannotCopy(QStringLiteral("cannot make the folder %1").arg(folder));
-    QTemporaryFile copy(target.path + QStringLiteral(".XXXXXX"));
-    if (!copy.open())
-        return cannotCopy(copy.errorString());
-    if (const Status copied = copyInto(source, copy); !copied)
-        return cannotCopy(copied.error());
-    // The rename never replaces a file: a copy another run made in the meantime
-    // may hold its updates already, and wins.
-    if (copy.rename(target.path))
-        copy.setAutoRemove(false); // it would remove the file under its new name
-    else if (!QFileInfo(target.path).isFile())
-        return cannotCopy(copy.errorString());
+    if (const Status copied = makeUserCopy(target.copyFrom, target.path); !copied)
+        return Outcome<QString>::failure(QStringLiteral("cannot copy %1 to %2: %3")
+                                             .arg(target.copyFrom, target.path, copied.error()));
     return target.path;
 }
 

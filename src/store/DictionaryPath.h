@@ -41,12 +41,19 @@ struct UpdateTarget
     QString path;
     // When set, the file copied to path first: the system copy.
     QString copyFrom;
+    // When path is empty, why there is nowhere to write.
+    QString problem;
 };
 
 // The update writes the copy that lookups read, except the system copy: then it
 // writes the user's copy, made from the system copy first unless it exists already
-// (another run may have made and updated it since this one started).
+// (another run may have made and updated it since this one started). Places are
+// compared as files, so the system copy reached through a symbolic link (of the
+// file or of a folder above it) is still the system copy.
 UpdateTarget updateTarget(const QString& lookupPath, const DictionaryPlaces& places);
+
+// Whether the two paths name one existing file (same device and inode).
+bool isSameFile(const QString& a, const QString& b);
 
 // The dictionary in a given folder: the folder, one "/" and the file name. The
 // separator is added even when the folder already ends in one.

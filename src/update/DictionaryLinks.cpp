@@ -7,22 +7,22 @@ namespace lexivane {
 
 Outcome<LinkSet> readDictionaryLinks(Database& dictionary, const LinkSet& wanted)
 {
-    // The columns as every command sees them; a table without Link has no links.
-    auto columns = dictionary.prepare(kSelectAll);
-    if (!columns)
-        return Outcome<LinkSet>::failure(columns.error());
-    LinkSet found;
-    if (columns->columnIndex(u"Link") < 0)
-        return found;
-
-    auto statement = dictionary.prepare(u"SELECT Link FROM occult WHERE Link IS NOT NULL");
+    // Every column of every record, as every command reads them, though only the
+    // links are kept: a record the lookups cannot read (a damaged page of a long
+    // field) fails the merge too, instead of passing because its link was legible.
+    auto statement = dictionary.prepare(kSelectAll);
     if (!statement)
         return Outcome<LinkSet>::failure(statement.error());
+    LinkSet found;
+    const int link = statement->columnIndex(u"Link");
     QByteArray scratch;
     const Status read = statement->forEachRow([&](const Statement& row) {
-        const QByteArrayView link = normalisedUtf8(row.utf8(0), scratch);
-        if (wanted.contains(link))
-            found.insert(link);
+        const std::optional<QByteArrayView> value = link < 0 ? std::nullopt : row.utf8OrNull(link);
+        if (!value)
+            return;
+        const QByteArrayView text = normalisedUtf8(*value, scratch);
+        if (wanted.contains(text))
+            found.insert(text);
     });
     if (!read)
         return Outcome<LinkSet>::failure(read.error());

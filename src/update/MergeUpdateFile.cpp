@@ -9,6 +9,10 @@ namespace lexivane {
 
 namespace {
 
+// An update of a large dictionary takes seconds; another update of the same file
+// waits this long for it before it gives up.
+constexpr int kWriteLockWaitMs = 10'000;
+
 MergeResult nothingMerged(MergeResult::Kind kind, QString reason = {})
 {
     MergeResult result;
@@ -87,25 +91,36 @@ Outcome<MergePlan> mergeInTransaction(Database& dictionary, const UpdateRecords&
 
 } // namespace
 
-MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath)
+CheckedUpdate readUpdateFile(const QString& updatePath)
 {
     using Kind = MergeResult::Kind;
-    const Outcome<UpdateRecords> update = readUpdate(updatePath);
+    Outcome<UpdateRecords> update = readUpdate(updatePath);
     if (!update)
-        return nothingMerged(Kind::NothingToUpdate, update.error());
+        return {.records = {}, .refusal = nothingMerged(Kind::NothingToUpdate, update.error())};
     if (update->size() == 0)
-        return nothingMerged(Kind::NothingToUpdate, QStringLiteral("it holds no records"));
+        return {.records = {},
+                .refusal =
+                    nothingMerged(Kind::NothingToUpdate, QStringLiteral("it holds no records"))};
     if (!isUpdateFile(*update))
-        return nothingMerged(Kind::WrongFile, QStringLiteral("it is not an update file"));
+        return {.records = {},
+                .refusal =
+                    nothingMerged(Kind::WrongFile, QStringLiteral("it is not an update file"))};
+    return {.records = std::move(*update), .refusal = {}};
+}
 
+MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath)
+{
+    using Kind = MergeResult::Kind;
     auto dictionary = Database::open(dictionaryPath, Database::Access::ReadWrite);
     if (!dictionary)
         return nothingMerged(Kind::NotWritten, dictionary.error());
     // IMMEDIATE takes the write lock now: a dictionary that another program is
-    // writing fails here, before anything was read or planned.
+    // writing makes this wait for it, and fail, if it must, before anything was read
+    // or planned.
+    dictionary->setBusyTimeout(kWriteLockWaitMs);
     if (Status begun = dictionary->exec("BEGIN IMMEDIATE"); !begun)
         return nothingMerged(Kind::NotWritten, begun.error());
-    const Outcome<MergePlan> plan = mergeInTransaction(*dictionary, *update);
+    const Outcome<MergePlan> plan = mergeInTransaction(*dictionary, update);
     if (!plan) {
         // A failed step may have ended the transaction already; then this fails too,
         // and nothing is left to undo.
@@ -116,6 +131,14 @@ MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionary
     result.added = qsizetype(plan->newRows.size());
     result.skipped = plan->skipped;
     return result;
+}
+
+MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath)
+{
+    const CheckedUpdate update = readUpdateFile(updatePath);
+    if (!update.records)
+        return update.refusal;
+    return mergeUpdate(*update.records, dictionaryPath);
 }
 
 } // namespace lexivane

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "MergePlan.h"
+
 #include <QString>
+#include <optional>
 
 namespace lexivane {
 
@@ -25,10 +28,21 @@ struct MergeResult
     QString reason;
 };
 
-// Adds to the dictionary every record of the update file whose link it lacks, with
-// "astro" in Names. The update file is read whole and checked before the dictionary
-// is touched; the records are then added in one transaction, so the dictionary
-// receives all of them or, on any failure, none and stays exactly as it was.
+// An update file read whole and checked, before any dictionary is touched: its
+// records, or why there is nothing to merge (NothingToUpdate or WrongFile).
+struct CheckedUpdate
+{
+    std::optional<UpdateRecords> records;
+    MergeResult refusal;
+};
+CheckedUpdate readUpdateFile(const QString& updatePath);
+
+// Adds to the dictionary every checked update record whose link it lacks, with
+// "astro" in Names, in one transaction: the dictionary receives all of them or, on
+// any failure, none and stays exactly as it was.
+MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath);
+
+// Both steps: the update file is read and checked, then merged.
 MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath);
 
 } // namespace lexivane

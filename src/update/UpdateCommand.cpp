@@ -33,6 +33,14 @@ void UpdateCommand::run()
     if (updatePath.isEmpty())
         return;
 
+    // The update file is read and checked first: a wrong or empty one is refused
+    // before anything is copied or written.
+    const CheckedUpdate update = readUpdateFile(updatePath);
+    if (!update.records) {
+        report(update.refusal);
+        return;
+    }
+
     // The system copy is never written: the update goes to the user's copy, made
     // first, and lookups read that copy from now on, as they will after a restart.
     LookupDictionary& lookups = mainWindow_.dictionary();
@@ -45,8 +53,20 @@ void UpdateCommand::run()
     if (*dictionary != lookups.path())
         lookups.replace(*dictionary);
 
-    const MergeResult result = mergeUpdateFile(updatePath, *dictionary);
-    switch (result.kind) {
+    const MergeResult result = mergeUpdate(*update.records, *dictionary);
+    if (result.kind != MergeResult::Kind::Merged) {
+        report(result);
+        return;
+    }
+    showProgress();
+    // A repaint only: the new keywords are listed after a restart.
+    mainWindow_.repaintKeywordList();
+    finish(kUpdated);
+}
+
+void UpdateCommand::report(const MergeResult& refusal)
+{
+    switch (refusal.kind) {
     case MergeResult::Kind::NothingToUpdate:
         finish(kNothingToUpdate);
         return;
@@ -54,15 +74,11 @@ void UpdateCommand::run()
         finish(kWrongFile);
         return;
     case MergeResult::Kind::NotWritten:
-        finish(notUpdated(result.reason));
+        finish(notUpdated(refusal.reason));
         return;
     case MergeResult::Kind::Merged:
-        break;
+        return;
     }
-    showProgress();
-    // A repaint only: the new keywords are listed after a restart.
-    mainWindow_.repaintKeywordList();
-    finish(kUpdated);
 }
 
 void UpdateCommand::showProgress()

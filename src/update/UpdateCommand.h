@@ -7,6 +7,7 @@ namespace lexivane {
 
 class MainWindow;
 struct AppContext;
+struct MergeResult;
 
 // File, Update: merges an update file the user picks into the dictionary, shows
 // the progress window and asks for a restart. The keyword list is repainted but
@@ -25,6 +26,8 @@ public:
     int progressTicks = 0;
 
 private:
+    // The message for a merge that added nothing.
+    void report(const MergeResult& refusal);
     void showProgress();
     void finish(const QString& message);
 

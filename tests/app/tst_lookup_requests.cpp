@@ -9,6 +9,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace lexivane;
 
@@ -21,6 +27,63 @@ QString times(qsizetype n, const QString& one)
 }
 
 const QString kClef = QString::fromUtf8("\U0001D11E"); // outside the BMP: two UTF-16 units
+
+// The conventional "nobody", whom root can become to listen as another user.
+constexpr uid_t kOtherUser = 65534;
+
+// A listener at path running as another user, in a child process: it takes one
+// connection and reports on `report` how many bytes came in.
+struct ForeignListener
+{
+    pid_t pid = -1;
+    int report = -1;
+
+    bool start(const QByteArray& path)
+    {
+        int ready[2], counted[2];
+        if (::pipe(ready) != 0 || ::pipe(counted) != 0)
+            return false;
+        pid = ::fork();
+        if (pid == 0) {
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0 ||
+                ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(listener, 1) != 0)
+                ::_exit(1);
+            const char one = 1;
+            if (::write(ready[1], &one, 1) != 1)
+                ::_exit(1);
+            const int connection = ::accept(listener, nullptr, nullptr);
+            long total = 0;
+            char buffer[256];
+            for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+                total += n;
+            if (::write(counted[1], &total, sizeof total) != sizeof total)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(counted[1]);
+        report = counted[0];
+        char byte = 0;
+        const bool listening = pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        return listening;
+    }
+    // The bytes the listener received; it ends once the connection is closed.
+    long receivedBytes()
+    {
+        long total = -1;
+        if (::read(report, &total, sizeof total) != sizeof total)
+            total = -1;
+        ::close(report);
+        ::waitpid(pid, nullptr, 0);
+        return total;
+    }
+};
 
 } // namespace
 
@@ -39,6 +102,8 @@ private Q_SLOTS:
     void serverIgnoresWhatIsNoRequest();
     void onlyTheUserReachesTheSocket();
     void sendingWithNoProgramListeningFails();
+    void termsGoOnlyToAProgramOfThisUser_data();
+    void termsGoOnlyToAProgramOfThisUser();
 };
 
 void LookupRequestsTest::initTestCase()
@@ -195,7 +260,7 @@ void LookupRequestsTest::serverIgnoresWhatIsNoRequest()
     // The server goes on taking requests.
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("handed \"Aura\""));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("received the term \"Aura\""));
-    QVERIFY(sendLookupRequest(path, "Aura", 5000));
+    QCOMPARE(sendLookupRequest(path, "Aura", 5000), HandOverResult::Delivered);
     QTRY_COMPARE(received.size(), 1);
     QCOMPARE(received.first().first().toString(), "Aura");
 }
@@ -223,7 +288,56 @@ void LookupRequestsTest::sendingWithNoProgramListeningFails()
 {
     QTemporaryDir folder;
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no program takes terms"));
-    QVERIFY(!sendLookupRequest(folder.filePath("lexivane.socket"), "tarot", 500));
+    QCOMPARE(sendLookupRequest(folder.filePath("lexivane.socket"), "tarot", 500),
+             HandOverResult::NoProgram);
+}
+
+void LookupRequestsTest::termsGoOnlyToAProgramOfThisUser_data()
+{
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<HandOverResult>("result");
+    QTest::newRow("this user's program") << "ours" << HandOverResult::Delivered;
+    // Only the file's owner is another user: the file is not trusted.
+    QTest::newRow("socket file of another user") << "file" << HandOverResult::OtherUser;
+    // The file is this user's, but the program at the other end is not.
+    QTest::newRow("program of another user") << "peer" << HandOverResult::OtherUser;
+}
+
+void LookupRequestsTest::termsGoOnlyToAProgramOfThisUser()
+{
+    QFETCH(QString, socket);
+    QFETCH(HandOverResult, result);
+    if (socket != u"ours" && ::geteuid() != 0)
+        QSKIP("acting as another user needs root");
+
+    QTemporaryDir folder;
+    // Open to all, so that another user can make its socket here.
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777)));
+    const QString path = folder.filePath("lexivane.socket");
+    const QByteArray nativePath = QFile::encodeName(path);
+    LookupRequestServer server;
+    QSignalSpy received(&server, &LookupRequestServer::termReceived);
+    ForeignListener foreign;
+    if (socket == u"peer") {
+        QVERIFY(foreign.start(nativePath));
+        QCOMPARE(::chown(nativePath.constData(), ::geteuid(), ::getegid()), 0);
+    } else {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("taking terms at"));
+        QVERIFY(server.listen(path));
+        if (socket == u"file")
+            QCOMPARE(::chown(nativePath.constData(), kOtherUser, kOtherUser), 0);
+    }
+
+    QCOMPARE(sendLookupRequest(path, "my secret term", 5000), result);
+    if (socket == u"peer") {
+        QCOMPARE(foreign.receivedBytes(), 0);
+    } else if (result == HandOverResult::Delivered) {
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().toString(), "my secret term");
+    } else {
+        QTest::qWait(100);
+        QVERIFY(received.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(LookupRequestsTest)

@@ -1,6 +1,7 @@
 // A term on the command line: looked up at the first start, and handed from a
 // second start of the real program to the first. The first instance runs in this
 // process, so its windows can be read; the second is the real program.
+#include "app/LookupRequestServer.h"
 #include "app/LookupRequests.h"
 #include "app/StartUpSequence.h"
 #include "browser/WebEngineTestMain.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRadioButton>
@@ -23,6 +25,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -133,6 +138,7 @@ private Q_SLOTS:
     void termWaitsForTheModalWindow();
     void malformedRequestIsIgnored();
     void realFirstStartLooksUpItsTermAndTheNext();
+    void termNeverGoesToAProgramInTheSharedTemporaryFolder();
 
 private:
     QTemporaryDir configFolder_;
@@ -348,6 +354,43 @@ void TermHandOverTest::realFirstStartLooksUpItsTermAndTheNext()
     QVERIFY2(second.endsWell(), second.said.constData());
     QTRY_VERIFY_WITH_TIMEOUT(first.hasSaid("\"Aura\" listed"), 20000);
     QCOMPARE(first.process.state(), QProcess::Running);
+}
+
+void TermHandOverTest::termNeverGoesToAProgramInTheSharedTemporaryFolder()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a folder of another user needs root");
+    // No XDG_RUNTIME_DIR, and another user has taken the runtime folder's usual
+    // name in the temporary folder; a program there, holding a lock and taking
+    // terms at the names a lock and socket of the temporary folder would have.
+    UserFolders folders;
+    QTemporaryDir temporary;
+    const QString taken =
+        temporary.filePath("runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    QVERIFY(QDir().mkpath(taken));
+    QCOMPARE(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+    QLockFile lock(temporary.filePath("lexivane.lock"));
+    QVERIFY(lock.tryLock(0));
+    LookupRequestServer listener;
+    QVERIFY(listener.listen(temporary.filePath("lexivane.socket")));
+    QSignalSpy received(&listener, &LookupRequestServer::termReceived);
+
+    ProgramRun start;
+    QProcessEnvironment environment = folders.environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporary.path());
+    start.process.setProcessEnvironment(environment);
+    start.process.start(LEXIVANE_PROGRAM, {"my secret term"});
+
+    // The program starts as the first of this user, in a folder of its own.
+    const QString own = temporary.filePath(QString("lexivane-%1").arg(::geteuid()));
+    QTRY_VERIFY_WITH_TIMEOUT(start.hasSaid("taking terms at " + own + "/lexivane.socket"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(start.hasSaid("looking up \"my secret term\""), 20000);
+    QCOMPARE(start.process.state(), QProcess::Running);
+    struct stat folder = {};
+    QCOMPARE(::stat(QFile::encodeName(own).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 0777, 0700u);
+    QVERIFY(received.isEmpty());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(TermHandOverTest)

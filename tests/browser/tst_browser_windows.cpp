@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 #include <arpa/inet.h>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -135,6 +136,8 @@ private Q_SLOTS:
     void failedEntryPageOffersItsWays();
     void failedResultPageInTheWebSearchWindow();
     void localPageReadsNoOtherFileOrAddress();
+    void commandLinksRunOnlyOnTheProgramsOwnPages_data();
+    void commandLinksRunOnlyOnTheProgramsOwnPages();
 };
 
 void BrowserWindowsTest::searchSendsTheQueryAsTyped_data()
@@ -438,6 +441,59 @@ void BrowserWindowsTest::failedResultPageInTheWebSearchWindow()
     const QString text = paneText(pane);
     QVERIFY2(text.contains("tarot") && text.contains(address), qPrintable(text));
     QVERIFY(!history(window).contains(pane.url().toString()));
+}
+
+void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("the program's own page") << "own" << true;
+    // An entry page (or a page it leads to) may carry the same link: it goes nowhere.
+    QTest::newRow("an entry page from the web") << "http" << false;
+    QTest::newRow("a local file page") << "file" << false;
+}
+
+void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, runs);
+    const QByteArray html = "<html><head><title>Links</title></head><body><a href=\"" +
+                            localCommandAddress(LocalCommand::ShowEntry, "Tarot")
+                                .toString(QUrl::FullyEncoded)
+                                .toUtf8() +
+                            "\">Tarot</a></body></html>";
+    LoopbackWebServer server;
+    server.setPage("/entry", html);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("entry.html"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(html) == html.size());
+    file.close();
+
+    QWebEngineView* pane = newPane("pane", nullptr);
+    const std::unique_ptr<QWebEngineView> owner(pane);
+    pane->resize(400, 300);
+    pane->show();
+    auto* panePage = qobject_cast<PanePage*>(pane->page());
+    QSignalSpy chosen(panePage, &PanePage::localCommandChosen);
+    if (page == u"own")
+        panePage->showLocalPage(QString::fromUtf8(html));
+    else
+        QVERIFY(openInPane(*pane, page == u"http"
+                                      ? server.address("/entry")
+                                      : QUrl::fromLocalFile(file.fileName()).toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "Links", kWebTimeoutMs);
+    const QUrl shown = pane->url();
+
+    followLink(*pane, "Tarot");
+    if (runs) {
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().at(0).value<LocalCommand>(), LocalCommand::ShowEntry);
+        QCOMPARE(chosen.first().at(1).toString(), "Tarot");
+    } else {
+        QTest::qWait(1000);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(pane->url(), shown);
+    }
 }
 
 void BrowserWindowsTest::localPageReadsNoOtherFileOrAddress()

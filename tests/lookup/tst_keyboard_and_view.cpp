@@ -251,8 +251,10 @@ void KeyboardAndViewTest::filterAsYouType_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("keys");      // "<" is a backspace
-    QTest::addColumn<QString>("modeAfter"); // chosen after the keys, if any
+    QTest::addColumn<QString>("keys"); // "<" is a backspace
+    // Chosen after the keys, if any; with "!", at once after the last key, while its
+    // scan still runs.
+    QTest::addColumn<QString>("modeAfter");
     QTest::addColumn<QStringList>("listed");
 
     const QStringList all = kKeys + QStringList{kNoEntry};
@@ -283,6 +285,11 @@ void KeyboardAndViewTest::filterAsYouType_data()
         << true << "Exact" << "ta" << "Google" << QStringList{"Tarot", "talisman"};
     QTest::newRow("off, then WildCard: the list stays")
         << false << "Exact" << "al" << "WildCard" << all;
+    // The mode changes while the scan of the last key, in the old mode, still runs.
+    QTest::newRow("WildCard during the Exact scan: WildCard's matches")
+        << true << "Exact" << "al" << "!WildCard" << QStringList{"talisman", "Astral"};
+    QTest::newRow("Exact during the WildCard scan: Exact's matches")
+        << true << "WildCard" << "ra" << "!Exact" << QStringList{};
     // clang-format on
 }
 
@@ -306,16 +313,26 @@ void KeyboardAndViewTest::filterAsYouType()
     QTest::mouseClick(optionFor(mode), Qt::LeftButton);
     QCOMPARE(focusPlace(p), "box");
 
-    for (const QChar c : keys) {
-        if (c == '<')
-            QTest::keyClick(p.ui().searchBox, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(p.ui().searchBox, QString(c));
-    }
     auto* filter = p.mainWindow().findChild<TypingFilter*>();
     QVERIFY(filter);
+    const bool whileScanning = modeAfter.startsWith(u'!');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        // The scans of the earlier keys are over before the last key.
+        if (whileScanning && i == keys.size() - 1)
+            QTRY_VERIFY(filter->isIdle());
+        if (keys[i] == '<')
+            QTest::keyClick(p.ui().searchBox, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(p.ui().searchBox, QString(keys[i]));
+    }
+    if (whileScanning) {
+        // No event is handled between the key and the click: the scan's result
+        // has not come back yet.
+        QVERIFY(!filter->isIdle());
+        QTest::mouseClick(optionFor(modeAfter.mid(1)), Qt::LeftButton);
+    }
     QTRY_VERIFY(filter->isIdle());
-    if (!modeAfter.isEmpty()) {
+    if (!modeAfter.isEmpty() && !whileScanning) {
         QTest::mouseClick(optionFor(modeAfter), Qt::LeftButton);
         QCOMPARE(focusPlace(p), "box");
         QTRY_VERIFY(filter->isIdle());

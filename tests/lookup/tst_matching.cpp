@@ -228,10 +228,10 @@ void MatchingTest::firstEqualKeyIsTheFirstInRecordOrder()
 
 namespace {
 
-const QStringList kSimilarKeys{"Pentagram", "Tarot", "S\u00e9ance", "tarot",    "  TAROT ",
-                               "Taro",      "",      "  ",          "Rota",     "G\u00f6etia",
-                               "Aura",      "Aural", "Pentagrams",  "Pentacle", "Sigil",
-                               "Sigils",    "Vigil", "Ab",          "Oracle",   "Abcdef"};
+const QStringList kSimilarKeys{
+    "Pentagram", "Tarot",  "S\u00e9ance", "tarot", "  TAROT ", "Taro",       "",
+    "  ",        "Rota",   "G\u00f6etia", "Aura",  "Aural",    "Pentagrams", "Pentacle",
+    "Sigil",     "Sigils", "Vigil",       "Ab",    "Oracle",   "Abcdef",     "R\u00fbne"};
 
 QStringList keysAt(const QStringList& keys, const Rows& rows)
 {
@@ -254,6 +254,8 @@ void MatchingTest::similar_data()
     QTest::newRow("accent in the key") << "seance" << QStringList{"S\u00e9ance"};
     QTest::newRow("accent in the term") << "s\u00e9ance" << QStringList{"S\u00e9ance"};
     QTest::newRow("accent and case") << "GOETIA" << QStringList{"G\u00f6etia"};
+    // Four letters allow one edit, the swap: the accent must not count as another.
+    QTest::newRow("accent folded in a short term") << "ruen" << QStringList{"R\u00fbne"};
     QTest::newRow("case, nearest first") << "PENTAGRAM" << QStringList{"Pentagram", "Pentagrams"};
     QTest::newRow("blanks trimmed") << "  sigil  " << QStringList{"Sigil", "Sigils", "Vigil"};
     QTest::newRow("nearer later key first") << "sigls" << QStringList{"Sigils", "Sigil"};

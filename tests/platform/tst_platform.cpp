@@ -1,14 +1,19 @@
 #include "platform/Preferences.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/SettingText.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/XdgVariables.h"
 #include "platform/ZoomSteps.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lexivane;
 
@@ -74,6 +79,11 @@ private Q_SLOTS:
     void singleInstance();
     void startsWhereNoLockCanBeMade_data();
     void startsWhereNoLockCanBeMade();
+    void runtimeFolderIsThisUsersAlone_data();
+    void runtimeFolderIsThisUsersAlone();
+    void lockOfAnotherUserIsNotTrusted();
+    void relativeXdgVariablesAreIgnored_data();
+    void relativeXdgVariablesAreIgnored();
 
 private:
     QTemporaryDir configFolder_;
@@ -338,6 +348,153 @@ void PlatformTest::startsWhereNoLockCanBeMade()
     SingleInstance instance("lexivane", scratch.filePath(folder));
     QVERIFY(instance.claim());
     QVERIFY(!QFile::exists(instance.lockFilePath()));
+}
+
+void PlatformTest::runtimeFolderIsThisUsersAlone_data()
+{
+    // What XDG_RUNTIME_DIR names, what stands at the temporary folder's
+    // "lexivane-UID", and which of the two holds the lock: "runtime", "own" or
+    // "none" (the program then runs without the claim).
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("runtime folder ours") << "ours"
+                                         << "missing"
+                                         << "runtime";
+    QTest::newRow("runtime unset: own folder made") << "unset"
+                                                    << "missing"
+                                                    << "own";
+    QTest::newRow("runtime relative") << "relative"
+                                      << "missing"
+                                      << "own";
+    QTest::newRow("runtime of another user") << "other user"
+                                             << "missing"
+                                             << "own";
+    QTest::newRow("runtime open to others") << "open"
+                                            << "missing"
+                                            << "own";
+    QTest::newRow("own folder there, ours") << "unset"
+                                            << "ours"
+                                            << "own";
+    // Another user took the name first: neither a lock nor a socket goes there.
+    QTest::newRow("own folder of another user") << "unset"
+                                                << "other user"
+                                                << "none";
+    QTest::newRow("own folder open to others") << "unset"
+                                               << "open"
+                                               << "none";
+    QTest::newRow("own folder a link to ours") << "unset"
+                                               << "link"
+                                               << "none";
+}
+
+void PlatformTest::runtimeFolderIsThisUsersAlone()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, own);
+    QFETCH(QString, used);
+    if ((runtime == u"other user" || own == u"other user") && ::geteuid() != 0)
+        QSKIP("making a folder of another user needs root");
+
+    QTemporaryDir scratch;
+    QVERIFY(QDir(scratch.path()).mkpath("tmp"));
+    const QString runtimePath = scratch.filePath("run");
+    const QString ownPath = scratch.filePath(QString("tmp/lexivane-%1").arg(::geteuid()));
+    const auto make = [](const QString& path, const QString& state) {
+        if (state == u"missing" || state == u"unset" || state == u"relative")
+            return true;
+        if (state == u"link") {
+            QDir().mkpath(path + "-target");
+            QFile::setPermissions(path + "-target",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return QFile::link(path + "-target", path);
+        }
+        const QByteArray native = QFile::encodeName(path);
+        return ::mkdir(native.constData(), 0700) == 0 &&
+               ::chmod(native.constData(), state == u"open" ? 0755 : 0700) == 0 &&
+               (state != u"other user" || ::chown(native.constData(), 65534, 65534) == 0);
+    };
+    QVERIFY(make(runtimePath, runtime));
+    QVERIFY(make(ownPath, own));
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    if (runtime == u"unset")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime == u"relative" ? "run" : QFile::encodeName(runtimePath));
+    qputenv("TMPDIR", QFile::encodeName(scratch.filePath("tmp")));
+    const QString folder = privateRuntimeFolder();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemp);
+
+    const QString expected = used == u"runtime" ? runtimePath
+                             : used == u"own"   ? ownPath
+                                                : QString();
+    QCOMPARE(folder, expected);
+    if (used == u"own")
+        QCOMPARE(QFileInfo(ownPath).permissions() & 0x0777,
+                 QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    // The claim goes where the folder is, and nowhere else.
+    SingleInstance instance("lexivane", folder);
+    QVERIFY(instance.claim());
+    QCOMPARE(instance.lockFilePath(), used == u"none" ? QString() : folder + "/lexivane.lock");
+    QCOMPARE(instance.handOverSocketPath(),
+             used == u"none" ? QString() : folder + "/lexivane.socket");
+}
+
+void PlatformTest::lockOfAnotherUserIsNotTrusted()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+    // A lock of a live process, as a running instance leaves it, but the file is
+    // another user's: it does not keep this user's program from starting.
+    QTemporaryDir folder;
+    QLockFile planted(folder.filePath("lexivane.lock"));
+    QVERIFY(planted.tryLock(0));
+    QCOMPARE(::chown(QFile::encodeName(planted.fileName()).constData(), 65534, 65534), 0);
+
+    SingleInstance instance("lexivane", folder.path());
+    QVERIFY(instance.claim());
+    struct stat lock = {};
+    QCOMPARE(::stat(QFile::encodeName(instance.lockFilePath()).constData(), &lock), 0);
+    QCOMPARE(lock.st_uid, ::geteuid());
+}
+
+void PlatformTest::relativeXdgVariablesAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("left"); // "-" for unset
+    QTest::newRow("relative data home")
+        << QByteArray("XDG_DATA_HOME") << QByteArray("data") << QByteArray("-");
+    QTest::newRow("dot-relative config home")
+        << QByteArray("XDG_CONFIG_HOME") << QByteArray("./conf") << QByteArray("-");
+    QTest::newRow("absolute data home kept")
+        << QByteArray("XDG_DATA_HOME") << QByteArray("/home/u/data") << QByteArray("/home/u/data");
+    QTest::newRow("relative entries of a list")
+        << QByteArray("XDG_DATA_DIRS") << QByteArray("share:/usr/share:../x:/opt/share")
+        << QByteArray("/usr/share:/opt/share");
+    QTest::newRow("list of relative entries only")
+        << QByteArray("XDG_CONFIG_DIRS") << QByteArray("etc:more") << QByteArray("-");
+}
+
+void PlatformTest::relativeXdgVariablesAreIgnored()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, left);
+    const QByteArray saved = qgetenv(name.constData());
+    const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+    qputenv(name.constData(), value);
+    ignoreRelativeXdgVariables();
+    const bool set = qEnvironmentVariableIsSet(name.constData());
+    const QByteArray now = qgetenv(name.constData());
+    if (wasSet)
+        qputenv(name.constData(), saved);
+    else
+        qunsetenv(name.constData());
+    QCOMPARE(set ? now : QByteArray("-"), left);
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)

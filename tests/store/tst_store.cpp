@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -340,10 +342,18 @@ void StoreTest::readerSeesChangesMadeElsewhere()
     auto again = reader.current();
     QCOMPARE(again->get(), first->get()); // unchanged file: the same snapshot
 
+    // An edit that keeps the file's size and modification time: only the database
+    // itself can tell that it changed.
+    struct stat before = {}, after = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
     {
         auto writer = Database::open(path, Database::Access::ReadWrite);
         QVERIFY(writer->exec("INSERT INTO occult (Key, Link) VALUES ('c', 'l')"));
     }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_size, before.st_size);
     auto changed = reader.current();
     QVERIFY(changed);
     QCOMPARE((*changed)->size(), 3);

@@ -1,7 +1,13 @@
 #include "UpdateFixtures.h"
+#include "store/DictionaryForUpdate.h"
+#include "store/DictionaryPath.h"
+#include "store/DictionaryReader.h"
 #include "update/MergeUpdateFile.h"
 
 #include <QDir>
+#include <latch>
+#include <sys/mount.h>
+#include <thread>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -23,7 +29,69 @@ private Q_SLOTS:
     void dictionaryTriggersNeverRun();
     void mergeKilledAtTheCommitLeavesTheOldRecords();
     void mergesBeyondSixteenBitCounts();
+    void updateFailuresNameTheirCause_data();
+    void updateFailuresNameTheirCause();
+    void twoUpdatesAtOnceBothArrive_data();
+    void twoUpdatesAtOnceBothArrive();
 };
+
+namespace {
+
+// An installed program's places under one folder: the system copy in
+// share/lexivane/, the user's data in data/.
+struct InstalledPlaces
+{
+    QTemporaryDir root;
+    DictionaryPlaces places = dictionaryPlaces(root.filePath("bin"), root.filePath("data"));
+
+    QString makeSystemCopy(const std::vector<DictionaryEntry>& entries) const
+    {
+        QDir().mkpath(root.filePath("share/lexivane"));
+        return makeDictionary(root, entries, "share/lexivane/occult.dll");
+    }
+};
+
+// What File, Update does, in its order: the update file checked, the dictionary
+// lookups read made writable (a copy of the system copy), the merge.
+MergeResult updateAsTheProgramDoes(const QString& updatePath, const QString& lookupPath,
+                                   const DictionaryPlaces& places)
+{
+    const CheckedUpdate update = readUpdateFile(updatePath);
+    if (!update.records)
+        return update.refusal;
+    const Outcome<QString> dictionary = dictionaryForUpdate(lookupPath, places);
+    if (!dictionary) {
+        MergeResult failed;
+        failed.kind = MergeResult::Kind::NotWritten;
+        failed.reason = dictionary.error();
+        return failed;
+    }
+    return mergeUpdate(*update.records, *dictionary);
+}
+
+std::vector<DictionaryEntry> numberedRecords(const QString& prefix, int count,
+                                             const QString& names = "cards")
+{
+    std::vector<DictionaryEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(entry(QString("%1 %2").arg(prefix).arg(i),
+                                QString("https://entries.example/%1/%2").arg(prefix).arg(i),
+                                names));
+    return entries;
+}
+
+void flipByte(const QString& path, qint64 offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(offset))
+        qFatal("cannot damage %s", qPrintable(path));
+    char byte = 0;
+    file.getChar(&byte);
+    file.seek(offset);
+    file.putChar(char(byte ^ 0x55));
+}
+
+} // namespace
 
 void MergeTest::mergesNewRecords_data()
 {
@@ -76,10 +144,11 @@ void MergeTest::mergesNewRecords_data()
         const QString big = "Big\t" + link + "\tastro\n";
         const QString after = "After\thttp://x/after\tastro\n";
         QTest::addRow("link of %d bytes, twice", length)
-            << dict << big + after + "Big again\t" + link + "\tastro\n" << Kind::Merged
-            << big + after << 1;
+            << dict << big + after + "Big again\t" + link + "\tastro\n"
+            << Kind::Merged << big + after << 1;
         QTest::addRow("link of %d bytes, known", length)
-            << "Big\t" + link + "\tcards\n" << big + after << Kind::Merged << after << 1;
+            << "Big\t" + link + "\tcards\n"
+            << big + after << Kind::Merged << after << 1;
     }
     QTest::newRow("null key is copied") << dict << "\\N\thttp://x/nokey\tastro\n"
                                         << Kind::Merged << "\\N\thttp://x/nokey\tastro\n"
@@ -419,6 +488,105 @@ void MergeTest::mergesBeyondSixteenBitCounts()
     QCOMPARE(after.size(), size_t(63'000));
     QCOMPARE(textform::formatEntry(after[33'000]), "u33000\thttp://x/33000\tastro");
     QCOMPARE(textform::formatEntry(after.back()), "u62999\thttp://x/62999\tastro");
+}
+
+enum class Fault
+{
+    // The user's data folder lies on a disk too small for the copy.
+    FullDisk,
+    // A byte of the dictionary's first page is changed; the key still fits.
+    DamagedFirstPage,
+    // A page holding the end of one long record is changed: its link is legible,
+    // the rest of it is not.
+    DamagedRecord,
+};
+Q_DECLARE_METATYPE(Fault)
+
+void MergeTest::updateFailuresNameTheirCause_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk while copying") << Fault::FullDisk << "the disk is full";
+    QTest::newRow("damaged first page") << Fault::DamagedFirstPage << "it is damaged";
+    QTest::newRow("damaged record") << Fault::DamagedRecord << "it is damaged";
+}
+
+void MergeTest::updateFailuresNameTheirCause()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+    InstalledPlaces p;
+    std::vector<DictionaryEntry> dictionary = numberedRecords("Entry", 5000);
+    QString lookupPath;
+    if (fault == Fault::FullDisk) {
+        lookupPath = p.makeSystemCopy(dictionary);
+        QVERIFY(QFileInfo(lookupPath).size() > 128 * 1024);
+        QVERIFY(QDir().mkpath(p.root.filePath("data")));
+        if (::mount("tmpfs", QFile::encodeName(p.root.filePath("data")).constData(), "tmpfs", 0,
+                    "size=64k") != 0)
+            QSKIP("cannot mount a small disk here");
+    } else {
+        // The first record's Names fills pages 3 to 6 of the file, past its link.
+        if (fault == Fault::DamagedRecord)
+            dictionary.insert(dictionary.begin(),
+                              entry("Long", "http://x/long", QString(20'000, u'n')));
+        lookupPath = makeDictionary(p.root, dictionary);
+        flipByte(lookupPath, fault == Fault::DamagedFirstPage ? 2000 : 4 * 4096 + 2000);
+    }
+    const QString updatePath =
+        makeDictionary(p.root, records("Rune\thttp://x/rune\tastro\n"), "update.dll");
+
+    const MergeResult result = updateAsTheProgramDoes(updatePath, lookupPath, p.places);
+    if (fault == Fault::FullDisk)
+        ::umount(QFile::encodeName(p.root.filePath("data")).constData());
+    QCOMPARE(result.kind, Kind::NotWritten);
+    QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
+    // Lookups fail on the same file, for the same cause.
+    if (fault != Fault::FullDisk) {
+        DictionaryReader reader(lookupPath);
+        const auto read = reader.current();
+        QVERIFY(!read);
+        QVERIFY2(read.error().contains(reason), qPrintable(read.error()));
+    }
+}
+
+void MergeTest::twoUpdatesAtOnceBothArrive_data()
+{
+    QTest::addColumn<bool>("fromTheSystemCopy");
+    QTest::newRow("into one dictionary") << false;
+    QTest::newRow("both copying the system copy first") << true;
+}
+
+void MergeTest::twoUpdatesAtOnceBothArrive()
+{
+    QFETCH(bool, fromTheSystemCopy);
+    // Large enough that each merge reads for a while, so the two overlap.
+    const std::vector<DictionaryEntry> dictionary = numberedRecords("Entry", 30'000);
+    for (int round = 0; round < 3; ++round) {
+        InstalledPlaces p;
+        const QString lookupPath =
+            fromTheSystemCopy ? p.makeSystemCopy(dictionary) : makeDictionary(p.root, dictionary);
+        const QString updates[] = {
+            makeDictionary(p.root, numberedRecords("First", 2000, "astro"), "first.dll"),
+            makeDictionary(p.root, numberedRecords("Second", 2000, "astro"), "second.dll")};
+        MergeResult results[2];
+        std::latch start(2);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < 2; ++i)
+            runs.emplace_back([&, i] {
+                start.arrive_and_wait();
+                results[i] = updateAsTheProgramDoes(updates[i], lookupPath, p.places);
+            });
+        for (std::thread& run : runs)
+            run.join();
+
+        for (const MergeResult& result : results) {
+            QVERIFY2(result.kind == Kind::Merged, qPrintable(result.reason));
+            QCOMPARE(result.added, 2000);
+        }
+        const QString written = fromTheSystemCopy ? p.places.userCopy : lookupPath;
+        QCOMPARE(readAllRecords(written).size(), size_t(34'000));
+    }
 }
 
 QTEST_GUILESS_MAIN(MergeTest)

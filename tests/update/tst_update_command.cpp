@@ -185,13 +185,23 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
 void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy_data()
 {
     QTest::addColumn<bool>("dataFolderBlocked");
-    QTest::newRow("copied, then updated") << false;
-    QTest::newRow("copy fails") << true;
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("copied, then updated") << false << "Rune\thttp://x/rune\tastro\n" << kUpdated;
+    QTest::newRow("copy fails") << true << "Rune\thttp://x/rune\tastro\n"
+                                << "The dictionary was not updated: cannot copy %1 to %2: ";
+    // The update file is checked before the system copy is copied for it.
+    QTest::newRow("wrong file: nothing copied") << false << "Rune\thttp://x/rune\tcards\n"
+                                                << "This is the wrong file! Lookup online help";
+    QTest::newRow("empty file: nothing copied") << false << ""
+                                                << "There is nothing to Update";
 }
 
 void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
 {
     QFETCH(bool, dataFolderBlocked);
+    QFETCH(QString, update);
+    QFETCH(QString, message);
     // An installed program: bin/, the user's data/ and the system copy in share/.
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("share/lexivane"));
@@ -206,24 +216,23 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
     const QByteArray before = fileBytes(systemCopy);
     Window window(systemCopy);
     window.context.dictionaryPlaces = places;
-    window.desktop.filesToChoose.enqueue(
-        makeDictionary(dir, records("Rune\thttp://x/rune\tastro\n"), "update.dll"));
+    window.desktop.filesToChoose.enqueue(makeDictionary(dir, records(update), "update.dll"));
 
     window.update();
 
     QCOMPARE(fileBytes(systemCopy), before);
-    if (dataFolderBlocked) {
-        QCOMPARE(window.desktop.messages.size(), 1);
-        const QString message = window.desktop.messages.first().text;
-        QVERIFY2(
-            message.startsWith(QString("The dictionary was not updated: cannot copy %1 to %2: ")
-                                   .arg(systemCopy, places.userCopy)),
-            qPrintable(message));
+    QCOMPARE(window.desktop.messages.size(), 1);
+    const QString shown = window.desktop.messages.first().text;
+    const bool updated = message == kUpdated;
+    const QString expected =
+        message.contains(u"%1") ? message.arg(systemCopy, places.userCopy) : message;
+    QVERIFY2(shown.startsWith(expected), qPrintable(shown));
+    if (!updated) {
         QCOMPARE(window.highestProgress, -1);
+        QVERIFY(!QFile::exists(places.userCopy));
         QCOMPARE(window.dictionary.path(), systemCopy);
         QCOMPARE(window.mainWindow.dictionary().path(), systemCopy);
     } else {
-        QCOMPARE(window.desktop.messageTexts(), QStringList{kUpdated});
         QCOMPARE(asText(readAllRecords(places.userCopy)),
                  QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
         // Lookups read the updated copy from now on, as after a restart.
