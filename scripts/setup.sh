@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin
-    libsqlcipher-dev libssl-dev libgl-dev libopengl-dev
+    libsqlcipher-dev libssl-dev libgl-dev libopengl-dev libxapian-dev
     fonts-dejavu-core binutils
     libqt6svg6 desktop-file-utils appstream
     xvfb xdotool dbus at-spi2-core python3-pyatspi

@@ -3,6 +3,8 @@
 #include "LookupRequestClient.h"
 #include "Wiring.h"
 #include "lookup/LookupCommands.h"
+#include "offline/SaveAllPlan.h"
+#include "offline/SavedFolder.h"
 #include "outreach/UpdateReminder.h"
 #include "platform/Preferences.h"
 #include "platform/SettingsStore.h"
@@ -26,9 +28,13 @@ constexpr int kHandOverTimeoutMs = 500;
 } // namespace
 
 RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPath, bool online)
-    : dictionary(dictionaryPath), onlineAtStart(online), mainWindow(context, dictionary),
-      browsers(mainWindow.childArea(), context, online,
-               [this] { return mainWindow.hostDimensions(); })
+    : dictionary(dictionaryPath), onlineAtStart(online),
+      // The dictionary's addresses name the saved files again, should the index be lost.
+      savedPages(
+          defaultSavedFolder(),
+          [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
+      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, online,
+                                                [this] { return mainWindow.hostDimensions(); })
 {
 }
 
@@ -81,7 +87,8 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
     auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    wireCommands(program->mainWindow, context, program->browsers, program->history);
+    wireCommands(program->mainWindow, context, program->browsers, program->history,
+                 &program->savedPages);
     program->mainWindow.load();
     program->browsers.showHome();
     // Where the user left it; kept again as the window unloads.

@@ -4,6 +4,7 @@
 #include "browser/BrowserWindows.h"
 #include "history/HistoryAndFavorites.h"
 #include "mainwindow/MainWindow.h"
+#include "offline/SavedPages.h"
 
 #include <memory>
 
@@ -24,6 +25,9 @@ struct RunningProgram
     // The one owner of the history and the favorites, read from their file at start.
     HistoryAndFavorites history;
     const bool onlineAtStart;
+    // The entries saved for offline reading, in the user's data folder; they
+    // outlive the windows that save and show them.
+    SavedPages savedPages;
     MainWindow mainWindow;
     BrowserWindows browsers;
     // Goes first, while the main window it looks terms up in is still there.

@@ -5,11 +5,13 @@ namespace lexivane {
 class BrowserWindows;
 class HistoryAndFavorites;
 class MainWindow;
+class SavedPages;
 struct AppContext;
 
 // Connects the commands of every part of the program to the main window's
-// controls and menus, and to the browser windows it holds.
+// controls and menus, and to the browser windows it holds; with the saved pages,
+// entries are saved for offline reading and read from there.
 void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  HistoryAndFavorites& history);
+                  HistoryAndFavorites& history, SavedPages* saved = nullptr);
 
 } // namespace lexivane

@@ -56,7 +56,7 @@ QWebEngineView* BrowserChildWindow::makePane(const QString& name)
     return pane_;
 }
 
-void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument)
+void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
     switch (command) {
     case LocalCommand::TryAgain:
@@ -70,7 +70,11 @@ void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& ar
     case LocalCommand::SearchWeb:
     case LocalCommand::ClearHistory:
     case LocalCommand::RemoveFavorite:
-        Q_EMIT localCommandChosen(command, argument);
+    case LocalCommand::ShowSavedCopy:
+    case LocalCommand::SearchSaved:
+    case LocalCommand::SaveAllEntries:
+    case LocalCommand::RemoveSavedCopies:
+        Q_EMIT localCommandChosen(command, argument, from);
         return;
     }
 }

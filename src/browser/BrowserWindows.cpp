@@ -1,10 +1,13 @@
 #include "BrowserWindows.h"
 
+#include "saving/PageSaver.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QWebEngineProfile>
 
 namespace lexivane {
 
@@ -67,6 +70,7 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
     if (!home_) {
         home_ = new HomeWindow(context_, online_, host_);
         home_->setStartPageFacts(startFacts_);
+        home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         connect(home_, &HomeWindow::navigationChanged, this,
                 &BrowserWindows::homeNavigationChanged);
@@ -104,14 +108,52 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
         home_->setStartPageFacts(startFacts_);
 }
 
-void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument)
+void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
-    if (command == LocalCommand::SearchWeb)
+    switch (command) {
+    case LocalCommand::SearchWeb:
         openWebSearch(argument);
-    else if (command == LocalCommand::ShowEntry)
+        return;
+    case LocalCommand::ShowEntry:
         Q_EMIT entryChosen(argument);
-    else if (command == LocalCommand::ClearHistory || command == LocalCommand::RemoveFavorite)
+        return;
+    case LocalCommand::ClearHistory:
+    case LocalCommand::RemoveFavorite:
         Q_EMIT historyPageCommandChosen(command, argument);
+        return;
+    case LocalCommand::ShowSavedCopy:
+        showSavedCopy(argument);
+        return;
+    case LocalCommand::SearchSaved:
+        Q_EMIT savedSearchRequested(argument, from);
+        return;
+    case LocalCommand::SaveAllEntries:
+        Q_EMIT saveAllEntriesRequested();
+        return;
+    case LocalCommand::RemoveSavedCopies:
+        Q_EMIT removeSavedCopiesRequested();
+        return;
+    case LocalCommand::TryAgain:
+    case LocalCommand::OpenInBrowser:
+        // The window's own commands.
+        return;
+    }
+}
+
+void BrowserWindows::setSavedPages(SavedPages& saved)
+{
+    saved_ = &saved;
+    saver_ = new PageSaver(*QWebEngineProfile::defaultProfile(), saved, this);
+    if (home_)
+        home_->setSavedPages(saved_, saver_);
+}
+
+bool BrowserWindows::showSavedCopy(const QString& address)
+{
+    if (!home().showSavedCopy(address))
+        return false;
+    showHome();
+    return true;
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)

@@ -14,6 +14,8 @@ class QMdiSubWindow;
 namespace lexivane {
 
 struct AppContext;
+class PageSaver;
+class SavedPages;
 
 // Owns the two browser windows inside the main window's child area. The home
 // window is loaded on first use and again after the user has closed it; every web
@@ -45,6 +47,12 @@ public:
     void openWebSearch(const QString& searchBoxText);
     // Hides the web-search window if one is open.
     void hideWebSearch();
+    // The saved pages the home window saves entries to and shows when they fail;
+    // the windows save nothing without them.
+    void setSavedPages(SavedPages& saved);
+    SavedPages* savedPages() const { return saved_; }
+    // Shows an entry's saved copy in the home window; false when there is none.
+    bool showSavedCopy(const QString& address);
 
     // The window in front that the user works in: the child area's current window
     // when it is on view, else the home window when it is; null when neither is.
@@ -68,10 +76,15 @@ Q_SIGNALS:
     void historyPageCommandChosen(lexivane::LocalCommand command, const QString& argument);
     // The home pane went to another page.
     void homeNavigationChanged();
+    // Links on the program's pages about saved entries: more matches of a search
+    // inside them, Save All, and removing every saved copy.
+    void savedSearchRequested(const QString& query, int from);
+    void saveAllEntriesRequested();
+    void removeSavedCopiesRequested();
 
 private:
     QMdiSubWindow* addChild(BrowserChildWindow* window);
-    void runLocalCommand(LocalCommand command, const QString& argument);
+    void runLocalCommand(LocalCommand command, const QString& argument, int from);
 
     QMdiArea& area_;
     AppContext& context_;
@@ -80,6 +93,8 @@ private:
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;
     std::function<StartPageFacts()> startFacts_;
+    SavedPages* saved_ = nullptr;
+    PageSaver* saver_ = nullptr;
 };
 
 } // namespace lexivane

@@ -8,16 +8,21 @@ namespace lexivane {
 
 namespace {
 
-constexpr std::array<std::pair<LocalCommand, const char16_t*>, 6> kCommandNames{{
+constexpr std::array<std::pair<LocalCommand, const char16_t*>, 10> kCommandNames{{
     {LocalCommand::ShowEntry, u"show-entry"},
     {LocalCommand::SearchWeb, u"search-web"},
     {LocalCommand::TryAgain, u"try-again"},
     {LocalCommand::OpenInBrowser, u"open-in-browser"},
     {LocalCommand::ClearHistory, u"clear-history"},
     {LocalCommand::RemoveFavorite, u"remove-favorite"},
+    {LocalCommand::ShowSavedCopy, u"show-saved-copy"},
+    {LocalCommand::SearchSaved, u"search-saved"},
+    {LocalCommand::SaveAllEntries, u"save-all-entries"},
+    {LocalCommand::RemoveSavedCopies, u"remove-saved-copies"},
 }};
 
 const QString kTextItem = QStringLiteral("text");
+const QString kFromItem = QStringLiteral("from");
 
 // Typed or dictionary text inside running text: isolated, so that right-to-left
 // text keeps its own direction without turning the sentence around it.
@@ -26,10 +31,10 @@ QString isolated(const QString& text)
     return u"<bdi>" + htmlEscaped(text) + u"</bdi>";
 }
 
-QString link(LocalCommand command, const QString& argument, const QString& caption)
+QString link(LocalCommand command, const QString& argument, const QString& caption, int from = 0)
 {
-    return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument).toString()) + u"\">" +
-           caption + u"</a>";
+    return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument, from).toString()) +
+           u"\">" + caption + u"</a>";
 }
 
 QString quoted(const QString& text)
@@ -99,9 +104,20 @@ QString helpSections()
         u"term itself, shows its entry too.</li>"
         u"<li>Pages Fill the Window: the pages take the whole window beside the "
         u"search.</li>"
+        u"<li>Keep History: record the entries you read.</li>"
+        u"<li>Read Saved Copies First: show an entry from its saved copy, without the "
+        u"network.</li>"
+        u"<li>Search Inside Saved Entries (Ctrl+Shift+F): find the search box's words in "
+        u"the entries saved for offline reading.</li>"
         u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>"
         u"<h2>Other menus</h2><ul>"
         u"<li>File, Update: add the entries of an update file to the dictionary.</li>"
+        u"<li>File, Save All Entries for Offline Reading: save every entry's page so that "
+        u"it can be read without the network.</li>"
+        u"<li>History: Back (Alt+Left) and Forward (Alt+Right), the keywords read last, and "
+        u"Show All History (Ctrl+H).</li>"
+        u"<li>Favorites: Add to Favorites or Remove from Favorites (Ctrl+D), the favorites, "
+        u"Show All Favorites, Export Favorites and Import Favorites.</li>"
         u"<li>File, Exit: leave the program.</li>"
         u"<li>Help: Online Help, Visit Us Online, Check for Software Update and About "
         u"Software.</li></ul>");
@@ -122,7 +138,7 @@ QString retryLinks(const QString& address)
 
 } // namespace
 
-QUrl localCommandAddress(LocalCommand command, const QString& argument)
+QUrl localCommandAddress(LocalCommand command, const QString& argument, int from)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(kLocalScheme));
@@ -133,8 +149,10 @@ QUrl localCommandAddress(LocalCommand command, const QString& argument)
             url.setPath(u'/' + QString::fromUtf16(name));
     }
     // Encoded in full: "+", "&", "=" and "#" in a keyword must come back as typed.
-    url.setQuery(kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument)),
-                 QUrl::StrictMode);
+    QString query = kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument));
+    if (from != 0)
+        query += u'&' + kFromItem + u'=' + QString::number(from);
+    url.setQuery(query, QUrl::StrictMode);
     return url;
 }
 
@@ -148,7 +166,14 @@ std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url)
             const QUrlQuery query(url);
             if (!query.hasQueryItem(kTextItem))
                 return std::nullopt;
-            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded)};
+            bool fromIsANumber = true;
+            const int from = query.hasQueryItem(kFromItem)
+                                 ? query.queryItemValue(kFromItem).toInt(&fromIsANumber)
+                                 : 0;
+            if (!fromIsANumber || from < 0)
+                return std::nullopt;
+            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded),
+                                    from};
         }
     }
     return std::nullopt;
@@ -182,6 +207,27 @@ QString htmlEscaped(QStringView text)
     return escaped;
 }
 
+QString localPage(const QString& title, const QString& body, const PageColours& colours)
+{
+    return page(title, body, colours);
+}
+
+QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+                         int from)
+{
+    return link(command, argument, caption, from);
+}
+
+QString quotedText(const QString& text)
+{
+    return quoted(text);
+}
+
+QString isolatedText(const QString& text)
+{
+    return isolated(text);
+}
+
 QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
 {
     const QString name = htmlEscaped(facts.programName);
@@ -193,6 +239,20 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
+    if (facts.savedCount == 0) {
+        body += u"<p>No entry is saved for offline reading yet. " +
+                link(LocalCommand::SaveAllEntries, {},
+                     QStringLiteral("Save All Entries for Offline Reading")) +
+                u"</p>";
+    } else if (facts.savedCount > 0) {
+        const double megabytes = double(facts.savedBytes) / (1024.0 * 1024.0);
+        body +=
+            u"<p>" + QString::number(facts.savedCount) +
+            (facts.savedCount == 1 ? u" entry" : u" entries") + u" saved for offline reading (" +
+            QString::number(megabytes, 'f', 1) + u" MB). " +
+            link(LocalCommand::RemoveSavedCopies, {}, QStringLiteral("Remove Saved Copies...")) +
+            u"</p>";
+    }
     body += helpSections();
     return page(facts.programName, body, colours);
 }
@@ -232,10 +292,15 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
 }
 
 QString entryNotLoadedHtml(const QString& keyword, const QString& address,
-                           const PageColours& colours)
+                           const PageColours& colours, SavedCopyNote note)
 {
     QString body = u"<h1>The page of " + quoted(keyword) + u" could not be loaded</h1>";
     body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
+    if (note == SavedCopyNote::NoneSaved)
+        body += u"<p>No copy of this entry is saved for offline reading. " +
+                link(LocalCommand::SaveAllEntries, {},
+                     QStringLiteral("Save All Entries for Offline Reading")) +
+                u"</p>";
     body += u"<ul>" + retryLinks(address) + u"<li>" +
             webSearchLink(keyword, QStringLiteral("Search the Web for ")) + u"</li></ul>";
     return page(kNotLoadedTitle, body, colours);

@@ -34,17 +34,27 @@ enum class LocalCommand
     // Ask, then remove every keyword from the history (no argument).
     ClearHistory,
     // Remove the keyword from the favorites.
-    RemoveFavorite
+    RemoveFavorite,
+    // Show the saved copy of the address.
+    ShowSavedCopy,
+    // Search the saved entries for the text, from the match at position `from` on.
+    SearchSaved,
+    // Save every entry's page for offline reading (asks first).
+    SaveAllEntries,
+    // Remove every saved copy (asks first).
+    RemoveSavedCopies
 };
 
 struct LocalCommandLink
 {
     LocalCommand command;
     QString argument;
+    int from = 0;
 };
 
-// "lexivane:/show-entry?text=..." and the like; the text percent-encoded.
-QUrl localCommandAddress(LocalCommand command, const QString& argument);
+// "lexivane:/show-entry?text=..." and the like; the text percent-encoded, and a
+// position other than 0 as "&from=N".
+QUrl localCommandAddress(LocalCommand command, const QString& argument, int from = 0);
 // The command a lexivane: address stands for; nullopt for anything else.
 std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);
 
@@ -60,6 +70,17 @@ QString localCommandLinkHtml(LocalCommand command, const QString& argument,
 // sizes, nothing loaded from anywhere.
 QString localPageHtml(const QString& title, const QString& bodyHtml, const PageColours& colours);
 
+// The pieces every local page is made of, for pages generated elsewhere.
+// A whole page: its title, its body (HTML), the palette's colours.
+QString localPage(const QString& title, const QString& body, const PageColours& colours);
+// A link running a command; the caption is HTML.
+QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+                         int from = 0);
+// Typed or dictionary text, escaped and isolated, inside typographic quotes.
+QString quotedText(const QString& text);
+// The same without the quotes.
+QString isolatedText(const QString& text);
+
 struct StartPageFacts
 {
     QString programName;
@@ -67,6 +88,10 @@ struct StartPageFacts
     qsizetype keywordCount = 0;
     QString dictionaryPath;
     QString makerSite;
+    // The entries saved for offline reading and the space they take; a count
+    // below 0 leaves the line out (no saved folder).
+    qsizetype savedCount = -1;
+    qint64 savedBytes = 0;
 };
 
 // The home pane's page when the maker's site cannot be loaded at start.
@@ -88,10 +113,17 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
 // F1: how to search, the keys and the menus.
 QString helpPageHtml(const QString& programName, const QString& version,
                      const PageColours& colours);
+// Whether an entry that failed to load could have been read from a saved copy.
+enum class SavedCopyNote
+{
+    None,
+    // No saved copy of it exists: the page says so and offers to save them all.
+    NoneSaved
+};
 // An entry's page that failed to load for a network reason: it names the keyword
 // and offers a web search for it.
 QString entryNotLoadedHtml(const QString& keyword, const QString& address,
-                           const PageColours& colours);
+                           const PageColours& colours, SavedCopyNote note = SavedCopyNote::None);
 // Any other page that failed to load for a network reason (a result page, a link
 // followed inside a page, the toolbar's Home or Search): it has no keyword to name.
 QString pageNotLoadedHtml(const QString& address, const PageColours& colours);

@@ -19,6 +19,9 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const bool web = info.url().scheme() == u"http" || info.url().scheme() == u"https";
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && web)
+            Q_EMIT webLoadSucceeded(info.url());
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
             return;
         switch (info.errorDomain()) {
@@ -37,8 +40,20 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     });
 }
 
+void PanePage::allowScripts(bool allowed)
+{
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, allowed);
+}
+
+void PanePage::showSavedCopy(const QString& filePath)
+{
+    allowScripts(false);
+    setUrl(QUrl::fromLocalFile(filePath));
+}
+
 void PanePage::showLocalPage(const QString& html)
 {
+    allowScripts(true);
     setUrl(LocalPageServer::of(*profile()).publish(html));
 }
 
@@ -49,6 +64,7 @@ bool PanePage::open(const QString& address)
         qCDebug(lcPane) << "not loaded:" << address;
         return false;
     }
+    allowScripts(true);
     setUrl(*url);
     return true;
 }
@@ -72,11 +88,14 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
             QMetaObject::invokeMethod(
                 this,
                 [this, command = *command] {
-                    Q_EMIT localCommandChosen(command.command, command.argument);
+                    Q_EMIT localCommandChosen(command.command, command.argument, command.from);
                 },
                 Qt::QueuedConnection);
         return false;
     }
+    // A link followed out of a saved copy leads to a live page, which runs as any.
+    if (url.scheme() != u"file")
+        allowScripts(true);
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

@@ -22,17 +22,26 @@ public:
     bool open(const QString& address);
     // Shows a page the program made (LocalPages).
     void showLocalPage(const QString& html);
+    // Shows a saved copy (an MHTML file of the saved folder) with its scripts off;
+    // they come back on with the next page shown.
+    void showSavedCopy(const QString& filePath);
 
 Q_SIGNALS:
     // A link on one of the program's own pages was chosen.
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument);
+    // from: the position a paged list starts at (0 for the first page).
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
     // A web address could not be loaded for a network reason: no such host, no
     // answer, a refused or broken connection, a bad certificate. A page that a
     // server answered with, error or not, is shown as it came.
     void networkLoadFailed(const QUrl& url);
+    // A web address loaded without an error.
+    void webLoadSucceeded(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    void allowScripts(bool allowed);
 };
 
 // A browser pane named for its window's control, with a PanePage behind it.

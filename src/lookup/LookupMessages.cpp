@@ -25,6 +25,12 @@ SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& t
 
 } // namespace
 
+QStringList similarKeywords(const DictionaryView& view, const QString& term)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    return suggested.beginning + suggested.similar;
+}
+
 void askForSearchTerm(MainWindow& mainWindow)
 {
     mainWindow.context().desktop.showMessage(kEmptyTermMessage);

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace lexivane {
 
 class BrowserWindows;
 class MainWindow;
+struct DictionaryView;
+
+// The keywords to offer for a term the dictionary lacks, as it holds them: those
+// that begin with it, then the similar ones, best first.
+QStringList similarKeywords(const DictionaryView& view, const QString& term);
 
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");

@@ -57,10 +57,13 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
         const std::optional<QString> link = view.snapshot->link(*outcome.entry);
         const QString keyword = trimSpaces(view.snapshot->key(*outcome.entry)).toString();
         // A listed keyword whose record has no address gets a page that says so.
-        if (!link || link->isEmpty())
+        if (!link || link->isEmpty()) {
             home.showLocalPage(noPageYetHtml(keyword, pageColours(mainWindow.palette())));
-        else
+        } else {
+            // As an entry: it is saved when it loads, and its saved copy stands in
+            // when the network fails.
             home.openEntry(*link, keyword);
+        }
     }
     if (outcome.homeToFront) {
         browsers.home(outcome.homeAddress);

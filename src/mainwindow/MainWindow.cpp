@@ -261,6 +261,9 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("fileMenu"));
     file->addAction(action("updateDictionaryAction", QStringLiteral("&Update"),
                            &MainWindow::updateDictionaryRequested));
+    file->addAction(action("saveAllEntriesAction",
+                           QStringLiteral("Save All Entries for &Offline Reading..."),
+                           &MainWindow::saveAllEntriesRequested));
     file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
     file->addAction(action("exitAction", QStringLiteral("E&xit"), &MainWindow::exitRequested));
 
@@ -320,6 +323,8 @@ void MainWindow::buildViewMenu()
     choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
            preferences.pagesFillWindow);
     choice("keepHistoryAction", QStringLiteral("Keep &History"), preferences.keepHistory);
+    choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
+           preferences.readSavedCopiesFirst);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,
@@ -340,6 +345,9 @@ void MainWindow::buildViewMenu()
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator2"));
     command("findInPageAction", QStringLiteral("&Find in Page..."),
             {QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::findInPageRequested);
+    command("searchInsideSavedEntriesAction", QStringLiteral("Search &Inside Saved Entries"),
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+            &MainWindow::searchInsideSavedEntriesRequested);
 
     // Ctrl+L works anywhere in the window; it is a key, not a menu item.
     auto* focusSearch = new QAction(this);

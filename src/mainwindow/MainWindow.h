@@ -101,9 +101,11 @@ Q_SIGNALS:
     void reloadPageRequested();
     void closeChildWindowRequested();
     void helpPageRequested();
+    void searchInsideSavedEntriesRequested();
 
     // The menus, the buttons and the advertising labels.
     void updateDictionaryRequested();
+    void saveAllEntriesRequested();
     void exitRequested();
     void onlineHelpRequested();
     void visitWebsiteRequested();

@@ -14,6 +14,7 @@ const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
 const QString kZoomFactor = QStringLiteral("ZoomFactor");
 const QString kKeepHistory = QStringLiteral("KeepHistory");
 const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
+const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
 
 // The same file the program's other settings live in.
 QSettings settingsFile(const QString& applicationName)
@@ -44,6 +45,8 @@ Preferences loadPreferences(const QString& applicationName)
         readFlag(settings, kShowEntryOnSelection, preferences.showEntryOnSelection);
     preferences.pagesFillWindow = readFlag(settings, kPagesFillWindow, preferences.pagesFillWindow);
     preferences.enterShowsEntry = readFlag(settings, kEnterShowsEntry, preferences.enterShowsEntry);
+    preferences.readSavedCopiesFirst =
+        readFlag(settings, kReadSavedCopiesFirst, preferences.readSavedCopiesFirst);
     bool isNumber = false;
     const double zoom = settings.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
@@ -60,6 +63,7 @@ void savePreferences(const QString& applicationName, const Preferences& preferen
     settings.setValue(kShowEntryOnSelection, preferences.showEntryOnSelection);
     settings.setValue(kPagesFillWindow, preferences.pagesFillWindow);
     settings.setValue(kEnterShowsEntry, preferences.enterShowsEntry);
+    settings.setValue(kReadSavedCopiesFirst, preferences.readSavedCopiesFirst);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     settings.setValue(kZoomFactor, QString::number(preferences.zoomFactor, 'g', 4));
     settings.setValue(kKeepHistory, preferences.keepHistory);

@@ -18,6 +18,8 @@ struct Preferences
     // Enter and Search in Exact or WildCard also show the entry of a listed keyword
     // that is the term itself.
     bool enterShowsEntry = false;
+    // An entry with a saved copy is shown from it, without the network.
+    bool readSavedCopiesFirst = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

@@ -8,6 +8,7 @@ LoopbackWebServer::LoopbackWebServer()
 {
     if (!server_.listen(QHostAddress::LocalHost))
         qFatal("the loopback web server cannot listen: %s", qPrintable(server_.errorString()));
+    port_ = server_.serverPort();
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
@@ -18,7 +19,21 @@ LoopbackWebServer::LoopbackWebServer()
 
 QString LoopbackWebServer::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+void LoopbackWebServer::stop()
+{
+    server_.close();
+    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+        socket->abort();
+}
+
+void LoopbackWebServer::restart()
+{
+    if (!server_.listen(QHostAddress::LocalHost, port_))
+        qFatal("the loopback web server cannot listen again: %s",
+               qPrintable(server_.errorString()));
 }
 
 QList<LoopbackWebServer::Request> LoopbackWebServer::requestsFor(const QString& path) const
@@ -60,6 +75,8 @@ void LoopbackWebServer::serve(QTcpSocket* socket)
     request.path = QString::fromUtf8(mark < 0 ? target : target.left(mark));
     request.rawQuery = mark < 0 ? QByteArray() : target.mid(mark + 1);
     requests.append(request);
+    if (silent_.contains(request.path))
+        return;
 
     QByteArray body = pages_.value(request.path);
     if (body.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTcpServer>
 #include <QUrlQuery>
 
@@ -36,6 +37,13 @@ public:
         statuses_.insert(path, status);
     }
 
+    // The path is never answered, as a server that hangs.
+    void setSilent(const QString& path) { silent_.insert(path); }
+    // Stops answering anything, as a server that went down, and starts again on
+    // the same port.
+    void stop();
+    void restart();
+
     QList<Request> requests;
     QList<Request> requestsFor(const QString& path) const;
     // The fields of a form submission, in the order they arrived, decoded as a
@@ -48,6 +56,8 @@ private:
     QTcpServer server_;
     QHash<QString, QByteArray> pages_;
     QHash<QString, int> statuses_;
+    QSet<QString> silent_;
+    quint16 port_ = 0;
 };
 
 } // namespace lexivane::testing

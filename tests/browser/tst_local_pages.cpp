@@ -75,39 +75,53 @@ private Q_SLOTS:
     void addressShortenedInTheMiddle_data();
     void addressShortenedInTheMiddle();
     void startPage();
+    void savedEntriesLine_data();
+    void savedEntriesLine();
 };
 
 void LocalPagesTest::commandRoundTrip_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("argument");
-    QTest::newRow("keyword") << int(LocalCommand::ShowEntry) << "Tarot";
-    QTest::newRow("query characters") << int(LocalCommand::SearchWeb) << "a&b=c#d+e%20f?g";
-    QTest::newRow("blanks kept") << int(LocalCommand::ShowEntry) << "  Leading  ";
-    QTest::newRow("right to left") << int(LocalCommand::SearchWeb) << "\u05e9\u05dc\u05d5\u05dd";
-    QTest::newRow("address") << int(LocalCommand::TryAgain) << "http://h.example/a b?x=1&y=%41#f";
-    QTest::newRow("line break, quotes") << int(LocalCommand::OpenInBrowser) << "a\n\"b'";
-    QTest::newRow("empty") << int(LocalCommand::ShowEntry) << "";
+    QTest::addColumn<int>("from");
+    QTest::newRow("keyword") << int(LocalCommand::ShowEntry) << "Tarot" << 0;
+    QTest::newRow("query characters") << int(LocalCommand::SearchWeb) << "a&b=c#d+e%20f?g" << 0;
+    QTest::newRow("blanks kept") << int(LocalCommand::ShowEntry) << "  Leading  " << 0;
+    QTest::newRow("right to left")
+        << int(LocalCommand::SearchWeb) << "\u05e9\u05dc\u05d5\u05dd" << 0;
+    QTest::newRow("address") << int(LocalCommand::TryAgain) << "http://h.example/a b?x=1&y=%41#f"
+                             << 0;
+    QTest::newRow("line break, quotes") << int(LocalCommand::OpenInBrowser) << "a\n\"b'" << 0;
+    QTest::newRow("empty") << int(LocalCommand::ShowEntry) << "" << 0;
+    QTest::newRow("saved search, later matches")
+        << int(LocalCommand::SearchSaved) << "\"major arcana\" & more" << 50;
+    QTest::newRow("saved copy") << int(LocalCommand::ShowSavedCopy) << "https://h.example/x?y=1#z"
+                                << 0;
+    QTest::newRow("save all") << int(LocalCommand::SaveAllEntries) << "" << 0;
+    QTest::newRow("remove saved copies") << int(LocalCommand::RemoveSavedCopies) << "" << 0;
 }
 
 void LocalPagesTest::commandRoundTrip()
 {
     QFETCH(int, command);
     QFETCH(QString, argument);
-    const QUrl url = localCommandAddress(LocalCommand(command), argument);
+    QFETCH(int, from);
+    const QUrl url = localCommandAddress(LocalCommand(command), argument, from);
     QCOMPARE(url.scheme(), u"lexivane"_qs);
     // Through the text form, as a link on a page carries it.
     const auto parsed = parseLocalCommand(QUrl(url.toString(QUrl::FullyEncoded)));
     QVERIFY(parsed);
     QCOMPARE(int(parsed->command), command);
     QCOMPARE(parsed->argument, argument);
+    QCOMPARE(parsed->from, from);
 }
 
 void LocalPagesTest::otherAddressesAreNoCommands()
 {
     for (const char* address :
          {"http://show-entry?text=a", "lexivane:page/1", "lexivane:/show-entry",
-          "lexivane:show-entry?text=a", "lexivane:unknown?text=a", "javascript:alert(1)"})
+          "lexivane:show-entry?text=a", "lexivane:unknown?text=a", "javascript:alert(1)",
+          "lexivane:/search-saved?text=a&from=x", "lexivane:/search-saved?text=a&from=-50"})
         QVERIFY2(!parseLocalCommand(QUrl(QString::fromUtf8(address))), address);
 }
 
@@ -235,6 +249,14 @@ void LocalPagesTest::failurePageLinks()
     QCOMPARE(pageCommands[1].command, LocalCommand::OpenInBrowser);
     QCOMPARE(pageCommands[1].argument, address);
 
+    // An entry without a saved copy says so and offers to save them all.
+    const QString entry =
+        entryNotLoadedHtml(QStringLiteral("Tarot"), address, {}, SavedCopyNote::NoneSaved);
+    QVERIFY(entry.contains(u"No copy of this entry is saved for offline reading."_qs));
+    QCOMPARE(commandsOn(entry).size(), 4);
+    QCOMPARE(commandsOn(entry)[0].command, LocalCommand::SaveAllEntries);
+    QVERIFY(entry.contains(u">Save All Entries for Offline Reading<"_qs));
+
     const QString none = noPageYetHtml(QStringLiteral("Tarot"), {});
     QVERIFY(none.contains(u"this dictionary has no page for it yet"_qs));
     QCOMPARE(commandsOn(none).size(), 1);
@@ -295,6 +317,48 @@ void LocalPagesTest::startPage()
     QVERIFY(help.contains(u"<h1>Lexivane 1.75 Help</h1>"_qs + sections));
     QVERIFY(!help.contains(u"maker"_qs));
     QVERIFY(commandsOn(help).isEmpty());
+}
+
+void LocalPagesTest::savedEntriesLine_data()
+{
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("command");
+    QTest::newRow("no saved folder") << qsizetype(-1) << qint64(0) << QString() << -1;
+    QTest::newRow("none saved") << qsizetype(0) << qint64(0)
+                                << "No entry is saved for offline reading yet."
+                                << int(LocalCommand::SaveAllEntries);
+    QTest::newRow("one") << qsizetype(1) << qint64(52429)
+                         << "1 entry saved for offline reading (0.1 MB)."
+                         << int(LocalCommand::RemoveSavedCopies);
+    QTest::newRow("many") << qsizetype(503) << qint64(1300LL * 1024 * 1024)
+                          << "503 entries saved for offline reading (1300.0 MB)."
+                          << int(LocalCommand::RemoveSavedCopies);
+}
+
+void LocalPagesTest::savedEntriesLine()
+{
+    QFETCH(qsizetype, count);
+    QFETCH(qint64, bytes);
+    QFETCH(QString, line);
+    QFETCH(int, command);
+    StartPageFacts facts = kFacts;
+    facts.savedCount = count;
+    facts.savedBytes = bytes;
+    const QString html = startPageHtml(facts, {});
+    const QList<LocalCommandLink> commands = commandsOn(html);
+    if (command < 0) {
+        QVERIFY(!html.contains(u"saved for offline reading ("_qs));
+        QVERIFY(!html.contains(u"No entry is saved"_qs));
+        QCOMPARE(commands.size(), 1);
+        return;
+    }
+    QVERIFY2(html.contains(line), qPrintable(html));
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(int(commands[1].command), command);
+    if (command == int(LocalCommand::RemoveSavedCopies))
+        QVERIFY(html.contains(u">Remove Saved Copies...<"_qs));
 }
 
 QTEST_GUILESS_MAIN(LocalPagesTest)

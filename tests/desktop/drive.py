@@ -22,8 +22,8 @@ import pyatspi
 
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
 VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Enter Shows the Entry",
-             "Pages Fill the Window", "Keep History", "Zoom In", "Zoom Out", "Actual Size",
-             "Find in Page..."]
+             "Pages Fill the Window", "Keep History", "Read Saved Copies First", "Zoom In",
+             "Zoom Out", "Actual Size", "Find in Page...", "Search Inside Saved Entries"]
 TIMEOUT = 30
 
 

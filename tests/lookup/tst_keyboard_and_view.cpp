@@ -632,8 +632,9 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
     }
     QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
                                  "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
-                                 "Keep &History [1]", "Zoom &In", "Zoom &Out", "&Actual Size",
-                                 "&Find in Page..."}));
+                                 "Keep &History [1]", "Read Saved Copies &First [0]", "Zoom &In",
+                                 "Zoom &Out", "&Actual Size", "&Find in Page...",
+                                 "Search &Inside Saved Entries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

@@ -258,7 +258,8 @@ void MainWindowTest::controlsAndMenus()
     captions.clear();
     for (QAction* a : file->actions())
         captions.append(a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions, (QStringList{"&Update", "-", "E&xit"}));
+    QCOMPARE(captions,
+             (QStringList{"&Update", "Save All Entries for &Offline Reading...", "-", "E&xit"}));
 
     // Choosing a mode only moves the focus to the search box.
     w.mainWindow.activateWindow();

@@ -183,7 +183,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(loadPreferences(name), Preferences{});
     SettingsStore(name).write("Duration", "5/6/26");
 
-    const Preferences chosen{true, false, true, 1.25, false, true};
+    const Preferences chosen{true, false, true, 1.25, false, true, true};
     savePreferences(name, chosen);
     QCOMPARE(loadPreferences(name), chosen);
     // The shifted section is left as it was.
@@ -199,6 +199,7 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(raw.value("ZoomFactor").toString(), "1.25");
     QCOMPARE(raw.value("KeepHistory").toString(), "false");
     QCOMPARE(raw.value("EnterShowsEntry").toString(), "true");
+    QCOMPARE(raw.value("ReadSavedCopiesFirst").toString(), "true");
 
     savePreferences(name, Preferences{});
     QCOMPARE(loadPreferences(name), Preferences{});

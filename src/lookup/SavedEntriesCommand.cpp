@@ -1,0 +1,139 @@
+#include "SavedEntriesCommand.h"
+
+#include "LookupMessages.h"
+#include "browser/BrowserWindows.h"
+#include "browser/LocalPageServer.h"
+#include "mainwindow/MainWindow.h"
+#include "offline/SaveAllPlan.h"
+#include "offline/SavedPages.h"
+#include "offline/SavedSearchPage.h"
+#include "saving/SaveAllRun.h"
+#include "saving/SaveAllWindow.h"
+
+#include <QWebEngineProfile>
+
+namespace lexivane {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB";
+}
+
+} // namespace
+
+SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                                         SavedPages& saved)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), saved_(saved),
+      saveAllTimeoutMs_(kSaveAllTimeoutMs)
+{
+    connect(&mainWindow_, &MainWindow::searchInsideSavedEntriesRequested, this,
+            [this] { searchInside(mainWindow_.searchText().trimmed()); });
+    connect(&mainWindow_, &MainWindow::saveAllEntriesRequested, this,
+            &SavedEntriesCommand::saveAll);
+    connect(&browsers_, &BrowserWindows::savedSearchRequested, this,
+            &SavedEntriesCommand::searchInside);
+    connect(&browsers_, &BrowserWindows::saveAllEntriesRequested, this,
+            &SavedEntriesCommand::saveAll);
+    connect(&browsers_, &BrowserWindows::removeSavedCopiesRequested, this,
+            &SavedEntriesCommand::removeSavedCopies);
+    connect(&saved_, &SavedPages::removedAll, this, [this](const QString& failure) {
+        if (!failure.isEmpty())
+            mainWindow_.context().desktop.showMessage(
+                u"Not every saved copy could be removed: " + failure, MessageIcon::Warning);
+    });
+    // Closing the program stops the run; what it saved stays.
+    connect(&mainWindow_, &MainWindow::unloading, this, [this] {
+        if (run_)
+            run_->cancel();
+    });
+}
+
+void SavedEntriesCommand::searchInside(const QString& query, int from)
+{
+    if (query.trimmed().isEmpty()) {
+        mainWindow_.focusSearchBox();
+        return;
+    }
+    SavedSearchFacts facts;
+    facts.query = query;
+    if (auto result = saved_.search(query, from))
+        facts.result = std::move(*result);
+    else
+        facts.failure = result.error();
+    facts.savedCount = saved_.space().count;
+    if (facts.result.hits.isEmpty() && facts.failure.isEmpty())
+        facts.similarKeywords = similarKeywords(mainWindow_.dictionary().current(), query);
+    browsers_.showLocalPageInHome(savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
+    browsers_.showHome();
+}
+
+void SavedEntriesCommand::saveAll()
+{
+    Desktop& desktop = mainWindow_.context().desktop;
+    if (run_ && !run_->isFinished()) {
+        if (runWindow_) {
+            runWindow_->show();
+            runWindow_->raise();
+        }
+        return;
+    }
+    const DictionaryView view = mainWindow_.dictionary().current();
+    QList<PageToSave> plan = saveAllPlan(entryAddressesOf(*view.snapshot), saved_.savedTimes(),
+                                         QDateTime::currentDateTimeUtc());
+    if (plan.isEmpty()) {
+        desktop.showMessage(QStringLiteral("Every entry page is saved for offline reading "
+                                           "already (copies younger than %1 days are kept)."
+                                           "\rNothing needs to be fetched.")
+                                .arg(kFreshCopyDays));
+        return;
+    }
+    const bool one = plan.size() == 1;
+    const QString question =
+        QStringLiteral("Save %1 entry %2 for offline reading?\r"
+                       "%3 fetched from the web in the background, at most %4 at a time; "
+                       "the program stays usable, and Cancel stops it.")
+            .arg(plan.size())
+            .arg(one ? QStringLiteral("page") : QStringLiteral("pages"))
+            .arg(one ? QStringLiteral("It is") : QStringLiteral("They are"))
+            .arg(kSaveAllParallelPages);
+    if (desktop.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return;
+
+    delete runWindow_;
+    delete run_;
+    run_ = new SaveAllRun(*QWebEngineProfile::defaultProfile(), saved_, std::move(plan),
+                          saveAllTimeoutMs_, this);
+    runWindow_ = new SaveAllWindow(*run_, &mainWindow_);
+    runWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(run_, &SaveAllRun::finished, &saved_, &SavedPages::compact);
+    runWindow_->show();
+    run_->start();
+}
+
+void SavedEntriesCommand::removeSavedCopies()
+{
+    Desktop& desktop = mainWindow_.context().desktop;
+    const SavedSpace space = saved_.space();
+    if (space.count == 0) {
+        desktop.showMessage(QStringLiteral("No entry is saved for offline reading."));
+        return;
+    }
+    if (run_ && !run_->isFinished())
+        run_->cancel();
+    const QString question =
+        QStringLiteral("Remove the saved copies of %1 %2 (%3)?\r"
+                       "Without the network, these entries cannot be read until they are "
+                       "saved again.")
+            .arg(space.count)
+            .arg(space.count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+            .arg(megabytes(space.bytes));
+    if (desktop.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
+        MessageAnswer::Yes)
+        return;
+    saved_.removeAll();
+}
+
+} // namespace lexivane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "saving/SaveAllRun.h"
+#include "saving/SaveAllWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace lexivane {
+
+class BrowserWindows;
+class MainWindow;
+class SavedPages;
+
+// The commands on saved entries: View, "Search Inside Saved Entries" over the
+// search box's text; File, "Save All Entries for Offline Reading..." (asks first,
+// with the count); and removing every saved copy (asks first). The links of the
+// program's pages about saved entries run them too.
+class SavedEntriesCommand final : public QObject
+{
+    Q_OBJECT
+public:
+    SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers, SavedPages& saved);
+
+    void searchInside(const QString& query, int from = 0);
+    void saveAll();
+    void removeSavedCopies();
+
+    // How long Save All waits for a page that does not answer.
+    void setSaveAllTimeout(int milliseconds) { saveAllTimeoutMs_ = milliseconds; }
+    // The run going on, or null.
+    SaveAllRun* saveAllRun() const { return run_; }
+
+private:
+    MainWindow& mainWindow_;
+    BrowserWindows& browsers_;
+    SavedPages& saved_;
+    int saveAllTimeoutMs_;
+    QPointer<SaveAllRun> run_;
+    QPointer<SaveAllWindow> runWindow_;
+};
+
+} // namespace lexivane

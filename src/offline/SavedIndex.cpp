@@ -1,0 +1,611 @@
+#include "SavedIndex.h"
+
+#include "PageText.h"
+#include "SavedFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <string_view>
+#include <xapian.h>
+
+Q_LOGGING_CATEGORY(lcSavedIndex, "lexivane.offline.index", QtInfoMsg)
+
+namespace lexivane {
+
+namespace {
+
+// Version 1 of the table; a file that has none of it is made afresh.
+constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS saved_pages ("
+                                " address TEXT PRIMARY KEY NOT NULL,"
+                                " file TEXT NOT NULL,"
+                                " keywords TEXT NOT NULL,"
+                                " title TEXT NOT NULL,"
+                                " saved_at INTEGER NOT NULL,"
+                                " size INTEGER NOT NULL,"
+                                " text TEXT NOT NULL)";
+
+constexpr char kStemmerLanguage[] = "english";
+constexpr size_t kSnippetBytes = 240;
+constexpr Xapian::termpos kFieldGap = 100;
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The term that names one page's document: its file name without the suffix.
+std::string idTerm(const QString& fileName)
+{
+    return 'Q' + utf8(QFileInfo(fileName).completeBaseName());
+}
+
+QString reasonOf(const Xapian::Error& error)
+{
+    return QStringLiteral("the full-text index cannot be used (%1)")
+        .arg(fromUtf8(error.get_description()));
+}
+
+QStringList keywordList(const std::optional<QString>& stored)
+{
+    return stored && !stored->isEmpty() ? stored->split(u'\n') : QStringList();
+}
+
+// Keywords are kept one a line; a line break inside one would split it.
+QString keywordText(const QStringList& keywords)
+{
+    QStringList lines;
+    for (const QString& keyword : keywords)
+        lines.append(QString(keyword).replace(u'\n', u' '));
+    return lines.join(u'\n');
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
+        QFile::remove(path + QStringView(suffix));
+}
+
+} // namespace
+
+QString foldedForSearch(const QString& text)
+{
+    // Most pages are plain ASCII, which has nothing to fold.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c;
+    }
+    return folded.normalized(QString::NormalizationForm_C);
+}
+
+struct SavedIndex::FullText
+{
+    // Empty in Read mode.
+    Xapian::WritableDatabase writer;
+    // In Write mode the writer itself.
+    Xapian::Database reader;
+};
+
+SavedIndex::SavedIndex(QString folder, Mode mode, Database db, std::unique_ptr<FullText> fullText)
+    : folder_(std::move(folder)), mode_(mode), db_(std::move(db)), fullText_(std::move(fullText))
+{
+}
+
+SavedIndex::SavedIndex(SavedIndex&&) noexcept = default;
+SavedIndex& SavedIndex::operator=(SavedIndex&&) noexcept = default;
+SavedIndex::~SavedIndex() = default;
+
+Outcome<Database> SavedIndex::openTable(const QString& folder)
+{
+    auto db = Database::openUserFile(folder + u'/' + QStringView(kIndexFileName));
+    if (!db)
+        return db;
+    // Readers keep reading while a page is written, and a write waits for no disk
+    // flush: a copy lost to a power cut is fetched again.
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                            kCreateTable, "SELECT count(*) FROM saved_pages"}) {
+        if (Status s = db->exec(sql); !s)
+            return Outcome<Database>::failure(s.error());
+    }
+    return db;
+}
+
+Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode,
+                                     const QList<EntryAddress>& entries)
+{
+    if (!QDir().mkpath(folder))
+        return Outcome<SavedIndex>::failure(
+            QStringLiteral("the folder %1 cannot be made").arg(folder));
+    const QString fullTextPath = folder + u'/' + QStringView(kFullTextFolderName);
+
+    if (mode == Mode::Read) {
+        auto db = openTable(folder);
+        if (!db)
+            return Outcome<SavedIndex>::failure(db.error());
+        auto fullText = std::make_unique<FullText>();
+        try {
+            fullText->reader = Xapian::Database(utf8(fullTextPath));
+        } catch (const Xapian::Error& error) {
+            return Outcome<SavedIndex>::failure(reasonOf(error));
+        }
+        return SavedIndex(folder, mode, std::move(*db), std::move(fullText));
+    }
+
+    QString damage;
+    auto db = openTable(folder);
+    if (!db) {
+        damage = db.error();
+        removeDatabaseFiles(folder + u'/' + QStringView(kIndexFileName));
+        QDir(fullTextPath).removeRecursively();
+        db = openTable(folder);
+        if (!db)
+            return Outcome<SavedIndex>::failure(db.error());
+    }
+
+    auto fullText = std::make_unique<FullText>();
+    bool fullTextLost = false;
+    const auto openWriter = [&] {
+        fullText->writer = Xapian::WritableDatabase(utf8(fullTextPath), Xapian::DB_CREATE_OR_OPEN);
+        fullText->reader = fullText->writer;
+    };
+    try {
+        openWriter();
+    } catch (const Xapian::DatabaseLockError& error) {
+        return Outcome<SavedIndex>::failure(
+            QStringLiteral("the saved pages are in use by another program (%1)")
+                .arg(fromUtf8(error.get_msg())));
+    } catch (const Xapian::Error& error) {
+        if (damage.isEmpty())
+            damage = reasonOf(error);
+        fullTextLost = true;
+        QDir(fullTextPath).removeRecursively();
+        try {
+            openWriter();
+        } catch (const Xapian::Error& again) {
+            return Outcome<SavedIndex>::failure(reasonOf(again));
+        }
+    }
+
+    SavedIndex index(folder, mode, std::move(*db), std::move(fullText));
+    if (!damage.isEmpty() && !fullTextLost) {
+        // The table was lost: only the files themselves say what was saved.
+        qCWarning(lcSavedIndex).noquote()
+            << "The index of the saved pages was damaged and is rebuilt from the saved files:"
+            << damage;
+        if (Status s = index.rebuildFromFiles(entries); !s)
+            return Outcome<SavedIndex>::failure(s.error());
+        return index;
+    }
+    // The full-text index is made again from the table when it was lost or when a
+    // write was cut off between the two.
+    auto rows = index.db_.prepare(u"SELECT count(*) FROM saved_pages");
+    const qint64 rowCount = rows && rows->step() == Statement::Step::Row ? rows->integer(0) : -1;
+    if (fullTextLost || rowCount != qint64(index.fullText_->reader.get_doccount())) {
+        qCWarning(lcSavedIndex).noquote()
+            << "The full-text index of the saved pages was damaged or incomplete and is rebuilt:"
+            << (damage.isEmpty() ? QStringLiteral("it did not match the saved pages") : damage);
+        if (Status s = index.rebuildFullText(); !s)
+            return Outcome<SavedIndex>::failure(s.error());
+    }
+    return index;
+}
+
+QString SavedIndex::filePathFor(const QString& address) const
+{
+    return folder_ + u'/' + savedFileName(address);
+}
+
+Status SavedIndex::indexText(const SavedPage& page)
+{
+    try {
+        Xapian::Document document;
+        Xapian::TermGenerator terms;
+        terms.set_stemmer(Xapian::Stem(kStemmerLanguage));
+        // Stemmed terms only, with their positions: phrases match as the words
+        // stand, and the index stays about half the size of one that also kept
+        // each word unstemmed.
+        terms.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
+        terms.set_document(document);
+        terms.index_text(utf8(foldedForSearch(page.title)));
+        terms.increase_termpos(kFieldGap);
+        terms.index_text(utf8(foldedForSearch(page.keywords.join(u' '))));
+        terms.increase_termpos(kFieldGap);
+        terms.index_text(utf8(foldedForSearch(page.text)));
+        document.set_data(utf8(page.address));
+        const std::string id = idTerm(savedFileName(page.address));
+        document.add_boolean_term(id);
+        fullText_->writer.replace_document(id, document);
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return Status::ok();
+}
+
+Status SavedIndex::add(const SavedPage& page, Commit commit)
+{
+    if (mode_ != Mode::Write)
+        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+    SavedPage stored = page;
+    auto earlier = db_.prepare(u"SELECT keywords FROM saved_pages WHERE address = ?");
+    if (!earlier)
+        return Status::failure(earlier.error());
+    earlier->bindText(1, page.address);
+    if (earlier->step() == Statement::Step::Row) {
+        for (const QString& keyword : keywordList(earlier->text(0))) {
+            if (!stored.keywords.contains(keyword))
+                stored.keywords.append(keyword);
+        }
+    }
+    earlier = Outcome<Statement>::failure({});
+
+    auto insert = db_.prepare(u"INSERT OR REPLACE INTO saved_pages "
+                              u"(address, file, keywords, title, saved_at, size, text) "
+                              u"VALUES (?, ?, ?, ?, ?, ?, ?)");
+    if (!insert)
+        return Status::failure(insert.error());
+    insert->bindText(1, stored.address);
+    insert->bindText(2, savedFileName(stored.address));
+    insert->bindText(3, keywordText(stored.keywords));
+    insert->bindText(4, stored.title.left(kMaxTitleChars));
+    insert->bindInteger(5, stored.savedAt.toMSecsSinceEpoch());
+    insert->bindInteger(6, stored.size);
+    insert->bindText(7, stored.text.left(kMaxPageTextChars));
+    if (insert->step() != Statement::Step::Done)
+        return Status::failure(db_.lastError());
+
+    if (Status s = indexText(stored); !s)
+        return s;
+    return commit == Commit::Now ? this->commit() : Status::ok();
+}
+
+Status SavedIndex::commit()
+{
+    if (mode_ != Mode::Write)
+        return Status::ok();
+    try {
+        fullText_->writer.commit();
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return Status::ok();
+}
+
+Status SavedIndex::dropEntry(const QString& address)
+{
+    if (mode_ != Mode::Write)
+        return Status::ok();
+    auto drop = db_.prepare(u"DELETE FROM saved_pages WHERE address = ?");
+    if (!drop)
+        return Status::failure(drop.error());
+    drop->bindText(1, address);
+    if (drop->step() != Statement::Step::Done)
+        return Status::failure(db_.lastError());
+    try {
+        fullText_->writer.delete_document(idTerm(savedFileName(address)));
+        fullText_->writer.commit();
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return Status::ok();
+}
+
+Status SavedIndex::remove(const QString& address)
+{
+    if (mode_ != Mode::Write)
+        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+    QFile file(filePathFor(address));
+    if (file.exists() && !file.remove())
+        return Status::failure(file.errorString());
+    return dropEntry(address);
+}
+
+Status SavedIndex::removeAll()
+{
+    if (mode_ != Mode::Write)
+        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+    const QDir dir(folder_);
+    QString failed;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (isSavedFileName(name) || name.endsWith(u".part")) {
+            QFile file(dir.filePath(name));
+            if (!file.remove() && failed.isEmpty())
+                failed = file.errorString();
+        }
+    }
+    if (Status s = db_.exec("DELETE FROM saved_pages"); !s)
+        return s;
+    try {
+        // Document by document, so that a reader open meanwhile sees an empty
+        // index rather than a vanished one.
+        std::vector<Xapian::docid> all;
+        for (auto it = fullText_->writer.postlist_begin({});
+             it != fullText_->writer.postlist_end({}); ++it)
+            all.push_back(*it);
+        for (const Xapian::docid id : all)
+            fullText_->writer.delete_document(id);
+        fullText_->writer.commit();
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    if (!failed.isEmpty())
+        return Status::failure(failed);
+    return Status::ok();
+}
+
+std::optional<SavedCopy> SavedIndex::copyFromRow(const Statement& row)
+{
+    // Columns: address, file, keywords, title, saved_at, size.
+    SavedCopy copy;
+    copy.address = row.text(0).value_or(QString());
+    copy.filePath = folder_ + u'/' + row.text(1).value_or(QString());
+    copy.keywords = keywordList(row.text(2));
+    copy.title = row.text(3).value_or(QString());
+    copy.savedAt = QDateTime::fromMSecsSinceEpoch(row.integer(4), Qt::UTC);
+    copy.size = row.integer(5);
+    // A file removed by hand is not saved any more: the index forgets it.
+    if (!QFileInfo(copy.filePath).isFile()) {
+        if (Status s = dropEntry(copy.address); !s)
+            qCWarning(lcSavedIndex) << "cannot forget a removed saved page:" << s.error();
+        return std::nullopt;
+    }
+    return copy;
+}
+
+std::optional<SavedCopy> SavedIndex::find(const QString& address)
+{
+    auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size "
+                           u"FROM saved_pages WHERE address = ?");
+    if (!row)
+        return std::nullopt;
+    row->bindText(1, address);
+    if (row->step() != Statement::Step::Row)
+        return std::nullopt;
+    return copyFromRow(*row);
+}
+
+QHash<QString, QDateTime> SavedIndex::savedTimes()
+{
+    QHash<QString, QDateTime> times;
+    auto rows =
+        db_.prepare(u"SELECT address, file, keywords, title, saved_at, size FROM saved_pages");
+    if (!rows)
+        return times;
+    QList<std::pair<QString, QString>> files;
+    (void)rows->forEachRow([&](const Statement& row) {
+        files.append({row.text(0).value_or(QString()), row.text(1).value_or(QString())});
+        times.insert(files.back().first, QDateTime::fromMSecsSinceEpoch(row.integer(4), Qt::UTC));
+    });
+    rows = Outcome<Statement>::failure({});
+    for (const auto& [address, file] : files) {
+        if (!QFileInfo(folder_ + u'/' + file).isFile()) {
+            times.remove(address);
+            (void)dropEntry(address);
+        }
+    }
+    return times;
+}
+
+SavedSpace SavedIndex::space()
+{
+    SavedSpace space;
+    QStringList gone;
+    auto rows = db_.prepare(u"SELECT address, file FROM saved_pages");
+    if (!rows)
+        return space;
+    (void)rows->forEachRow([&](const Statement& row) {
+        const QFileInfo file(folder_ + u'/' + row.text(1).value_or(QString()));
+        if (!file.isFile()) {
+            gone.append(row.text(0).value_or(QString()));
+            return;
+        }
+        ++space.count;
+        space.bytes += file.size();
+    });
+    rows = Outcome<Statement>::failure({});
+    for (const QString& address : gone)
+        (void)dropEntry(address);
+    return space;
+}
+
+Outcome<SavedSearchResult> SavedIndex::search(const QString& query, int first, int count)
+{
+    const QString folded = foldedForSearch(query).trimmed().toLower();
+    if (folded.isEmpty() || count <= 0)
+        return SavedSearchResult{first, {}, false};
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return searchOnce(folded, first, count);
+        } catch (const Xapian::QueryParserError& error) {
+            return Outcome<SavedSearchResult>::failure(
+                QStringLiteral("the search text cannot be read (%1)")
+                    .arg(fromUtf8(error.get_msg())));
+        } catch (const Xapian::Error& error) {
+            // A writer committed meanwhile, or put a compacted index in place:
+            // the search is made again on what is there now.
+            const std::string_view type = error.get_type();
+            const bool modified = type == "DatabaseModifiedError";
+            const bool replaced = type == "DatabaseOpeningError" || type == "DatabaseCorruptError";
+            if (attempt == 2 || !(modified || (replaced && mode_ == Mode::Read)))
+                return Outcome<SavedSearchResult>::failure(reasonOf(error));
+            if (replaced) {
+                try {
+                    fullText_->reader =
+                        Xapian::Database(utf8(folder_ + u'/' + QStringView(kFullTextFolderName)));
+                } catch (const Xapian::Error& again) {
+                    return Outcome<SavedSearchResult>::failure(reasonOf(again));
+                }
+            }
+        }
+    }
+}
+
+Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int first, int count)
+{
+    SavedSearchResult result;
+    result.first = first;
+    auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size, text "
+                           u"FROM saved_pages WHERE address = ?");
+    if (!row)
+        return Outcome<SavedSearchResult>::failure(row.error());
+
+    // A writer elsewhere may have committed since the last search.
+    fullText_->reader.reopen();
+    const Xapian::Stem stemmer(kStemmerLanguage);
+    Xapian::QueryParser parser;
+    parser.set_stemmer(stemmer);
+    parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);
+    parser.set_default_op(Xapian::Query::OP_AND);
+    // Only quotes mean anything: "and", "or", "-" and the like are words.
+    Xapian::Enquire enquire(fullText_->reader);
+    enquire.set_query(parser.parse_query(utf8(folded), Xapian::QueryParser::FLAG_PHRASE));
+    const Xapian::MSet matches =
+        enquire.get_mset(Xapian::doccount(first), Xapian::doccount(count) + 1);
+    // Snippets mark the words of a phrase as well: a query without the quotes
+    // tells which words those are.
+    Xapian::Enquire marking(fullText_->reader);
+    marking.set_query(parser.parse_query(utf8(QString(folded).replace(u'"', u' ')), 0));
+    const Xapian::MSet marked = marking.get_mset(0, 0);
+
+    for (auto it = matches.begin(); it != matches.end(); ++it) {
+        if (result.hits.size() == count) {
+            result.more = true;
+            break;
+        }
+        row->reset();
+        row->bindText(1, fromUtf8(it.get_document().get_data()));
+        if (row->step() != Statement::Step::Row)
+            continue;
+        const QString text = row->text(6).value_or(QString());
+        auto copy = copyFromRow(*row);
+        if (!copy)
+            continue;
+        const std::string snippet =
+            marked.snippet(utf8(foldedForSearch(text)), kSnippetBytes, stemmer,
+                           Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>", "</mark>", "\u2026");
+        result.hits.append({std::move(*copy), fromUtf8(snippet)});
+    }
+    return result;
+}
+
+Status SavedIndex::compact()
+{
+    if (mode_ != Mode::Write)
+        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+    const QString path = folder_ + u'/' + QStringView(kFullTextFolderName);
+    const QString compacted = path + u".compacted";
+    const QString old = path + u".old";
+    QDir(compacted).removeRecursively();
+    QDir(old).removeRecursively();
+    try {
+        fullText_->writer.commit();
+        fullText_->writer.compact(utf8(compacted), Xapian::DBCOMPACT_NO_RENUMBER);
+        fullText_->writer.close();
+    } catch (const Xapian::Error& error) {
+        QDir(compacted).removeRecursively();
+        return Status::failure(reasonOf(error));
+    }
+    // The writer is closed while the folders change places; whatever happens, it
+    // opens again on a whole index.
+    const bool swapped = QDir().rename(path, old) && QDir().rename(compacted, path);
+    if (!swapped && !QFileInfo::exists(path))
+        QDir().rename(old, path);
+    QDir(old).removeRecursively();
+    QDir(compacted).removeRecursively();
+    try {
+        fullText_->writer = Xapian::WritableDatabase(utf8(path), Xapian::DB_CREATE_OR_OPEN);
+        fullText_->reader = fullText_->writer;
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return swapped
+               ? Status::ok()
+               : Status::failure(QStringLiteral("the compacted index could not be put in place"));
+}
+
+Status SavedIndex::rebuildFullText()
+{
+    try {
+        std::vector<Xapian::docid> all;
+        for (auto it = fullText_->writer.postlist_begin({});
+             it != fullText_->writer.postlist_end({}); ++it)
+            all.push_back(*it);
+        for (const Xapian::docid id : all)
+            fullText_->writer.delete_document(id);
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    auto rows = db_.prepare(u"SELECT address, keywords, title, text FROM saved_pages");
+    if (!rows)
+        return Status::failure(rows.error());
+    Status indexed = Status::ok();
+    const Status walked = rows->forEachRow([&](const Statement& row) {
+        if (!indexed)
+            return;
+        SavedPage page;
+        page.address = row.text(0).value_or(QString());
+        page.keywords = keywordList(row.text(1));
+        page.title = row.text(2).value_or(QString());
+        page.text = row.text(3).value_or(QString());
+        indexed = indexText(page);
+    });
+    if (!walked)
+        return walked;
+    if (!indexed)
+        return indexed;
+    return commit();
+}
+
+Status SavedIndex::rebuildFromFiles(const QList<EntryAddress>& entries)
+{
+    // The files are named by a hash of their address: the dictionary's addresses
+    // give each file its address and keywords back.
+    QHash<QString, QString> addressOfFile;
+    QHash<QString, QStringList> keywordsOf;
+    for (const EntryAddress& entry : entries) {
+        const QString name = savedFileName(entry.address);
+        addressOfFile.insert(name, entry.address);
+        keywordsOf[entry.address].append(entry.keyword);
+    }
+    const QDir dir(folder_);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        if (!isSavedFileName(file.fileName()))
+            continue;
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const auto text = readMhtml(in.read(kMaxPageTextChars * 64));
+        if (!text)
+            continue;
+        SavedPage page;
+        // A file no dictionary address names was saved from the address it
+        // records, unless a redirect took that page elsewhere: then no address
+        // leads to it, and it is left as it is.
+        page.address = addressOfFile.value(file.fileName());
+        if (page.address.isEmpty() && savedFileName(text->address) == file.fileName())
+            page.address = text->address;
+        if (page.address.isEmpty())
+            continue;
+        page.keywords = keywordsOf.value(page.address);
+        page.title = text->title;
+        page.text = text->text;
+        page.size = file.size();
+        page.savedAt = file.lastModified().toUTC();
+        if (Status s = add(page, Commit::Later); !s)
+            return s;
+    }
+    return commit();
+}
+
+} // namespace lexivane

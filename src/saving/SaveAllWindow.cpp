@@ -1,0 +1,129 @@
+#include "SaveAllWindow.h"
+
+#include "SaveAllRun.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lexivane {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB";
+}
+
+} // namespace
+
+SaveAllWindow::SaveAllWindow(SaveAllRun& run, QWidget* parent) : QDialog(parent), run_(run)
+{
+    setObjectName(QStringLiteral("SaveAllWindow"));
+    setWindowTitle(QStringLiteral("Saving Entries for Offline Reading"));
+    auto* layout = new QVBoxLayout(this);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    keyword_ = new QLabel(this);
+    keyword_->setObjectName(QStringLiteral("keyword"));
+    // A keyword is text, never markup.
+    keyword_->setTextFormat(Qt::PlainText);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("bar"));
+    bar_->setRange(0, int(std::max<qsizetype>(1, run_.total())));
+    timeLeft_ = new QLabel(this);
+    timeLeft_->setObjectName(QStringLiteral("timeLeft"));
+    failures_ = new QPlainTextEdit(this);
+    failures_->setObjectName(QStringLiteral("failures"));
+    failures_->setReadOnly(true);
+    failures_->setAccessibleName(QStringLiteral("Pages not saved"));
+    failures_->hide();
+    button_ = new QPushButton(QStringLiteral("Cancel"), this);
+    button_->setObjectName(QStringLiteral("button"));
+    for (QWidget* widget : {static_cast<QWidget*>(status_), static_cast<QWidget*>(keyword_),
+                            static_cast<QWidget*>(bar_), static_cast<QWidget*>(timeLeft_),
+                            static_cast<QWidget*>(failures_)})
+        layout->addWidget(widget);
+    layout->addWidget(button_, 0, Qt::AlignRight);
+    setMinimumWidth(420);
+
+    connect(button_, &QPushButton::clicked, this, [this] {
+        if (run_.isFinished())
+            close();
+        else
+            run_.cancel();
+    });
+    connect(&run_, &SaveAllRun::progressed, this, &SaveAllWindow::showProgress);
+    connect(&run_, &SaveAllRun::finished, this, &SaveAllWindow::showSummary);
+    if (run_.isFinished())
+        showSummary();
+    else
+        showProgress();
+}
+
+QString SaveAllWindow::timeLeftText(qint64 ms)
+{
+    if (ms < 0)
+        return QStringLiteral("Estimating the time left");
+    const qint64 seconds = (ms + 999) / 1000;
+    if (seconds < 60)
+        return QStringLiteral("About %1 s left").arg(seconds);
+    const qint64 minutes = (seconds + 59) / 60;
+    if (minutes < 120)
+        return QStringLiteral("About %1 min left").arg(minutes);
+    return QStringLiteral("About %1 h left").arg((minutes + 30) / 60);
+}
+
+void SaveAllWindow::showProgress()
+{
+    if (run_.isFinished())
+        return;
+    status_->setText(QStringLiteral("%1 of %2 saved, %3 failed")
+                         .arg(run_.savedCount())
+                         .arg(run_.total())
+                         .arg(run_.failedCount()));
+    keyword_->setText(run_.currentKeyword());
+    bar_->setValue(run_.savedCount() + run_.failedCount());
+    timeLeft_->setText(timeLeftText(run_.msLeft()));
+}
+
+void SaveAllWindow::showSummary()
+{
+    QString summary = run_.wasCancelled() ? QStringLiteral("Cancelled. ") : QString();
+    summary += QStringLiteral("%1 of %2 pages saved for offline reading, taking %3.")
+                   .arg(run_.savedCount())
+                   .arg(run_.total())
+                   .arg(megabytes(run_.savedBytes()));
+    if (run_.wasCancelled())
+        summary += QStringLiteral(" The next run saves the rest.");
+    if (run_.failedCount() > 0)
+        summary += QStringLiteral(" %1 failed:").arg(run_.failedCount());
+    status_->setText(summary);
+    keyword_->hide();
+    timeLeft_->hide();
+    bar_->setValue(bar_->maximum());
+    QStringList lines;
+    for (const SaveAllFailure& failure : run_.failures())
+        lines.append(failure.keyword + u": " + failure.reason + u" (" + failure.address + u')');
+    failures_->setPlainText(lines.join(u'\n'));
+    failures_->setVisible(!lines.isEmpty());
+    button_->setText(QStringLiteral("Close"));
+}
+
+void SaveAllWindow::reject()
+{
+    run_.cancel();
+    QDialog::reject();
+}
+
+void SaveAllWindow::closeEvent(QCloseEvent* event)
+{
+    run_.cancel();
+    QDialog::closeEvent(event);
+}
+
+} // namespace lexivane

@@ -1,0 +1,635 @@
+#include "offline/PageText.h"
+#include "offline/SaveAllPlan.h"
+#include "offline/SavedFolder.h"
+#include "offline/SavedIndex.h"
+#include "offline/SavedPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace lexivane;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(5, 0), Qt::UTC);
+
+// A saved page as the engine writes one: headers, the HTML part in
+// quoted-printable, a style sheet part; lines end in CR LF.
+QByteArray mhtml(const QString& address, const QByteArray& subject, const QByteArray& htmlPart,
+                 const QByteArray& encoding = "quoted-printable")
+{
+    QByteArray text = "From: <Saved by Blink>\n"
+                      "Snapshot-Content-Location: " +
+                      address.toUtf8() +
+                      "\n"
+                      "Subject: " +
+                      subject +
+                      "\n"
+                      "MIME-Version: 1.0\n"
+                      "Content-Type: multipart/related;\n"
+                      "\ttype=\"text/html\";\n"
+                      "\tboundary=\"----MultipartBoundary--x1----\"\n"
+                      "\n\n"
+                      "------MultipartBoundary--x1----\n"
+                      "Content-Type: text/html\n"
+                      "Content-ID: <frame-1@mhtml.blink>\n"
+                      "Content-Transfer-Encoding: " +
+                      encoding +
+                      "\n"
+                      "Content-Location: " +
+                      address.toUtf8() + "\n\n" + htmlPart +
+                      "\n"
+                      "------MultipartBoundary--x1----\n"
+                      "Content-Type: text/css\n"
+                      "Content-Transfer-Encoding: quoted-printable\n"
+                      "Content-Location: cid:css-1@mhtml.blink\n\n"
+                      "p { color: red; }\n"
+                      "------MultipartBoundary--x1------\n";
+    return text.replace("\n", "\r\n");
+}
+
+QByteArray simplePage(const QString& address, const QString& title, const QString& text)
+{
+    const QByteArray html = "<html><head><title>" + title.toHtmlEscaped().toUtf8() +
+                            "</title></head><body><p>" + text.toHtmlEscaped().toUtf8() +
+                            "</p></body></html>";
+    return mhtml(address, title.toUtf8(), html.toBase64(), "base64");
+}
+
+struct Page
+{
+    QString keyword;
+    QString title;
+    QString text;
+};
+
+QString addressOf(const QString& keyword)
+{
+    return u"http://entries.example/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(keyword));
+}
+
+// Saves the page's file and indexes it, as a finished save does.
+void save(SavedIndex& index, const Page& page, const QDateTime& savedAt = kNow)
+{
+    const QString address = addressOf(page.keyword);
+    const QByteArray file = simplePage(address, page.title, page.text);
+    QVERIFY(writeFileAtomically(index.filePathFor(address), file));
+    QVERIFY(index.add({address, {page.keyword}, page.title, savedAt, file.size(), page.text},
+                      SavedIndex::Commit::Later));
+}
+
+const QList<Page> kPages{
+    {u"Divination"_qs, u"Divination"_qs, u"The practice of divination by cards and signs."_qs},
+    {u"Tarot"_qs, u"Tarot"_qs,
+     u"Tarot cards are used for divination; the major arcana holds twenty-two cards."_qs},
+    {u"Enochian"_qs, u"Enochian"_qs, u"\u00c9nochian magic, the language of angels."_qs},
+    {u"Ouija"_qs, u"Talking board"_qs, u"A board with letters, used at seances."_qs},
+    {u"Scrying"_qs, u"Scrying"_qs, u"Scrying: scrying in a crystal, scrying in water."_qs},
+    {u"Crystal"_qs, u"Crystal"_qs,
+     u"A stone of many uses in healing, meditation, ritual and decoration; among them "
+     "scrying, though that is only one of a great many uses for a clear stone."_qs},
+    {u"Markup"_qs, u"<b>Bold</b> & \"quoted\""_qs,
+     u"<script>alert(1)</script> a pentagram & a circle"_qs},
+};
+
+QStringList keywordsOf(const SavedSearchResult& result)
+{
+    QStringList keywords;
+    for (const SavedHit& hit : result.hits)
+        keywords.append(hit.copy.keywords.join(u','));
+    return keywords;
+}
+
+QList<EntryAddress> entriesOf(const QList<Page>& pages)
+{
+    QList<EntryAddress> entries;
+    for (const Page& page : pages)
+        entries.append({page.keyword, addressOf(page.keyword)});
+    return entries;
+}
+
+} // namespace
+
+class SavedPagesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void savedCopyAddress_data();
+    void savedCopyAddress();
+    void placingIsAtomic();
+    void pageText_data();
+    void pageText();
+    void htmlText_data();
+    void htmlText();
+    void addReplaceAndFind();
+    void fileRemovedByHandIsNotSaved();
+    void search_data();
+    void search();
+    void snippetsMarkAndEscape();
+    void pagingByFifty();
+    void damagedIndexIsRebuilt_data();
+    void damagedIndexIsRebuilt();
+    void readerSeesCommittedWrites();
+    void removeAllEmptiesTheFolder();
+    void unusableFolderIsReported();
+    void storing_data();
+    void storing();
+    void removingAllCopies();
+    void saveAllPlan_data();
+    void saveAllPlan();
+};
+
+void SavedPagesTest::savedCopyAddress_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("allowed");
+    const QString name = savedFileName(u"http://a.example/x"_qs);
+    QTest::newRow("saved copy") << name << true;
+    QTest::newRow("other name") << u"notes.mhtml"_qs << false;
+    QTest::newRow("being written") << name + u".abc.part"_qs << false;
+    QTest::newRow("index") << u"index.sqlite"_qs << false;
+    QTest::newRow("in a subfolder") << u"sub/"_qs + name << false;
+    QTest::newRow("dot dot out") << u"sub/../../"_qs + name << false;
+    QTest::newRow("link out of the folder") << u"link-"_qs + name << false;
+    QTest::newRow("link named as a copy") << savedFileName(u"link"_qs) << false;
+    QTest::newRow("missing") << savedFileName(u"http://missing.example/"_qs) << false;
+    QTest::newRow("with a query") << name + u"?x=1"_qs << false;
+}
+
+// What a pane may open from the saved folder: its own copies, nothing else.
+void SavedPagesTest::savedCopyAddress()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, allowed);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"saved"_qs);
+    QVERIFY(QDir().mkpath(folder + u"/sub"_qs));
+    const QString name = savedFileName(u"http://a.example/x"_qs);
+    for (const QString& path : QStringList{folder + u'/' + name, folder + u"/sub/"_qs + name,
+                                           folder + u"/notes.mhtml"_qs, root.filePath(name)})
+        QVERIFY(writeFileAtomically(path, "x"));
+    QVERIFY(QFile::link(root.filePath(name), folder + u"/link-"_qs + name));
+    QVERIFY(QFile::link(root.filePath(name), folder + u'/' + savedFileName(u"link"_qs)));
+
+    QUrl url = QUrl::fromLocalFile(folder + u'/' + relative.section(u'?', 0, 0));
+    if (relative.contains(u'?'))
+        url.setQuery(relative.section(u'?', 1));
+    QCOMPARE(isSavedCopyAddress(folder, url), allowed);
+    QVERIFY(!isSavedCopyAddress(folder, QUrl(u"http://a.example/"_qs + name)));
+}
+
+void SavedPagesTest::placingIsAtomic()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"copy.mhtml"_qs);
+    QVERIFY(writeFileAtomically(path, "old"));
+    const QString temporary = temporaryPathIn(dir.path(), u"copy.mhtml"_qs);
+    QVERIFY(writeFileAtomically(temporary, "new"));
+    QVERIFY(moveIntoPlace(temporary, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), "new");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"copy.mhtml"_qs});
+
+    // A place that cannot be written: the reason, and no temporary file left over.
+    const QString other = temporaryPathIn(dir.path(), u"copy.mhtml"_qs);
+    QVERIFY(writeFileAtomically(other, "newer"));
+    const Status moved = moveIntoPlace(other, dir.filePath(u"missing/copy.mhtml"_qs));
+    QVERIFY(!moved);
+    QVERIFY(!moved.error().isEmpty());
+    QVERIFY(!QFile::exists(other));
+    QVERIFY(!writeFileAtomically(path + u"/below-a-file"_qs, "x"));
+}
+
+void SavedPagesTest::pageText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString address = u"http://entries.example/tarot"_qs;
+    QTest::newRow("quoted-printable, encoded subject")
+        << mhtml(address, "=?utf-8?Q?Tarot_=E2=80=94_cards?=",
+                 "<!DOCTYPE html><html><head><meta charset=3D\"utf-8\"><title>T</title>"
+                 "<style>p{color:red}</style></head><body><h1>Tarot</h1><p>Seventy-eight c=\n"
+                 "ards for divinati=\non.</p><script>var x =3D '<p>hidden</p>';</script>"
+                 "<p>Caf=C3=A9 &amp; more</p></body></html>")
+        << address << u"Tarot \u2014 cards"_qs
+        << u"Tarot\nSeventy-eight cards for divination.\nCaf\u00e9 & more"_qs;
+    QTest::newRow("base64") << simplePage(address, u"Runes"_qs, u"Futhark <24> letters"_qs)
+                            << address << u"Runes"_qs << u"Futhark <24> letters"_qs;
+    QTest::newRow("title from the page")
+        << mhtml(address, "", "<title>Sigil &amp; seal</title><p>text</p>") << address
+        << u"Sigil & seal"_qs << u"text"_qs;
+    QTest::newRow("single document")
+        << QByteArray("Content-Location: http://a.example/\r\nContent-Type: text/html; "
+                      "charset=utf-8\r\n\r\n<p>Alone</p>")
+        << u"http://a.example/"_qs << QString() << u"Alone"_qs;
+}
+
+void SavedPagesTest::pageText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const auto page = readMhtml(file);
+    QVERIFY(page);
+    QCOMPARE(page->address, address);
+    QCOMPARE(page->title, title);
+    QCOMPARE(page->text, text);
+}
+
+void SavedPagesTest::htmlText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blanks") << u"  a \n\t b&nbsp;c  "_qs << u"a b c"_qs;
+    QTest::newRow("blocks") << u"<div>one</div><div>two<br>three</div>"_qs << u"one\ntwo\nthree"_qs;
+    QTest::newRow("inline") << u"a<b>b</b><i>c</i> d"_qs << u"abc d"_qs;
+    QTest::newRow("hidden") << u"<head><title>x</title></head><script>a<b</script>"
+                               "<style>p{}</style><noscript>n</noscript>shown"_qs
+                            << u"shown"_qs;
+    QTest::newRow("comment") << u"a<!-- <p>b</p> -->c"_qs << u"ac"_qs;
+    QTest::newRow("attribute with >") << u"<a title=\"1 > 0\">x</a>"_qs << u"x"_qs;
+    QTest::newRow("lone <") << u"1 < 2 & 3"_qs << u"1 < 2 & 3"_qs;
+    QTest::newRow("references") << u"&#233;&#x5D0;&hellip;&unknown;&#0;"_qs
+                                << u"\u00e9\u05d0\u2026&unknown;&#0;"_qs;
+    QTest::newRow("unclosed script") << u"a<script>b"_qs << u"a"_qs;
+}
+
+void SavedPagesTest::htmlText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(htmlToPlainText(html), text);
+}
+
+void SavedPagesTest::addReplaceAndFind()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY2(index, qPrintable(index.error()));
+    QVERIFY(!index->find(addressOf(u"Tarot"_qs)));
+    save(*index, kPages[1], kNow.addDays(-40));
+    QVERIFY(index->commit());
+    const auto first = index->find(addressOf(u"Tarot"_qs));
+    QVERIFY(first);
+    QCOMPARE(first->savedAt, kNow.addDays(-40));
+    QCOMPARE(first->title, u"Tarot"_qs);
+
+    // A newer load of the same address replaces it; another keyword of the
+    // address joins the one already there.
+    const QString address = addressOf(u"Tarot"_qs);
+    const QByteArray file = simplePage(address, u"Tarot, new"_qs, u"Twenty-two trumps"_qs);
+    QVERIFY(writeFileAtomically(index->filePathFor(address), file));
+    QVERIFY(index->add(
+        {address, {u"Taroc"_qs}, u"Tarot, new"_qs, kNow, file.size(), u"Twenty-two trumps"_qs}));
+    const auto second = index->find(address);
+    QVERIFY(second);
+    QCOMPARE(second->keywords, (QStringList{u"Taroc"_qs, u"Tarot"_qs}));
+    QCOMPARE(second->title, u"Tarot, new"_qs);
+    QCOMPARE(second->savedAt, kNow);
+    QCOMPARE(second->filePath, index->filePathFor(address));
+    QCOMPARE(index->space().count, 1);
+    QCOMPARE(index->space().bytes, file.size());
+    QCOMPARE(index->savedTimes(), (QHash<QString, QDateTime>{{address, kNow}}));
+    QCOMPARE(keywordsOf(*index->search(u"trumps"_qs)), QStringList{u"Taroc,Tarot"_qs});
+    QVERIFY(keywordsOf(*index->search(u"divination"_qs)).isEmpty());
+
+    QVERIFY(index->remove(address));
+    QVERIFY(!index->find(address));
+    QVERIFY(!QFile::exists(index->filePathFor(address)));
+    QVERIFY(keywordsOf(*index->search(u"trumps"_qs)).isEmpty());
+}
+
+void SavedPagesTest::fileRemovedByHandIsNotSaved()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    for (const Page& page : kPages.first(2))
+        save(*index, page);
+    QVERIFY(index->commit());
+    QVERIFY(QFile::remove(index->filePathFor(addressOf(u"Tarot"_qs))));
+
+    QCOMPARE(keywordsOf(*index->search(u"divination"_qs)), QStringList{u"Divination"_qs});
+    QVERIFY(!index->find(addressOf(u"Tarot"_qs)));
+    QCOMPARE(index->space().count, 1);
+    QCOMPARE(index->savedTimes().keys(), QStringList{addressOf(u"Divination"_qs)});
+}
+
+void SavedPagesTest::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("stemmed") << u"divinations"_qs << QStringList{u"Divination"_qs, u"Tarot"_qs};
+    QTest::newRow("all words") << u"tarot divination"_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("one word missing") << u"tarot pentagram"_qs << QStringList{};
+    QTest::newRow("phrase") << u"\"major arcana\""_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("phrase out of order") << u"\"arcana major\""_qs << QStringList{};
+    QTest::newRow("unclosed quote") << u"\"major arcana"_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("letter case") << u"TAROT Cards"_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("accent in the page") << u"enochian"_qs << QStringList{u"Enochian"_qs};
+    QTest::newRow("accent in the query")
+        << u"\u00c9NOCHIAN ANG\u00c8LS"_qs << QStringList{u"Enochian"_qs};
+    QTest::newRow("keyword only") << u"ouija"_qs << QStringList{u"Ouija"_qs};
+    QTest::newRow("title only") << u"talking"_qs << QStringList{u"Ouija"_qs};
+    QTest::newRow("best first") << u"scrying"_qs << QStringList{u"Scrying"_qs, u"Crystal"_qs};
+    QTest::newRow("markup in the query") << u"<script>"_qs << QStringList{u"Markup"_qs};
+    QTest::newRow("operators are words") << u"cards AND -signs"_qs << QStringList{u"Divination"_qs};
+    QTest::newRow("no match") << u"necromancy"_qs << QStringList{};
+    QTest::newRow("blank") << u"  "_qs << QStringList{};
+}
+
+void SavedPagesTest::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, keywords);
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    for (const Page& page : kPages)
+        save(*index, page);
+    QVERIFY(index->commit());
+    const auto result = index->search(query);
+    QVERIFY2(result, qPrintable(result.error()));
+    QCOMPARE(keywordsOf(*result), keywords);
+    QVERIFY(!result->more);
+}
+
+void SavedPagesTest::snippetsMarkAndEscape()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    for (const Page& page : kPages)
+        save(*index, page);
+    QVERIFY(index->commit());
+
+    const auto tarot = index->search(u"divinations \"major arcana\""_qs);
+    QVERIFY(tarot && tarot->hits.size() == 1);
+    const QString snippet = tarot->hits[0].snippetHtml;
+    QVERIFY2(snippet.contains(u"<mark>divination</mark>"_qs), qPrintable(snippet));
+    QVERIFY2(snippet.contains(u"<mark>major</mark> <mark>arcana</mark>"_qs), qPrintable(snippet));
+
+    const auto markup = index->search(u"pentagram"_qs);
+    QVERIFY(markup && markup->hits.size() == 1);
+    const QString escaped = markup->hits[0].snippetHtml;
+    QVERIFY2(escaped.contains(u"&lt;script&gt;"_qs), qPrintable(escaped));
+    QVERIFY2(escaped.contains(u"<mark>pentagram</mark> &amp; a circle"_qs), qPrintable(escaped));
+    QVERIFY(!escaped.contains(u"<script"_qs));
+    QCOMPARE(markup->hits[0].copy.title, u"<b>Bold</b> & \"quoted\""_qs);
+}
+
+void SavedPagesTest::pagingByFifty()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    for (int i = 0; i < 120; ++i)
+        save(*index, {u"k%1"_qs.arg(i), u"t"_qs, u"a common page number %1"_qs.arg(i)});
+    QVERIFY(index->commit());
+
+    QStringList seen;
+    for (const auto& [first, size, more] :
+         {std::tuple{0, 50, true}, std::tuple{50, 50, true}, std::tuple{100, 20, false}}) {
+        const auto page = index->search(u"common"_qs, first);
+        QVERIFY(page);
+        QCOMPARE(page->first, first);
+        QCOMPARE(page->hits.size(), size);
+        QCOMPARE(page->more, more);
+        seen += keywordsOf(*page);
+    }
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), 120);
+    QVERIFY(index->search(u"common"_qs, 120)->hits.isEmpty());
+}
+
+void SavedPagesTest::damagedIndexIsRebuilt_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("table") << QString::fromUtf16(kIndexFileName)
+                           << u"rebuilt from the saved files"_qs;
+    QTest::newRow("full-text index")
+        << QString::fromUtf16(kFullTextFolderName) << u"full-text index .* rebuilt"_qs;
+    QTest::newRow("full-text index gone")
+        << QString() << u"full-text index .* rebuilt: it did not match"_qs;
+}
+
+// Damage found at opening: one log line, and every page can be found as before.
+void SavedPagesTest::damagedIndexIsRebuilt()
+{
+    QFETCH(QString, damaged);
+    QFETCH(QString, logLine);
+    QTemporaryDir dir;
+    {
+        auto index = SavedIndex::open(dir.path());
+        QVERIFY(index);
+        for (const Page& page : kPages)
+            save(*index, page);
+        QVERIFY(index->commit());
+    }
+    const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
+    if (damaged.isEmpty()) {
+        QVERIFY(QDir(fullText).removeRecursively());
+    } else {
+        QStringList files{dir.filePath(damaged)};
+        if (QFileInfo(files[0]).isDir()) {
+            files.clear();
+            for (const QString& name : QDir(fullText).entryList(QDir::Files))
+                files.append(fullText + u'/' + name);
+        }
+        for (const QString& path : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.write(QByteArray(8192, 'x')) == 8192);
+        }
+    }
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logLine));
+    auto index = SavedIndex::open(dir.path(), SavedIndex::Mode::Write, entriesOf(kPages));
+    QVERIFY2(index, qPrintable(index.error()));
+    const auto result = index->search(u"divination"_qs);
+    QVERIFY2(result, qPrintable(result.error()));
+    QCOMPARE(keywordsOf(*result), (QStringList{u"Divination"_qs, u"Tarot"_qs}));
+    QCOMPARE(index->find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
+    QCOMPARE(index->space().count, kPages.size());
+    // Whole again: the next opening finds nothing to mend (no further log line).
+    index = Outcome<SavedIndex>::failure({});
+    QVERIFY(SavedIndex::open(dir.path()));
+}
+
+void SavedPagesTest::readerSeesCommittedWrites()
+{
+    QTemporaryDir dir;
+    auto writer = SavedIndex::open(dir.path());
+    QVERIFY(writer);
+    auto reader = SavedIndex::open(dir.path(), SavedIndex::Mode::Read);
+    QVERIFY2(reader, qPrintable(reader.error()));
+    QVERIFY(reader->search(u"tarot"_qs)->hits.isEmpty());
+    save(*writer, kPages[1]);
+    QVERIFY(writer->commit());
+    QCOMPARE(keywordsOf(*reader->search(u"tarot"_qs)), QStringList{u"Tarot"_qs});
+    QVERIFY(!reader->add({}));
+    // A compacted index put in place under the reader, and written on after.
+    QVERIFY(writer->compact());
+    save(*writer, kPages[0]);
+    QVERIFY(writer->commit());
+    QCOMPARE(keywordsOf(*reader->search(u"divination"_qs)),
+             (QStringList{u"Divination"_qs, u"Tarot"_qs}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QString::fromUtf16(kFullTextFolderName)});
+    QVERIFY(writer->removeAll());
+    QVERIFY(reader->search(u"tarot"_qs)->hits.isEmpty());
+}
+
+void SavedPagesTest::removeAllEmptiesTheFolder()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    for (const Page& page : kPages)
+        save(*index, page);
+    QVERIFY(index->commit());
+    QVERIFY(writeFileAtomically(dir.filePath(u"notes.txt"_qs), "the user's own"));
+    QVERIFY(index->removeAll());
+    QCOMPARE(index->space().count, 0);
+    QVERIFY(index->search(u"divination"_qs)->hits.isEmpty());
+    QVERIFY(index->savedTimes().isEmpty());
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QVERIFY2(!left.join(u' ').contains(u".mhtml"_qs), qPrintable(left.join(u' ')));
+    QVERIFY(left.contains(u"notes.txt"_qs));
+}
+
+void SavedPagesTest::unusableFolderIsReported()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
+    const auto index = SavedIndex::open(dir.filePath(u"file/saved"_qs));
+    QVERIFY(!index);
+    QVERIFY2(index.error().contains(u"cannot be made"_qs), qPrintable(index.error()));
+}
+
+void SavedPagesTest::storing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("sparseSize");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("page") << simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs)
+                          << qint64(0) << QString();
+    QTest::newRow("no document") << QByteArray("Content-Type: image/png\r\n\r\n...") << qint64(0)
+                                 << u"the saved page holds no document"_qs;
+    QTest::newRow("too large") << QByteArray() << kMaxSavedFileBytes + 1
+                               << u"the page is larger than 64 MB"_qs;
+}
+
+// A finished file handed over: checked, read, put in place and indexed on the
+// writing thread; a refused one leaves nothing behind.
+void SavedPagesTest::storing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, sparseSize);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QSignalSpy stored(&saved, &SavedPages::stored);
+    QSignalSpy failed(&saved, &SavedPages::storeFailed);
+    const QString address = addressOf(u"Tarot"_qs);
+    const QString temporary = saved.temporaryPathFor(address);
+    QVERIFY(writeFileAtomically(temporary, file));
+    if (sparseSize)
+        QVERIFY(QFile::resize(temporary, sparseSize));
+    saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+    QTRY_COMPARE(stored.size() + failed.size(), 1);
+    QCOMPARE(failed.isEmpty(), failure.isEmpty());
+    QVERIFY(!QFile::exists(temporary));
+    if (failure.isEmpty()) {
+        QCOMPARE(stored[0][0].toString(), address);
+        QCOMPARE(stored[0][1].toLongLong(), file.size());
+        QCOMPARE(saved.find(address)->keywords, QStringList{u"Tarot"_qs});
+        QCOMPARE(keywordsOf(*saved.search(u"arcana"_qs)), QStringList{u"Tarot"_qs});
+        QCOMPARE(saved.space().bytes, file.size());
+    } else {
+        QCOMPARE(failed[0][0].toString(), address);
+        QCOMPARE(failed[0][1].toString(), failure);
+        QVERIFY(!saved.find(address));
+        QCOMPARE(QDir(saved.folder()).entryList({u"*.mhtml*"_qs}, QDir::Files), QStringList{});
+        QCOMPARE(QDir(saved.folder() + u"/partial"_qs).entryList(QDir::Files), QStringList{});
+    }
+}
+
+void SavedPagesTest::removingAllCopies()
+{
+    QTemporaryDir dir;
+    {
+        auto index = SavedIndex::open(dir.path());
+        QVERIFY(index);
+        for (const Page& page : kPages)
+            save(*index, page);
+        QVERIFY(index->commit());
+    }
+    SavedPages saved(dir.path());
+    QCOMPARE(saved.space().count, kPages.size());
+    QSignalSpy removed(&saved, &SavedPages::removedAll);
+    saved.removeAll();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(removed[0][0].toString(), QString());
+    QCOMPARE(saved.space().count, 0);
+    QVERIFY(saved.search(u"divination"_qs)->hits.isEmpty());
+
+    // A folder that cannot be made gives no place to write.
+    QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
+    SavedPages nowhere(dir.filePath(u"file/saved"_qs));
+    QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
+    QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
+    QVERIFY(nowhere.search(u"tarot"_qs)->hits.isEmpty());
+}
+
+void SavedPagesTest::saveAllPlan_data()
+{
+    QTest::addColumn<QList<EntryAddress>>("entries");
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<QStringList>("plan");
+    const QString a = u"http://a.example/1"_qs;
+    const QString b = u"https://b.example/2"_qs;
+    QTest::newRow("shared address once, in record order")
+        << QList<EntryAddress>{{u"One"_qs, b}, {u"Two"_qs, a}, {u"Three"_qs, b}} << QStringList{}
+        << QStringList{b + u" One,Three"_qs, a + u" Two"_qs};
+    QTest::newRow("only web pages") << QList<EntryAddress>{{u"f"_qs, u"file:///etc/passwd"_qs},
+                                                           {u"j"_qs, u"javascript:alert(1)"_qs},
+                                                           {u"e"_qs, QString()},
+                                                           {u"n"_qs, u"http:/no-host"_qs},
+                                                           {u"r"_qs, u"tarot.html"_qs},
+                                                           {u"h"_qs, u"HTTP://upper.example/"_qs}}
+                                    << QStringList{} << QStringList{u"HTTP://upper.example/ h"_qs};
+    QTest::newRow("fresh copies are not fetched again")
+        << QList<EntryAddress>{{u"New"_qs, a}, {u"Old"_qs, b}}
+        << QStringList{a + u" 29"_qs, b + u" 31"_qs} << QStringList{b + u" Old"_qs};
+    QTest::newRow("resume after a stopped run")
+        << QList<EntryAddress>{{u"One"_qs, a}, {u"Two"_qs, b}, {u"Three"_qs, a + u"?3"_qs}}
+        << QStringList{a + u" 0"_qs, b + u" 0"_qs} << QStringList{a + u"?3 Three"_qs};
+}
+
+void SavedPagesTest::saveAllPlan()
+{
+    QFETCH(QList<EntryAddress>, entries);
+    QFETCH(QStringList, saved);
+    QFETCH(QStringList, plan);
+    QHash<QString, QDateTime> times;
+    for (const QString& each : saved)
+        times.insert(each.section(u' ', 0, 0), kNow.addDays(-each.section(u' ', 1).toInt()));
+    QStringList made;
+    for (const PageToSave& page : lexivane::saveAllPlan(entries, times, kNow))
+        made.append(page.address + u' ' + page.keywords.join(u','));
+    QCOMPARE(made, plan);
+}
+
+QTEST_GUILESS_MAIN(SavedPagesTest)
+#include "tst_saved_pages.moc"

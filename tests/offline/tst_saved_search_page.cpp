@@ -1,0 +1,166 @@
+#include "offline/SavedSearchPage.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace lexivane;
+
+namespace {
+
+const QDateTime kSaved(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+
+SavedHit hit(const QString& keyword, const QString& title, const QString& snippet)
+{
+    return {{u"http://entries.example/"_qs + keyword,
+             u"/saved/x.mhtml"_qs,
+             {keyword},
+             title,
+             kSaved,
+             1000},
+            snippet};
+}
+
+QList<LocalCommandLink> commandsOn(const QString& html)
+{
+    QList<LocalCommandLink> commands;
+    static const QRegularExpression href(u"href=\"([^\"]*)\""_qs);
+    for (const auto& match : href.globalMatch(html)) {
+        const QString address = match.captured(1).replace(u"&amp;"_qs, u"&"_qs);
+        if (const auto command = parseLocalCommand(QUrl(address, QUrl::StrictMode)))
+            commands.append(*command);
+    }
+    return commands;
+}
+
+} // namespace
+
+class SavedSearchPageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void matches();
+    void paging_data();
+    void paging();
+    void nothingFound_data();
+    void nothingFound();
+    void textIsEscaped();
+};
+
+void SavedSearchPageTest::matches()
+{
+    SavedSearchFacts facts;
+    facts.query = u"divination"_qs;
+    facts.savedCount = 2;
+    facts.result.hits = {hit(u"Tarot"_qs, u"Tarot cards"_qs, u"for <mark>divination</mark>"_qs),
+                         hit(u"Runes"_qs, u"Runes"_qs, u"rune <mark>divination</mark>"_qs)};
+    const QString html = savedSearchPageHtml(facts, {});
+    QVERIFY(html.contains(u"<title>Inside saved entries: \u201Cdivination\u201D</title>"_qs));
+    QVERIFY(html.contains(u"Matches 1 to 2, best first."_qs));
+    QVERIFY(html.contains(u"for <mark>divination</mark>"_qs));
+    QVERIFY(html.contains(u"Saved "_qs + savedTimeText(kSaved)));
+    QVERIFY(html.indexOf(u"Tarot cards"_qs) < html.indexOf(u">Runes<"_qs));
+    const auto commands = commandsOn(html);
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(commands[0].command, LocalCommand::ShowSavedCopy);
+    QCOMPARE(commands[0].argument, u"http://entries.example/Tarot"_qs);
+    QCOMPARE(commands[1].argument, u"http://entries.example/Runes"_qs);
+}
+
+void SavedSearchPageTest::paging_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<QList<int>>("links");
+    QTest::newRow("first of several") << 0 << true << QList<int>{50};
+    QTest::newRow("middle") << 50 << true << QList<int>{0, 100};
+    QTest::newRow("last") << 100 << false << QList<int>{50};
+    QTest::newRow("only") << 0 << false << QList<int>{};
+}
+
+void SavedSearchPageTest::paging()
+{
+    QFETCH(int, first);
+    QFETCH(bool, more);
+    QFETCH(QList<int>, links);
+    SavedSearchFacts facts;
+    facts.query = u"\"major arcana\""_qs;
+    facts.savedCount = 200;
+    facts.result.first = first;
+    facts.result.more = more;
+    for (int i = 0; i < kSavedResultsPerPage; ++i)
+        facts.result.hits.append(hit(u"k%1"_qs.arg(i), {}, {}));
+    const QString html = savedSearchPageHtml(facts, {});
+    QVERIFY(html.contains(u"<ol start=\"%1\">"_qs.arg(first + 1)));
+    QList<int> pages;
+    for (const LocalCommandLink& command : commandsOn(html)) {
+        if (command.command == LocalCommand::SearchSaved) {
+            QCOMPARE(command.argument, facts.query);
+            pages.append(command.from);
+        }
+    }
+    QCOMPARE(pages, links);
+}
+
+void SavedSearchPageTest::nothingFound_data()
+{
+    QTest::addColumn<qsizetype>("savedCount");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QList<LocalCommand>>("commands");
+    QTest::newRow("no match") << qsizetype(3) << QString()
+                              << "No saved entry contains \u201C<bdi>pentagarm</bdi>\u201D."
+                              << QList<LocalCommand>{LocalCommand::ShowEntry,
+                                                     LocalCommand::SearchWeb};
+    QTest::newRow("nothing saved yet")
+        << qsizetype(0) << QString() << "No entry is saved for offline reading yet."
+        << QList<LocalCommand>{LocalCommand::SaveAllEntries, LocalCommand::ShowEntry,
+                               LocalCommand::SearchWeb};
+    QTest::newRow("search failed")
+        << qsizetype(3) << "the full-text index cannot be used (disk error)"
+        << "The saved entries cannot be searched: the full-text index cannot be used (disk "
+           "error)."
+        << QList<LocalCommand>{};
+}
+
+void SavedSearchPageTest::nothingFound()
+{
+    QFETCH(qsizetype, savedCount);
+    QFETCH(QString, failure);
+    QFETCH(QString, sentence);
+    QFETCH(QList<LocalCommand>, commands);
+    SavedSearchFacts facts;
+    facts.query = u"pentagarm"_qs;
+    facts.savedCount = savedCount;
+    facts.failure = failure;
+    facts.similarKeywords = {u"Pentagram"_qs};
+    const QString html = savedSearchPageHtml(facts, {});
+    QVERIFY2(html.contains(sentence), qPrintable(html));
+    QList<LocalCommand> made;
+    for (const LocalCommandLink& command : commandsOn(html))
+        made.append(command.command);
+    QCOMPARE(made, commands);
+}
+
+// The query, keywords and titles come from the user and from web pages: text, never markup.
+void SavedSearchPageTest::textIsEscaped()
+{
+    const QString hostile = u"<script>alert('x')</script>\u05e9 & \"q\""_qs;
+    SavedSearchFacts facts;
+    facts.query = hostile;
+    facts.savedCount = 1;
+    facts.result.hits = {hit(hostile, hostile, u"&lt;b&gt; <mark>x</mark>"_qs)};
+    const QString html = savedSearchPageHtml(facts, {});
+    QVERIFY(!html.contains(u"<script"_qs));
+    QVERIFY(!html.contains(u"alert('x')"_qs));
+    QVERIFY(html.contains(htmlEscaped(hostile)));
+    QVERIFY(html.contains(u"<title>Inside saved entries: \u201C"_qs + htmlEscaped(hostile)));
+
+    facts.result.hits.clear();
+    const QString none = savedSearchPageHtml(facts, {});
+    QVERIFY(!none.contains(u"<script"_qs));
+    QVERIFY(none.contains(u"No saved entry contains"_qs));
+}
+
+QTEST_GUILESS_MAIN(SavedSearchPageTest)
+#include "tst_saved_search_page.moc"

@@ -1,0 +1,300 @@
+#include "browser/BrowserFixture.h"
+#include "browser/HomeWindow.h"
+#include "browser/WebEngineTestMain.h"
+#include "lookup/LookupCommands.h"
+#include "lookup/SavedEntriesCommand.h"
+#include "offline/SavedPages.h"
+#include "saving/SaveAllWindow.h"
+#include "support/Controls.h"
+#include "support/Fixtures.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+QByteArray entryPage(const QString& title, const QString& text)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title.toUtf8() +
+           "</title></head><body><h1>" + title.toUtf8() + "</h1><p>" + text.toUtf8() +
+           "</p></body></html>";
+}
+
+// The main window over a dictionary of entries on the loopback server, with its
+// lookup commands and the saved-entry commands over a saved folder of its own.
+struct Program : WebContext
+{
+    Program() : WebContext(true)
+    {
+        server.setPage("/divination", entryPage("Divination", "The practice of divinations."));
+        server.setPage("/tarot", entryPage("Tarot", "Cards of the major arcana."));
+        server.setPage("/runes", entryPage("Runes", "Letters cast for divination."));
+        std::vector<DictionaryEntry> entries{
+            {"Divination", server.address("/divination"), "astro"},
+            {"Tarot", server.address("/tarot"), "astro"},
+            {"Taroc", server.address("/tarot"), "astro"},
+            {"Runes", server.address("/runes"), "astro"},
+            {"Missing", server.address("/missing"), "astro"},
+        };
+        server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
+        window.emplace(context, makeDictionary(dir, entries));
+        wireLookupCommands(window->mainWindow, window->browsers);
+        window->browsers.setSavedPages(saved);
+        command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved);
+        command->setSaveAllTimeout(3000);
+        window->loadAndShow(MainWindowHarness::Home::Shown);
+        QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /maker", kWebTimeoutMs);
+    }
+
+    QWebEngineView& homePane() { return paneOf(window->browsers.home()); }
+    QWidget* bar() { return window->browsers.home().findChild<QWidget*>("savedCopyBar"); }
+    QString barText() { return controlNamed<QLabel>(*bar(), "savedCopyText")->text(); }
+    QPushButton* barButton() { return controlNamed<QPushButton>(*bar(), "savedCopyButton"); }
+    // Display, as the user does it: the keyword in the box, then the button.
+    void display(const QString& keyword)
+    {
+        window->ui.searchBox->clear();
+        QTest::keyClicks(window->ui.searchBox, keyword);
+        QTest::mouseClick(window->ui.displayButton, Qt::LeftButton);
+    }
+    QAction* action(const char* name) { return controlNamed<QAction>(window->mainWindow, name); }
+
+    QTemporaryDir dir;
+    SavedPages saved{dir.filePath("saved")};
+    std::optional<MainWindowHarness> window;
+    SavedEntriesCommand* command = nullptr;
+};
+
+} // namespace
+
+class OfflineWindowsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aShownEntryIsSavedAndShownWhenTheNetworkFails();
+    void readSavedCopiesFirst();
+    void searchInsideSavedEntries();
+    void saveAllAsksThenSavesTheRest();
+    void removingSavedCopiesAsksFirst();
+};
+
+void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    p.display("Tarot");
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Tarot", kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+    QCOMPARE(stored[0][0].toString(), p.server.address("/tarot"));
+    QVERIFY(!p.bar()->isVisible());
+    // Saving took no key away from the search box.
+    QVERIFY(p.window->ui.searchBox->hasFocus() || !p.homePane().hasFocus());
+
+    // An HTTP error page is shown as it came, and not saved.
+    p.display("Missing");
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Not here"), kWebTimeoutMs);
+    QTest::qWait(300);
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(!p.saved.find(p.server.address("/missing")));
+
+    // The server goes down: the saved copy, with its bar.
+    p.server.stop();
+    p.display("Tarot");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
+                             kWebTimeoutMs);
+    QVERIFY2(p.barText().startsWith("Saved copy from ") &&
+                 p.barText().endsWith(" \u00b7 This page could not be loaded now"),
+             qPrintable(p.barText()));
+    QCOMPARE(p.barButton()->text(), "Try Again");
+    QVERIFY(p.homePane().url().isLocalFile());
+
+    // Without a saved copy: the page that says so, and offers to save them all.
+    p.display("Runes");
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Page not loaded"), kWebTimeoutMs);
+    QVERIFY(!p.bar()->isVisible());
+    const QString text = paneText(p.homePane());
+    QVERIFY2(text.contains("No copy of this entry is saved for offline reading."),
+             qPrintable(text));
+    QVERIFY(text.contains("Save All Entries for Offline Reading"));
+
+    // Back up, Try Again on the bar loads the live page.
+    p.display("Tarot");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    p.server.restart();
+    p.server.setPage("/tarot", entryPage("Tarot", "Cards, newer."));
+    QTest::mouseClick(p.barButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards, newer."), kWebTimeoutMs);
+    QVERIFY(!p.bar()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, kWebTimeoutMs);
+    QCOMPARE(p.saved.search("newer")->hits.size(), 1);
+}
+
+void OfflineWindowsTest::readSavedCopiesFirst()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    p.display("Divination");
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+
+    QAction* first = p.action("readSavedCopiesFirstAction");
+    QCOMPARE(first->text(), "Read Saved Copies &First");
+    QVERIFY(first->isCheckable() && !first->isChecked());
+    first->trigger();
+    QVERIFY(p.context.preferences.readSavedCopiesFirst);
+
+    const qsizetype requests = p.server.requests.size();
+    p.display("Divination");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("The practice of divinations."),
+                             kWebTimeoutMs);
+    QVERIFY(!p.barText().contains("could not be loaded"));
+    QCOMPARE(p.barButton()->text(), "Load the Live Page");
+    QCOMPARE(p.server.requests.size(), requests);
+
+    QTest::mouseClick(p.barButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !p.homePane().url().isLocalFile() && p.homePane().title() == "Divination", kWebTimeoutMs);
+    QVERIFY(!p.bar()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(p.server.requestsFor("/divination").size(), 2, kWebTimeoutMs);
+}
+
+void OfflineWindowsTest::searchInsideSavedEntries()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    for (const char* keyword : {"Divination", "Tarot", "Runes"}) {
+        p.display(keyword);
+        QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+        stored.clear();
+    }
+    QAction* search = p.action("searchInsideSavedEntriesAction");
+    QCOMPARE(search->text(), "Search &Inside Saved Entries");
+    QCOMPARE(search->shortcut(), QKeySequence("Ctrl+Shift+F"));
+
+    // Stemmed: "divinations" finds the pages that say "divination", best first.
+    p.window->ui.searchBox->clear();
+    QTest::keyClicks(p.window->ui.searchBox, "divinations");
+    QTest::keyClick(p.window->ui.searchBox, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201Cdivinations\u201D"),
+        kWebTimeoutMs);
+    const QString text = paneText(p.homePane());
+    QVERIFY2(text.contains("Divination") && text.contains("Runes") && !text.contains("Tarot"),
+             qPrintable(text));
+    QVERIFY(text.indexOf("Divination") < text.indexOf("Runes"));
+
+    // Each match leads to its saved copy.
+    followLink(p.homePane(), "Runes");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
+                             kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+
+    // A phrase matches as a phrase.
+    p.window->ui.searchBox->setText("\"major arcana\"");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201C\"major arcana\"\u201D"),
+        kWebTimeoutMs);
+    const QString phrase = paneText(p.homePane());
+    QVERIFY2(phrase.contains("Tarot") && !phrase.contains("Runes"), qPrintable(phrase));
+    p.window->ui.searchBox->setText("\"arcana major\"");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("No saved entry contains"),
+                             kWebTimeoutMs);
+
+    // Markup typed in the box stays text on the page.
+    p.window->ui.searchBox->setText("<b>arcana</b>");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201C<b>arcana</b>\u201D"),
+        kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("Inside saved entries: \u201C<b>arcana</b>\u201D"));
+
+    // No match: the page says so and offers the similar keywords and the web.
+    p.window->ui.searchBox->setText("Tarrot");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201CTarrot\u201D"), kWebTimeoutMs);
+    const QString none = paneText(p.homePane());
+    QVERIFY2(none.contains("No saved entry contains \u201CTarrot\u201D."), qPrintable(none));
+    QVERIFY(none.contains("Similar keywords"));
+    QVERIFY(none.contains("Search the web for \u201CTarrot\u201D"));
+}
+
+void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    p.display("Tarot");
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+    p.server.setSilent("/runes");
+
+    QAction* saveAll = p.action("saveAllEntriesAction");
+    QCOMPARE(saveAll->text(), "Save All Entries for &Offline Reading...");
+    // Asked first, with the count; No fetches nothing.
+    p.desktop.answers.enqueue(MessageAnswer::No);
+    saveAll->trigger();
+    QCOMPARE(p.desktop.messages.size(), 1);
+    QCOMPARE(p.desktop.messages[0].text,
+             "Save 3 entry pages for offline reading?\rThey are fetched from the web in the "
+             "background, at most 4 at a time; the program stays usable, and Cancel stops it.");
+    QCOMPARE(p.desktop.messages[0].buttons, MessageButtons::YesNo);
+    QVERIFY(!p.command->saveAllRun());
+
+    p.desktop.answers.enqueue(MessageAnswer::Yes);
+    saveAll->trigger();
+    SaveAllRun* run = p.command->saveAllRun();
+    QVERIFY(run);
+    auto* window = p.window->mainWindow.findChild<SaveAllWindow*>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowTitle(), "Saving Entries for Offline Reading");
+    // The main window stays usable meanwhile.
+    QTest::keyClicks(p.window->ui.searchBox, "x");
+    QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 3 * kWebTimeoutMs);
+    QCOMPARE(run->savedCount(), 1);
+    QCOMPARE(run->failedCount(), 2);
+    QVERIFY(p.saved.find(p.server.address("/divination")));
+
+    // A later run fetches only what is still missing.
+    p.desktop.answers.enqueue(MessageAnswer::No);
+    saveAll->trigger();
+    QCOMPARE(p.desktop.messages.last().text.left(36), "Save 2 entry pages for offline readi");
+}
+
+// The start page's link: asks with the count and the space, then removes every
+// copy and the index.
+void OfflineWindowsTest::removingSavedCopiesAsksFirst()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    p.display("Tarot");
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+    const qint64 bytes = p.saved.space().bytes;
+
+    p.desktop.answers.enqueue(MessageAnswer::No);
+    p.command->removeSavedCopies();
+    QCOMPARE(p.desktop.messages.last().text,
+             u"Remove the saved copies of 1 entry (%1 MB)?\rWithout the network, these entries "
+             "cannot be read until they are saved again."_qs.arg(double(bytes) / (1024 * 1024), 0,
+                                                                 'f', 1));
+    QCOMPARE(p.saved.space().count, 1);
+
+    QSignalSpy removed(&p.saved, &SavedPages::removedAll);
+    p.desktop.answers.enqueue(MessageAnswer::Yes);
+    p.command->removeSavedCopies();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(p.saved.space().count, 0);
+    QVERIFY(!p.saved.find(p.server.address("/tarot")));
+    QVERIFY(p.saved.search("arcana")->hits.isEmpty());
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(OfflineWindowsTest)
+#include "tst_offline_windows.moc"

@@ -1,0 +1,272 @@
+#include "browser/LoopbackWebServer.h"
+#include "browser/PanePage.h"
+#include "browser/WebEngineTestMain.h"
+#include "offline/PageText.h"
+#include "offline/SaveAllPlan.h"
+#include "offline/SavedPages.h"
+#include "saving/PageSaver.h"
+#include "saving/SaveAllRun.h"
+#include "saving/SaveAllWindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+constexpr int kWebTimeoutMs = 30000;
+
+QByteArray entryPage(const QString& title, const QString& text)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title.toUtf8() +
+           "</title><script>document.addEventListener('DOMContentLoaded', () => "
+           "document.body.insertAdjacentHTML('beforeend', '<p>Written by script.</p>'));"
+           "</script></head><body><h1>" +
+           title.toUtf8() + "</h1><p>" + text.toUtf8() + "</p></body></html>";
+}
+
+QList<EntryAddress> entriesFor(const LoopbackWebServer& server, const QStringList& paths)
+{
+    QList<EntryAddress> entries;
+    for (const QString& path : paths)
+        entries.append({path.mid(1), server.address(path)});
+    return entries;
+}
+
+} // namespace
+
+class SavingTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aLoadedPageIsSaved();
+    void saveAll();
+    void cancelAndResume();
+    void savedCopyRunsNoScriptAndFetchesNothing();
+    void timeLeft_data();
+    void timeLeft();
+};
+
+// The engine writes the page as it shows (scripts' changes included), and the
+// saved copy's text is the page's text.
+void SavingTest::aLoadedPageIsSaved()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    server.setPage(u"/tarot"_qs,
+                   entryPage(u"Tarot \u2014 cards"_qs,
+                             u"The major arcana holds twenty-two caf\u00e9 cards."_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    PageSaver saver(profile, saved);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl(server.address(u"/tarot"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
+
+    QSignalSpy stored(&saved, &SavedPages::stored);
+    const QString address = server.address(u"/tarot"_qs);
+    QVERIFY(saver.save(page, address, {u"Tarot"_qs}));
+    QTRY_VERIFY_WITH_TIMEOUT(!stored.isEmpty(), kWebTimeoutMs);
+    const auto copy = saved.find(address);
+    QVERIFY(copy);
+    QCOMPARE(copy->title, u"Tarot \u2014 cards"_qs);
+    QCOMPARE(copy->keywords, QStringList{u"Tarot"_qs});
+    QFile file(copy->filePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto text = readMhtml(file.readAll());
+    QVERIFY(text);
+    QCOMPARE(text->address, address);
+    QCOMPARE(text->text, u"Tarot \u2014 cards\nThe major arcana holds twenty-two caf\u00e9 "
+                         "cards.\nWritten by script."_qs);
+    QCOMPARE(saved.search(u"\"twenty-two cafe\""_qs)->hits.size(), 1);
+    QCOMPARE(saved.search(u"script"_qs)->hits.size(), 1);
+}
+
+// Pages that load are saved; an error page, a page that never answers and a
+// refused connection are listed with their reasons; what is done shows as progress.
+void SavingTest::saveAll()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    for (const char* path : {"/a", "/b", "/c", "/d", "/e"})
+        server.setPage(QString::fromLatin1(path), entryPage(u"Entry"_qs, u"entry text"_qs));
+    server.setErrorPage(u"/missing"_qs, 404, "<html><body>Not here</body></html>");
+    server.setSilent(u"/hangs"_qs);
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QWebEngineProfile profile;
+    QList<EntryAddress> entries = entriesFor(
+        server, {u"/a"_qs, u"/missing"_qs, u"/b"_qs, u"/hangs"_qs, u"/c"_qs, u"/d"_qs, u"/e"_qs});
+    entries.append({u"Refused"_qs, u"http://127.0.0.1:9/x"_qs});
+    entries.append({u"A again"_qs, server.address(u"/a"_qs)});
+    const auto plan = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
+    QCOMPARE(plan.size(), 8);
+
+    SaveAllRun run(profile, saved, plan, 2000);
+    SaveAllWindow window(run);
+    window.show();
+    auto* status = window.findChild<QLabel*>(u"status"_qs);
+    QStringList statuses;
+    QStringList keywords;
+    connect(&run, &SaveAllRun::progressed, this, [&] {
+        statuses.append(status->text());
+        keywords.append(window.findChild<QLabel*>(u"keyword"_qs)->text());
+    });
+    QSignalSpy progressed(&run, &SaveAllRun::progressed);
+    QSignalSpy finished(&run, &SaveAllRun::finished);
+    run.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3 * kWebTimeoutMs);
+    QVERIFY(!run.wasCancelled());
+    QCOMPARE(run.savedCount(), 5);
+    QVERIFY(progressed.size() >= 8);
+    QStringList failures;
+    for (const SaveAllFailure& failure : run.failures())
+        failures.append(failure.keyword + u": "_qs + failure.reason);
+    failures.sort();
+    QCOMPARE(failures.size(), 3);
+    QCOMPARE(failures[0].left(9), u"Refused: "_qs);
+    QCOMPARE(failures[1], u"hangs: no answer within 2 s"_qs);
+    QCOMPARE(failures[2], u"missing: the server answered with error 404"_qs);
+    QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
+    QVERIFY(run.savedBytes() > 0);
+    QCOMPARE(saved.space().count, 5);
+    QCOMPARE(saved.search(u"entry"_qs)->hits.size(), 5);
+    QCOMPARE(server.requestsFor(u"/a"_qs).size(), 1);
+
+    // The window counted along and now sums up, the failures where they can be copied.
+    QCOMPARE(statuses.first(), u"0 of 8 saved, 0 failed"_qs);
+    QCOMPARE(statuses.last(), u"5 of 8 saved, 3 failed"_qs);
+    QVERIFY(keywords.contains(u"hangs"_qs));
+    QCOMPARE(status->text(),
+             u"5 of 8 pages saved for offline reading, taking %1 MB. 3 failed:"_qs.arg(
+                 double(run.savedBytes()) / (1024 * 1024), 0, 'f', 1));
+    const QString list = window.findChild<QPlainTextEdit*>(u"failures"_qs)->toPlainText();
+    QVERIFY2(list.contains(u"missing: the server answered with error 404 (%1)"_qs.arg(
+                 server.address(u"/missing"_qs))),
+             qPrintable(list));
+    QCOMPARE(list.count(u'\n'), 2);
+    QCOMPARE(window.findChild<QProgressBar*>()->value(), 8);
+    auto* button = window.findChild<QPushButton*>(u"button"_qs);
+    QCOMPARE(button->text(), u"Close"_qs);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+}
+
+// Cancel stops the fetches and keeps what was saved; the next run fetches the rest only.
+void SavingTest::cancelAndResume()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths.append(u"/p%1"_qs.arg(i));
+    for (int i = 4; i < 12; ++i)
+        server.setSilent(paths[i]);
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QWebEngineProfile profile;
+    const QList<EntryAddress> entries = entriesFor(server, paths);
+
+    SaveAllRun first(profile, saved, saveAllPlan(entries, {}, QDateTime::currentDateTimeUtc()));
+    SaveAllWindow window(first);
+    window.show();
+    QSignalSpy finished(&first, &SaveAllRun::finished);
+    first.start();
+    // The first four pages are saved, the next four hang.
+    QTRY_COMPARE_WITH_TIMEOUT(first.savedCount(), 4, kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 8, kWebTimeoutMs);
+    QVERIFY(window.findChild<QLabel*>(u"timeLeft"_qs)->text().startsWith(u"About "_qs));
+    QTest::mouseClick(window.findChild<QPushButton*>(u"button"_qs), Qt::LeftButton);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(window.findChild<QLabel*>(u"status"_qs)
+                ->text()
+                .startsWith(u"Cancelled. 4 of 12 pages saved for offline reading"_qs));
+    QVERIFY(first.wasCancelled());
+    QCOMPARE(first.failedCount(), 0);
+
+    const auto rest = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
+    QCOMPARE(rest.size(), 8);
+    QCOMPARE(rest.first().address, server.address(u"/p4"_qs));
+}
+
+// A saved copy is shown as it was saved: its scripts do not run, and what it names
+// on the web is not fetched.
+void SavingTest::savedCopyRunsNoScriptAndFetchesNothing()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    const QByteArray html = "<html><head><title>Saved</title></head><body><p>Kept text</p>"
+                            "<img src=\"" +
+                            server.address(u"/remote.png"_qs).toUtf8() +
+                            "\">"
+                            "<link rel=\"stylesheet\" href=\"" +
+                            server.address(u"/remote.css"_qs).toUtf8() +
+                            "\">"
+                            "<script>document.title = 'Script ran';</script></body></html>";
+    const QByteArray mhtml = "From: <Saved by Blink>\r\n"
+                             "Snapshot-Content-Location: http://entries.example/x\r\n"
+                             "Subject: Saved\r\n"
+                             "MIME-Version: 1.0\r\n"
+                             "Content-Type: multipart/related; type=\"text/html\"; "
+                             "boundary=\"b\"\r\n\r\n--b\r\n"
+                             "Content-Type: text/html\r\n"
+                             "Content-Location: http://entries.example/x\r\n\r\n" +
+                             html + "\r\n--b--\r\n";
+    const QString path = dir.filePath(u"copy.mhtml"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(mhtml);
+    file.close();
+
+    QWebEngineProfile profile;
+    PanePage page(&profile);
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.showSavedCopy(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
+    QVERIFY(loaded.first().first().toBool());
+    QString text;
+    page.toPlainText([&](const QString& t) { text = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), kWebTimeoutMs);
+    QVERIFY2(text.contains(u"Kept text"_qs), qPrintable(text));
+    QCOMPARE(page.title(), u"Saved"_qs);
+    QTest::qWait(500);
+    QVERIFY(server.requests.isEmpty());
+
+    // The next live page runs its scripts again.
+    server.setPage(u"/live"_qs, "<title>Live</title><script>document.title = 'Live ran'</script>");
+    loaded.clear();
+    QVERIFY(page.open(server.address(u"/live"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page.title(), u"Live ran"_qs, kWebTimeoutMs);
+}
+
+void SavingTest::timeLeft_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unknown") << qint64(-1) << "Estimating the time left";
+    QTest::newRow("seconds, rounded up") << qint64(1200) << "About 2 s left";
+    QTest::newRow("minute") << qint64(59'500) << "About 1 min left";
+    QTest::newRow("minutes") << qint64(61'000) << "About 2 min left";
+    QTest::newRow("hours") << qint64(3 * 3600'000 + 1) << "About 3 h left";
+}
+
+void SavingTest::timeLeft()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(SaveAllWindow::timeLeftText(ms), text);
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(SavingTest)
+#include "tst_saving.moc"
