@@ -1,3 +1,4 @@
+#include "HistoryTestClock.h"
 #include "history/HistoryAndFavorites.h"
 #include "history/HistoryCommands.h"
 #include "history/HistoryFile.h"
@@ -11,34 +12,12 @@
 #include <QTest>
 
 using namespace lexivane;
+using lexivane::testing::keywordsOf;
+using lexivane::testing::kHistoryStart;
+using lexivane::testing::minuteClock;
 using lexivane::testing::RecordingDesktop;
 
 namespace {
-
-const QDateTime kStart(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC);
-
-HistoryAndFavorites::Clock minuteClock()
-{
-    return [n = 0]() mutable {
-        return kStart.addSecs(60 * n++);
-    };
-}
-
-QStringList keywordsOf(const HistoryList& history)
-{
-    QStringList keywords;
-    for (const HistoryRecord& r : history)
-        keywords.append(r.keyword);
-    return keywords;
-}
-
-QStringList keywordsOf(const FavoritesList& favorites)
-{
-    QStringList keywords;
-    for (const Favorite& f : favorites)
-        keywords.append(f.keyword);
-    return keywords;
-}
 
 QByteArray bytesOf(const QString& path)
 {
@@ -128,7 +107,7 @@ void HistoryFileTest::keptAcrossRuns()
     QCOMPARE(keywordsOf(again.history()), (QStringList{"Tarot", "Aura", "Rune"}));
     const HistoryRecord top = again.history().first();
     QCOMPARE(top.address, u"http://h.example/Tarot"_qs);
-    QCOMPARE(top.time, kStart.addSecs(180));
+    QCOMPARE(top.time, kHistoryStart.addSecs(180));
     QCOMPARE(keywordsOf(again.favorites()),
              (QStringList{"Aura", "Bell", "zodiac", u"\u05e7 <b>&"_qs}));
     QCOMPARE(again.favorites().first().address, u"http://h.example/a"_qs);
@@ -165,10 +144,10 @@ void HistoryFileTest::limitKeptInTheFile()
         auto file = HistoryFile::open(path_);
         QVERIFY2(file, qPrintable(file.error()));
         for (int i = 0; i < 1005; ++i)
-            QVERIFY(file->recordVisit({u"k"_qs + QString::number(i), {}, kStart.addSecs(i)},
+            QVERIFY(file->recordVisit({u"k"_qs + QString::number(i), {}, kHistoryStart.addSecs(i)},
                                       kHistoryLimit));
         // Shown again at the limit: it moves up and nothing else goes.
-        QVERIFY(file->recordVisit({u"k5"_qs, {}, kStart.addSecs(2000)}, kHistoryLimit));
+        QVERIFY(file->recordVisit({u"k5"_qs, {}, kHistoryStart.addSecs(2000)}, kHistoryLimit));
     }
     auto file = HistoryFile::open(path_);
     QVERIFY(file);

@@ -1,3 +1,4 @@
+#include "HistoryTestClock.h"
 #include "history/FavoritesFile.h"
 #include "history/FavoritesRules.h"
 #include "history/HistoryAndFavorites.h"
@@ -7,34 +8,11 @@
 #include <QTest>
 
 using namespace lexivane;
+using lexivane::testing::keywordsOf;
+using lexivane::testing::kHistoryStart;
+using lexivane::testing::minuteClock;
 
 namespace {
-
-const QDateTime kStart(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC);
-
-// A clock that moves a minute on each reading.
-HistoryAndFavorites::Clock minuteClock()
-{
-    return [n = 0]() mutable {
-        return kStart.addSecs(60 * n++);
-    };
-}
-
-QStringList keywordsOf(const HistoryList& history)
-{
-    QStringList keywords;
-    for (const HistoryRecord& r : history)
-        keywords.append(r.keyword);
-    return keywords;
-}
-
-QStringList keywordsOf(const FavoritesList& favorites)
-{
-    QStringList keywords;
-    for (const Favorite& f : favorites)
-        keywords.append(f.keyword);
-    return keywords;
-}
 
 QStringList numbered(int from, int to)
 {
@@ -129,7 +107,7 @@ void HistoryRulesTest::revisitKeepsNewestAddressAndTime()
     lists.record(u"Tarot"_qs, u"http://new.example/"_qs, true);
     const HistoryRecord top = lists.history().first();
     QCOMPARE(top.address, u"http://new.example/"_qs);
-    QCOMPARE(top.time, kStart.addSecs(120));
+    QCOMPARE(top.time, kHistoryStart.addSecs(120));
     lists.clearHistory();
     QVERIFY(lists.history().isEmpty());
 }
