@@ -2,7 +2,9 @@
 
 #include "AddressPolicy.h"
 #include "LocalPageServer.h"
+#include "offline/SavedFolder.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -48,6 +50,7 @@ void PanePage::allowScripts(bool allowed)
 void PanePage::showSavedCopy(const QString& filePath)
 {
     allowScripts(false);
+    savedFolder_ = QFileInfo(filePath).absolutePath();
     setUrl(QUrl::fromLocalFile(filePath));
 }
 
@@ -71,6 +74,17 @@ bool PanePage::open(const QString& address)
 
 bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    // A saved copy is any page the user once read, hostile or not: its links,
+    // frames and refreshes reach the network or other saved copies, never another
+    // of the user's files. What the program opens, and the pane's own history, were
+    // held to the rule when they were asked for.
+    const bool fromPage = type != NavigationTypeTyped && type != NavigationTypeBackForward &&
+                          type != NavigationTypeReload;
+    if (fromPage && url.isLocalFile() && isSavedCopyAddress(savedFolder_, this->url()) &&
+        !isSavedCopyAddress(savedFolder_, url)) {
+        qCDebug(lcPane) << "a saved copy may not open" << url;
+        return false;
+    }
     // Frames inside a page belong to that page's content; only what the pane as a
     // whole shows is held to the rule.
     if (!isMainFrame)

@@ -42,6 +42,10 @@ protected:
 
 private:
     void allowScripts(bool allowed);
+
+    // The folder of the last saved copy shown: while one of its copies is in the
+    // pane, no frame of it goes to any other local file.
+    QString savedFolder_;
 };
 
 // A browser pane named for its window's control, with a PanePage behind it.

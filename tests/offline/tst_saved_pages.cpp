@@ -3,6 +3,7 @@
 #include "offline/SavedFolder.h"
 #include "offline/SavedIndex.h"
 #include "offline/SavedPages.h"
+#include "support/SavedPageFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,52 +14,18 @@
 #include <QThread>
 
 using namespace lexivane;
+using namespace lexivane::testing;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(5, 0), Qt::UTC);
-
-// A saved page as the engine writes one: headers, the HTML part in
-// quoted-printable, a style sheet part; lines end in CR LF.
-QByteArray mhtml(const QString& address, const QByteArray& subject, const QByteArray& htmlPart,
-                 const QByteArray& encoding = "quoted-printable")
-{
-    QByteArray text = "From: <Saved by Blink>\n"
-                      "Snapshot-Content-Location: " +
-                      address.toUtf8() +
-                      "\n"
-                      "Subject: " +
-                      subject +
-                      "\n"
-                      "MIME-Version: 1.0\n"
-                      "Content-Type: multipart/related;\n"
-                      "\ttype=\"text/html\";\n"
-                      "\tboundary=\"----MultipartBoundary--x1----\"\n"
-                      "\n\n"
-                      "------MultipartBoundary--x1----\n"
-                      "Content-Type: text/html\n"
-                      "Content-ID: <frame-1@mhtml.blink>\n"
-                      "Content-Transfer-Encoding: " +
-                      encoding +
-                      "\n"
-                      "Content-Location: " +
-                      address.toUtf8() + "\n\n" + htmlPart +
-                      "\n"
-                      "------MultipartBoundary--x1----\n"
-                      "Content-Type: text/css\n"
-                      "Content-Transfer-Encoding: quoted-printable\n"
-                      "Content-Location: cid:css-1@mhtml.blink\n\n"
-                      "p { color: red; }\n"
-                      "------MultipartBoundary--x1------\n";
-    return text.replace("\n", "\r\n");
-}
 
 QByteArray simplePage(const QString& address, const QString& title, const QString& text)
 {
     const QByteArray html = "<html><head><title>" + title.toHtmlEscaped().toUtf8() +
                             "</title></head><body><p>" + text.toHtmlEscaped().toUtf8() +
                             "</p></body></html>";
-    return mhtml(address, title.toUtf8(), html.toBase64(), "base64");
+    return mhtmlOfHtml(address, title, html);
 }
 
 struct Page

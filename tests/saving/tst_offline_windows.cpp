@@ -7,6 +7,7 @@
 #include "saving/SaveAllWindow.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
+#include "support/SavedPageFiles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineFindTextResult>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -65,6 +67,16 @@ struct Program : WebContext
         QTest::mouseClick(window->ui.displayButton, Qt::LeftButton);
     }
     QAction* action(const char* name) { return controlNamed<QAction>(window->mainWindow, name); }
+    // Puts this MHTML in place as the address's saved copy, as a finished save does.
+    void plantCopy(const QString& address, const QByteArray& mhtmlText)
+    {
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        QFile file(saved.temporaryPathFor(address));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(mhtmlText) == mhtmlText.size());
+        file.close();
+        saved.storeSavedFile(file.fileName(), address, {});
+        QTRY_COMPARE(stored.size(), 1);
+    }
 
     QTemporaryDir dir;
     SavedPages saved{dir.filePath("saved")};
@@ -83,6 +95,8 @@ private Q_SLOTS:
     void searchInsideSavedEntries();
     void saveAllAsksThenSavesTheRest();
     void removingSavedCopiesAsksFirst();
+    void aSavedCopyOpensNoOtherLocalFile_data();
+    void aSavedCopyOpensNoOtherLocalFile();
 };
 
 void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
@@ -294,6 +308,61 @@ void OfflineWindowsTest::removingSavedCopiesAsksFirst()
     QCOMPARE(p.saved.space().count, 0);
     QVERIFY(!p.saved.find(p.server.address("/tarot")));
     QVERIFY(p.saved.search("arcana")->hits.isEmpty());
+}
+
+// A saved copy is a page from the web, hostile or not: nothing in it may bring
+// another of the user's files into the pane.
+void OfflineWindowsTest::aSavedCopyOpensNoOtherLocalFile_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("click");
+    // The link covers the whole page, so that a click anywhere follows it.
+    QTest::newRow("link clicked")
+        << QByteArray("<a href=\"SECRET\" style=\"position:fixed;inset:0;display:block\">"
+                      "Open</a>")
+        << true;
+    QTest::newRow("refresh") << QByteArray("<meta http-equiv=\"refresh\" content=\"0;url=SECRET\">"
+                                           "<p>Wait</p>")
+                             << false;
+    QTest::newRow("frame") << QByteArray("<p>Framed</p><iframe src=\"SECRET\" width=\"600\" "
+                                         "height=\"200\"></iframe>")
+                           << false;
+}
+
+void OfflineWindowsTest::aSavedCopyOpensNoOtherLocalFile()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, click);
+    Program p;
+    const QString secretPath = p.dir.filePath("private.txt");
+    QFile secret(secretPath);
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("quincunx-private-words");
+    secret.close();
+    const QString address = p.server.address("/tarot");
+    p.plantCopy(address,
+                mhtmlOfHtml(address, "Tarot",
+                            "<html><head><title>Tarot</title></head><body>" +
+                                body.replace("SECRET", QUrl::fromLocalFile(secretPath).toEncoded()) +
+                                "</body></html>"));
+    p.server.stop();
+    p.display("Tarot");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    const QUrl copy = QUrl::fromLocalFile(p.saved.find(address)->filePath);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url(), copy, kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Tarot", kWebTimeoutMs);
+    if (click) {
+        QWidget* surface = p.homePane().focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+    }
+    QTest::qWait(1500);
+    QCOMPARE(p.homePane().url(), copy);
+    // Found in any frame of the page, had one brought the file in.
+    QSignalSpy found(p.homePane().page(), &QWebEnginePage::findTextFinished);
+    p.homePane().page()->findText("quincunx-private-words");
+    QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, kWebTimeoutMs);
+    QCOMPARE(found[0][0].value<QWebEngineFindTextResult>().numberOfMatches(), 0);
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(OfflineWindowsTest)
