@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,19 @@ bool isSavedCopyAddress(const QString& savedFolder, const QUrl& url)
     return !folder.isEmpty() && !target.isEmpty() && file.isFile() &&
            QFileInfo(target).absolutePath() == folder &&
            isSavedFileName(QFileInfo(target).fileName());
+}
+
+QString savedFolderProblem(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder for saved pages cannot be made");
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < kMinFreeSavedBytes)
+        return QStringLiteral("the disk is full");
+    QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("the saved folder cannot be written");
+    return {};
 }
 
 QString temporaryPathIn(const QString& folder, const QString& finalName)

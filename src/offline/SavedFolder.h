@@ -33,6 +33,13 @@ bool isSavedFileName(QStringView fileName);
 // lies directly in the saved folder under a saved copy's name, and nothing else.
 bool isSavedCopyAddress(const QString& savedFolder, const QUrl& url);
 
+// Less free space than this on the saved folder's disk counts as a full disk.
+inline constexpr qint64 kMinFreeSavedBytes = 1024 * 1024;
+// Why the saved folder can take no page now (its disk is full, it cannot be
+// written), in words for the user; empty when it can. Asked after a page failed
+// to save, to tell a folder that refuses every page from a page that failed.
+QString savedFolderProblem(const QString& folder);
+
 // A new, unused name for a file being written in the folder, to be renamed into place.
 QString temporaryPathIn(const QString& folder, const QString& finalName);
 // Renames a finished temporary file over the final path in one step, so that a

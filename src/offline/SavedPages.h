@@ -55,7 +55,9 @@ public:
 
 Q_SIGNALS:
     void stored(const QString& address, qint64 size);
-    void storeFailed(const QString& address, const QString& reason);
+    // folderAtFault: the folder could not take the page (full, unwritable), so no
+    // other page can be saved either; otherwise the page itself is not kept.
+    void storeFailed(const QString& address, const QString& reason, bool folderAtFault);
     // failure is empty when everything was removed.
     void removedAll(const QString& failure);
 

@@ -46,34 +46,35 @@ void SavedPagesWriter::commitWhenIdle()
 void SavedPagesWriter::store(const QString& temporaryPath, const QString& address,
                              const QStringList& keywords)
 {
-    const auto fail = [&](const QString& reason) {
+    const auto fail = [&](const QString& reason, bool folderAtFault) {
         QFile::remove(temporaryPath);
         qCInfo(lcSavedWriter).noquote() << "not saved:" << address << "-" << reason;
-        Q_EMIT storeFailed(address, reason);
+        Q_EMIT storeFailed(address, reason, folderAtFault);
         commitWhenIdle();
     };
     QFile file(temporaryPath);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(file.errorString(), true);
     if (file.size() > kMaxSavedFileBytes)
-        return fail(QStringLiteral("the page is larger than %1 MB").arg(kMaxSavedFileBytes >> 20));
+        return fail(QStringLiteral("the page is larger than %1 MB").arg(kMaxSavedFileBytes >> 20),
+                    false);
     const qint64 size = file.size();
     const auto text = readMhtml(file.readAll());
     file.close();
     if (!text)
-        return fail(QStringLiteral("the saved page holds no document"));
+        return fail(QStringLiteral("the saved page holds no document"), false);
     QString failure;
     SavedIndex* saved = index(&failure);
     if (!saved)
-        return fail(failure);
+        return fail(failure, true);
     if (Status placed = moveIntoPlace(temporaryPath, saved->filePathFor(address)); !placed)
-        return fail(placed.error());
+        return fail(placed.error(), true);
     SavedPage page{address, keywords,  text->title, QDateTime::currentDateTimeUtc(),
                    size,    text->text};
     if (Status added = saved->add(page, SavedIndex::Commit::Later); !added) {
         // The file stays: the next rebuild of the index takes it in.
         qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << added.error();
-        Q_EMIT storeFailed(address, added.error());
+        Q_EMIT storeFailed(address, added.error(), true);
         commitWhenIdle();
         return;
     }

@@ -24,7 +24,9 @@ public:
 
 Q_SIGNALS:
     void stored(const QString& address, qint64 size);
-    void storeFailed(const QString& address, const QString& reason);
+    // folderAtFault: the saved folder could not take the page (full, unwritable),
+    // rather than the page being one that is not kept.
+    void storeFailed(const QString& address, const QString& reason, bool folderAtFault);
     void removedAll(const QString& failure);
 
 private:

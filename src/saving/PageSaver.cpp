@@ -1,5 +1,6 @@
 #include "PageSaver.h"
 
+#include "offline/SavedFolder.h"
 #include "offline/SavedPages.h"
 
 #include <QDir>
@@ -12,6 +13,28 @@
 Q_LOGGING_CATEGORY(lcPageSaver, "lexivane.saving.page", QtInfoMsg)
 
 namespace lexivane {
+
+namespace {
+
+struct WriteFailure
+{
+    QString reason;
+    bool folderAtFault;
+};
+
+// The engine reports a full disk under several reasons when it saves a page, and
+// its interruptReasonString() crashes the program (Qt 6.4) for some of them: the
+// folder itself is asked what is wrong.
+WriteFailure writeFailure(const QWebEngineDownloadRequest& download, const QString& folder)
+{
+    if (const QString problem = savedFolderProblem(folder); !problem.isEmpty())
+        return {problem, true};
+    return {QStringLiteral("the page could not be saved (error %1)")
+                .arg(int(download.interruptReason())),
+            false};
+}
+
+} // namespace
 
 PageSaver::PageSaver(QWebEngineProfile& profile, SavedPages& saved, QObject* parent)
     : QObject(parent), saved_(saved)
@@ -51,11 +74,9 @@ void PageSaver::onDownloadRequested(QWebEngineDownloadRequest* download)
             return;
         }
         QFile::remove(path);
-        const QString reason = download->interruptReasonString().isEmpty()
-                                   ? QStringLiteral("the page could not be written")
-                                   : download->interruptReasonString();
+        const auto [reason, folderAtFault] = writeFailure(*download, saved_.folder());
         qCInfo(lcPageSaver).noquote() << "not saved:" << pending.address << "-" << reason;
-        Q_EMIT saveFailed(pending.address, reason);
+        Q_EMIT saveFailed(pending.address, reason, folderAtFault);
     });
 }
 

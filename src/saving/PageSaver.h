@@ -28,7 +28,9 @@ public:
 Q_SIGNALS:
     // The engine could not write the page. (What happens after it wrote the page
     // is told by SavedPages::stored and storeFailed.)
-    void saveFailed(const QString& address, const QString& reason);
+    // folderAtFault: the disk or the folder would not take the file, rather than
+    // the page failing to give itself up.
+    void saveFailed(const QString& address, const QString& reason, bool folderAtFault);
 
 private:
     void onDownloadRequested(QWebEngineDownloadRequest* download);

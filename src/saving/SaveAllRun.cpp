@@ -1,6 +1,7 @@
 #include "SaveAllRun.h"
 
 #include "PageSaver.h"
+#include "offline/FetchFailure.h"
 #include "offline/SavedPages.h"
 
 #include <QLoggingCategory>
@@ -47,10 +48,14 @@ protected:
 
 QString loadFailure(const QWebEngineLoadingInfo& info)
 {
-    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-        return QStringLiteral("the server answered with error %1").arg(info.errorCode());
-    return info.errorString().isEmpty() ? QStringLiteral("the page could not be loaded")
-                                        : info.errorString();
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return fetchFailureText(FetchFailureKind::HttpStatus, info.errorCode(), {});
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return fetchFailureText(FetchFailureKind::Certificate, info.errorCode(), {});
+    default:
+        return fetchFailureText(FetchFailureKind::Network, info.errorCode(), info.errorString());
+    }
 }
 
 } // namespace
@@ -75,16 +80,19 @@ SaveAllRun::SaveAllRun(QWebEngineProfile& profile, SavedPages& saved, QList<Page
         if (Slot* slot = slotFor(address))
             finishItem(*slot, {}, size);
     });
-    connect(&savedPages_, &SavedPages::storeFailed, this,
-            [this](const QString& address, const QString& reason) {
-                if (Slot* slot = slotFor(address))
-                    finishItem(*slot, reason);
-            });
-    connect(saver_, &PageSaver::saveFailed, this,
-            [this](const QString& address, const QString& reason) {
-                if (Slot* slot = slotFor(address))
-                    finishItem(*slot, reason);
-            });
+    const auto failed = [this](const QString& address, const QString& reason, bool folderAtFault) {
+        Slot* slot = slotFor(address);
+        if (!slot)
+            return;
+        // Every other page would fail the same way: the run stops with that reason.
+        if (folderAtFault)
+            stopFor(reason);
+        finishItem(*slot, reason);
+        if (folderAtFault)
+            stopFetching();
+    };
+    connect(&savedPages_, &SavedPages::storeFailed, this, failed);
+    connect(saver_, &PageSaver::saveFailed, this, failed);
 }
 
 SaveAllRun::~SaveAllRun()
@@ -127,7 +135,7 @@ void SaveAllRun::startNext(Slot& slot)
 {
     slot.item = -1;
     slot.saving = false;
-    if (cancelled_ || next_ >= plan_.size())
+    if (cancelled_ || !stopReason_.isEmpty() || next_ >= plan_.size())
         return;
     slot.item = next_++;
     currentKeyword_ = plan_[slot.item].keywords.value(0);
@@ -142,8 +150,12 @@ void SaveAllRun::onLoadFinished(Slot& slot, bool ok, const QString& reason)
         return finishItem(slot, reason);
     const PageToSave& item = plan_[slot.item];
     slot.saving = true;
-    if (!saver_->save(*slot.page, item.address, item.keywords))
-        finishItem(slot, QStringLiteral("the folder for saved pages cannot be made"));
+    if (!saver_->save(*slot.page, item.address, item.keywords)) {
+        const QString reason = QStringLiteral("the folder for saved pages cannot be made");
+        stopFor(reason);
+        finishItem(slot, reason);
+        stopFetching();
+    }
 }
 
 SaveAllRun::Slot* SaveAllRun::slotFor(const QString& address)
@@ -173,11 +185,24 @@ void SaveAllRun::finishItem(Slot& slot, const QString& failure, qint64 size)
     checkFinished();
 }
 
+void SaveAllRun::stopFor(const QString& reason)
+{
+    if (!cancelled_ && stopReason_.isEmpty())
+        stopReason_ = reason;
+}
+
 void SaveAllRun::cancel()
 {
     if (finished_)
         return;
-    cancelled_ = true;
+    cancelled_ = stopReason_.isEmpty();
+    stopFetching();
+}
+
+void SaveAllRun::stopFetching()
+{
+    if (finished_)
+        return;
     for (const auto& slot : slots_) {
         slot->timer->stop();
         slot->item = -1;

@@ -54,6 +54,9 @@ public:
     qint64 msLeft() const;
     bool isFinished() const { return finished_; }
     bool wasCancelled() const { return cancelled_; }
+    // Why the run stopped by itself before the end (the saved folder would take no
+    // more pages); empty when it did not.
+    const QString& stopReason() const { return stopReason_; }
 
 Q_SIGNALS:
     void progressed();
@@ -66,6 +69,9 @@ private:
     void finishItem(Slot& slot, const QString& failure, qint64 size = 0);
     Slot* slotFor(const QString& address);
     void checkFinished();
+    // Keeps the first reason the run stops for; no fetch starts after it.
+    void stopFor(const QString& reason);
+    void stopFetching();
 
     QWebEngineProfile& profile_;
     SavedPages& savedPages_;
@@ -81,6 +87,7 @@ private:
     QElapsedTimer clock_;
     bool finished_ = false;
     bool cancelled_ = false;
+    QString stopReason_;
 };
 
 } // namespace lexivane

@@ -1,3 +1,4 @@
+#include "offline/FetchFailure.h"
 #include "offline/PageText.h"
 #include "offline/SaveAllPlan.h"
 #include "offline/SavedFolder.h"
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void readerSeesCommittedWrites();
     void removeAllEmptiesTheFolder();
     void unusableFolderIsReported();
+    void fetchFailureWords_data();
+    void fetchFailureWords();
     void storing_data();
     void storing();
     void removingAllCopies();
@@ -482,6 +485,48 @@ void SavedPagesTest::unusableFolderIsReported()
     const auto index = SavedIndex::open(dir.filePath(u"file/saved"_qs));
     QVERIFY(!index);
     QVERIFY2(index.error().contains(u"cannot be made"_qs), qPrintable(index.error()));
+    QCOMPARE(savedFolderProblem(dir.filePath(u"file"_qs)),
+             u"the folder for saved pages cannot be made"_qs);
+    QCOMPARE(savedFolderProblem(dir.filePath(u"missing"_qs)),
+             u"the folder for saved pages cannot be made"_qs);
+    QCOMPARE(savedFolderProblem(dir.path()), QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"file"_qs});
+}
+
+void SavedPagesTest::fetchFailureWords_data()
+{
+    QTest::addColumn<FetchFailureKind>("kind");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("engineText");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("HTTP error") << FetchFailureKind::HttpStatus << 404 << QString()
+                                << u"the server answered with error 404"_qs;
+    QTest::newRow("no such name") << FetchFailureKind::Network << -105
+                                  << u"net::ERR_NAME_NOT_RESOLVED"_qs
+                                  << u"the site's name could not be found"_qs;
+    QTest::newRow("refused") << FetchFailureKind::Network << -102
+                             << u"net::ERR_CONNECTION_REFUSED"_qs
+                             << u"the server refused the connection"_qs;
+    QTest::newRow("offline") << FetchFailureKind::Network << -106
+                             << u"net::ERR_INTERNET_DISCONNECTED"_qs
+                             << u"the computer is not connected to a network"_qs;
+    QTest::newRow("certificate") << FetchFailureKind::Certificate << -202
+                                 << u"net::ERR_CERT_AUTHORITY_INVALID"_qs
+                                 << u"the site's certificate is not trusted"_qs;
+    QTest::newRow("other, with the engine's text")
+        << FetchFailureKind::Network << -999 << u"net::ERR_SOMETHING"_qs
+        << u"the page could not be loaded (net::ERR_SOMETHING)"_qs;
+    QTest::newRow("other, without")
+        << FetchFailureKind::Network << -999 << QString() << u"the page could not be loaded"_qs;
+}
+
+void SavedPagesTest::fetchFailureWords()
+{
+    QFETCH(FetchFailureKind, kind);
+    QFETCH(int, code);
+    QFETCH(QString, engineText);
+    QFETCH(QString, words);
+    QCOMPARE(fetchFailureText(kind, code, engineText), words);
 }
 
 void SavedPagesTest::storing_data()
@@ -526,6 +571,8 @@ void SavedPagesTest::storing()
     } else {
         QCOMPARE(failed[0][0].toString(), address);
         QCOMPARE(failed[0][1].toString(), failure);
+        // The page is not kept; the folder would take the next one.
+        QVERIFY(!failed[0][2].toBool());
         QVERIFY(!saved.find(address));
         QCOMPARE(QDir(saved.folder()).entryList({u"*.mhtml*"_qs}, QDir::Files), QStringList{});
         QCOMPARE(QDir(saved.folder() + u"/partial"_qs).entryList(QDir::Files), QStringList{});

@@ -10,12 +10,17 @@
 #include "support/SavedPageFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineFindTextResult>
+#include <sys/mount.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -95,6 +100,8 @@ private Q_SLOTS:
     void searchInsideSavedEntries();
     void saveAllAsksThenSavesTheRest();
     void removingSavedCopiesAsksFirst();
+    void aFolderThatTakesNoPageLosesNothing_data();
+    void aFolderThatTakesNoPageLosesNothing();
     void aSavedCopyOpensNoOtherLocalFile_data();
     void aSavedCopyOpensNoOtherLocalFile();
 };
@@ -310,6 +317,82 @@ void OfflineWindowsTest::removingSavedCopiesAsksFirst()
     QVERIFY(p.saved.search("arcana")->hits.isEmpty());
 }
 
+enum class Fault
+{
+    FolderIsAFile,
+    FullDisk,
+};
+
+void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder is a file")
+        << Fault::FolderIsAFile << "the folder for saved pages cannot be made";
+    QTest::newRow("full disk") << Fault::FullDisk << "the disk is full";
+}
+
+// The page still shows, an automatic save fails with a line in the log and no
+// message, Save All stops at the first page the folder refuses with one summary,
+// and what was saved before stays saved.
+void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+    Program p;
+    const QByteArray folder = QFile::encodeName(p.saved.folder());
+    auto unmount = qScopeGuard([&] { ::umount2(folder.constData(), MNT_DETACH); });
+    QVERIFY(QDir(p.saved.folder()).removeRecursively());
+    if (fault == Fault::FolderIsAFile) {
+        QFile blocker(p.saved.folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(p.saved.folder()));
+        if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a small disk here");
+        QSignalSpy stored(&p.saved, &SavedPages::stored);
+        p.display("Tarot");
+        QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+        p.saved.waitForWrites();
+        QFile filler(p.saved.folder() + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression("not saved: " + p.server.address("/divination")));
+    p.display("Divination");
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Divination", kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("The practice of divinations."),
+                             kWebTimeoutMs);
+    QVERIFY(p.desktop.messages.isEmpty());
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("not saved: .*"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("not saved: .*"));
+    p.desktop.answers.enqueue(MessageAnswer::Yes);
+    p.action("saveAllEntriesAction")->trigger();
+    SaveAllRun* run = p.command->saveAllRun();
+    QVERIFY(run);
+    QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 3 * kWebTimeoutMs);
+    QCOMPARE(run->stopReason(), reason);
+    auto* window = p.window->mainWindow.findChild<SaveAllWindow*>();
+    const QString summary = controlNamed<QLabel>(*window, "status")->text();
+    QVERIFY2(summary.startsWith("Saving stopped: " + reason + ". ") &&
+                 summary.contains("The next run saves the rest."),
+             qPrintable(summary));
+    // The question before the run, and no other message.
+    QCOMPARE(p.desktop.messages.size(), 1);
+    QCOMPARE(QDir(p.saved.folder() + "/partial").entryList(QDir::Files), QStringList());
+
+    if (fault == Fault::FullDisk) {
+        p.saved.waitForWrites();
+        QVERIFY(p.saved.find(p.server.address("/tarot")));
+        QCOMPARE(p.saved.search("arcana")->hits.size(), 1);
+    }
+}
+
 // A saved copy is a page from the web, hostile or not: nothing in it may bring
 // another of the user's files into the pane.
 void OfflineWindowsTest::aSavedCopyOpensNoOtherLocalFile_data()
@@ -340,11 +423,11 @@ void OfflineWindowsTest::aSavedCopyOpensNoOtherLocalFile()
     secret.write("quincunx-private-words");
     secret.close();
     const QString address = p.server.address("/tarot");
-    p.plantCopy(address,
-                mhtmlOfHtml(address, "Tarot",
-                            "<html><head><title>Tarot</title></head><body>" +
-                                body.replace("SECRET", QUrl::fromLocalFile(secretPath).toEncoded()) +
-                                "</body></html>"));
+    p.plantCopy(address, mhtmlOfHtml(address, "Tarot",
+                                     "<html><head><title>Tarot</title></head><body>" +
+                                         body.replace("SECRET",
+                                                      QUrl::fromLocalFile(secretPath).toEncoded()) +
+                                         "</body></html>"));
     p.server.stop();
     p.display("Tarot");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);

@@ -8,8 +8,7 @@ namespace lexivane::testing {
 // A saved page as the engine writes one: headers, the HTML part in the given
 // transfer encoding, a style sheet part; lines end in CR LF.
 inline QByteArray mhtml(const QString& address, const QByteArray& subject,
-                        const QByteArray& htmlPart,
-                        const QByteArray& encoding = "quoted-printable")
+                        const QByteArray& htmlPart, const QByteArray& encoding = "quoted-printable")
 {
     QByteArray text = "From: <Saved by Blink>\n"
                       "Snapshot-Content-Location: " +
