@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <xapian.h>
 
@@ -67,6 +69,34 @@ QString keywordText(const QStringList& keywords)
     return lines.join(u'\n');
 }
 
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The stemmed terms of the text's accented words whose folded form is one of the
+// terms: the index holds only folded words, so the snippet of the text as it
+// stands would otherwise mark none of them.
+Xapian::Query accentedMatches(const QString& text, const std::set<std::string>& terms,
+                              const Xapian::Stem& stemmer)
+{
+    if (isAscii(text))
+        return {};
+    static const QRegularExpression word(QStringLiteral("\\w+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    std::set<std::string> found;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString lower = it.next().captured().toLower();
+        const QString folded = foldedForSearch(lower);
+        if (folded == lower)
+            continue;
+        if (terms.count('Z' + stemmer(utf8(folded))))
+            found.insert('Z' + stemmer(utf8(lower)));
+    }
+    return found.empty() ? Xapian::Query()
+                         : Xapian::Query(Xapian::Query::OP_OR, found.begin(), found.end());
+}
+
 void removeDatabaseFiles(const QString& path)
 {
     for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
@@ -78,7 +108,7 @@ void removeDatabaseFiles(const QString& path)
 QString foldedForSearch(const QString& text)
 {
     // Most pages are plain ASCII, which has nothing to fold.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    if (isAscii(text))
         return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
@@ -474,8 +504,12 @@ Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int fir
         enquire.get_mset(Xapian::doccount(first), Xapian::doccount(count) + 1);
     // Snippets mark the words of a phrase as well: a query without the quotes
     // tells which words those are.
+    const Xapian::Query markingQuery =
+        parser.parse_query(utf8(QString(folded).replace(u'"', u' ')), 0);
+    const std::set<std::string> markedTerms(markingQuery.get_unique_terms_begin(),
+                                            markingQuery.get_unique_terms_end());
     Xapian::Enquire marking(fullText_->reader);
-    marking.set_query(parser.parse_query(utf8(QString(folded).replace(u'"', u' ')), 0));
+    marking.set_query(markingQuery);
     const Xapian::MSet marked = marking.get_mset(0, 0);
 
     for (auto it = matches.begin(); it != matches.end(); ++it) {
@@ -491,9 +525,19 @@ Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int fir
         auto copy = copyFromRow(*row);
         if (!copy)
             continue;
-        const std::string snippet =
-            marked.snippet(utf8(foldedForSearch(text)), kSnippetBytes, stemmer,
-                           Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>", "</mark>", "\u2026");
+        // The snippet shows the page's own text, accents and all: its accented
+        // words that match once folded are marked as well.
+        const Xapian::Query accented = accentedMatches(text, markedTerms, stemmer);
+        std::optional<Xapian::MSet> ownMarks;
+        if (!accented.empty()) {
+            Xapian::Enquire withAccents(fullText_->reader);
+            withAccents.set_query(Xapian::Query(Xapian::Query::OP_OR, markingQuery, accented));
+            ownMarks = withAccents.get_mset(0, 0);
+        }
+        const std::string snippet = (ownMarks ? *ownMarks : marked)
+                                        .snippet(utf8(text), kSnippetBytes, stemmer,
+                                                 Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>",
+                                                 "</mark>", "\u2026");
         result.hits.append({std::move(*copy), fromUtf8(snippet)});
     }
     return result;

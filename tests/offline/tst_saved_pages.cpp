@@ -355,6 +355,12 @@ void SavedPagesTest::snippetsMarkAndEscape()
     QVERIFY2(escaped.contains(u"<mark>pentagram</mark> &amp; a circle"_qs), qPrintable(escaped));
     QVERIFY(!escaped.contains(u"<script"_qs));
     QCOMPARE(markup->hits[0].copy.title, u"<b>Bold</b> & \"quoted\""_qs);
+
+    // Found without its accent, shown with it.
+    const auto accented = index->search(u"enochian"_qs);
+    QVERIFY(accented && accented->hits.size() == 1);
+    const QString withAccent = accented->hits[0].snippetHtml;
+    QVERIFY2(withAccent.contains(u"<mark>\u00c9nochian</mark> magic"_qs), qPrintable(withAccent));
 }
 
 void SavedPagesTest::pagingByFifty()
