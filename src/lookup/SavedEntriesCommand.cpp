@@ -62,7 +62,7 @@ void SavedEntriesCommand::searchInside(const QString& query, int from)
         facts.result = std::move(*result);
     else
         facts.failure = result.error();
-    facts.savedCount = saved_.space().count;
+    facts.savedCount = saved_.count();
     if (facts.result.hits.isEmpty() && facts.failure.isEmpty())
         facts.similarKeywords = similarKeywords(mainWindow_.dictionary().current(), query);
     browsers_.showLocalPageInHome(savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));

@@ -449,6 +449,12 @@ SavedSpace SavedIndex::space()
     return space;
 }
 
+qint64 SavedIndex::count()
+{
+    auto rows = db_.prepare(u"SELECT count(*) FROM saved_pages");
+    return rows && rows->step() == Statement::Step::Row ? rows->integer(0) : 0;
+}
+
 Outcome<SavedSearchResult> SavedIndex::search(const QString& query, int first, int count)
 {
     const QString folded = foldedForSearch(query).trimmed().toLower();
@@ -534,10 +540,10 @@ Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int fir
             withAccents.set_query(Xapian::Query(Xapian::Query::OP_OR, markingQuery, accented));
             ownMarks = withAccents.get_mset(0, 0);
         }
-        const std::string snippet = (ownMarks ? *ownMarks : marked)
-                                        .snippet(utf8(text), kSnippetBytes, stemmer,
-                                                 Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>",
-                                                 "</mark>", "\u2026");
+        const std::string snippet =
+            (ownMarks ? *ownMarks : marked)
+                .snippet(utf8(text), kSnippetBytes, stemmer, Xapian::MSet::SNIPPET_EXHAUSTIVE,
+                         "<mark>", "</mark>", "\u2026");
         result.hits.append({std::move(*copy), fromUtf8(snippet)});
     }
     return result;

@@ -118,6 +118,9 @@ public:
     QHash<QString, QDateTime> savedTimes();
     // How many saved copies there are and the space their files take.
     SavedSpace space();
+    // How many pages the index holds, without looking at their files: quick at any
+    // size, where space() reads every file's size.
+    qint64 count();
     // The saved pages holding every word of the query (a quoted phrase as a phrase),
     // best first, from the position first on, at most count.
     Outcome<SavedSearchResult> search(const QString& query, int first = 0,

@@ -70,6 +70,12 @@ SavedSpace SavedPages::space()
     return index ? index->space() : SavedSpace{};
 }
 
+qint64 SavedPages::count()
+{
+    SavedIndex* index = reader();
+    return index ? index->count() : 0;
+}
+
 QHash<QString, QDateTime> SavedPages::savedTimes()
 {
     SavedIndex* index = reader();

@@ -36,6 +36,8 @@ public:
     std::optional<SavedCopy> find(const QString& address);
     Outcome<SavedSearchResult> search(const QString& query, int first = 0);
     SavedSpace space();
+    // How many pages are saved, as the index has it (see SavedIndex::count).
+    qint64 count();
     QHash<QString, QDateTime> savedTimes();
 
     // A path for the engine to write a copy of the address to, inside the folder
