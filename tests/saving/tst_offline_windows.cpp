@@ -102,6 +102,7 @@ private Q_SLOTS:
     void removingSavedCopiesAsksFirst();
     void aFolderThatTakesNoPageLosesNothing_data();
     void aFolderThatTakesNoPageLosesNothing();
+    void hostileTextStaysText();
     void aSavedCopyOpensNoOtherLocalFile_data();
     void aSavedCopyOpensNoOtherLocalFile();
 };
@@ -315,6 +316,36 @@ void OfflineWindowsTest::removingSavedCopiesAsksFirst()
     QCOMPARE(p.saved.space().count, 0);
     QVERIFY(!p.saved.find(p.server.address("/tarot")));
     QVERIFY(p.saved.search("arcana")->hits.isEmpty());
+}
+
+// A page's title and text full of markup, and right-to-left text, are shown on the
+// results page as the text they are.
+void OfflineWindowsTest::hostileTextStaysText()
+{
+    Program p;
+    const QString address = p.server.address("/runes");
+    p.plantCopy(address,
+                mhtmlOfHtml(address, "<img src=x onerror=alert(1)> Runes",
+                            "<html><head><meta charset=\"utf-8\"><title>&lt;img src=x "
+                            "onerror=alert(1)&gt; Runes</title></head>"
+                            "<body><p>&lt;b&gt;not bold&lt;/b&gt; the secrets of \u202e"
+                            "\u05e1\u05d5\u05d3</p></body></html>"));
+    p.window->ui.searchBox->setText("secrets");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201Csecrets\u201D"), kWebTimeoutMs);
+    const QString text = paneText(p.homePane());
+    QVERIFY2(text.contains("<img src=x onerror=alert(1)> Runes") &&
+                 text.contains("<b>not bold</b> the secrets of \u202e\u05e1\u05d5\u05d3"),
+             qPrintable(text));
+    QVariant elements;
+    // No element made of the page's text: no image, no bold "not bold".
+    p.homePane().page()->runJavaScript(
+        "document.querySelectorAll('img').length + [...document.querySelectorAll('b')]"
+        ".filter(b => b.textContent === 'not bold').length",
+        [&](const QVariant& v) { elements = v; });
+    QTRY_VERIFY_WITH_TIMEOUT(elements.isValid(), kWebTimeoutMs);
+    QCOMPARE(elements.toInt(), 0);
 }
 
 enum class Fault

@@ -104,14 +104,22 @@ void SavingTest::saveAll()
         server.setPage(QString::fromLatin1(path), entryPage(u"Entry"_qs, u"entry text"_qs));
     server.setErrorPage(u"/missing"_qs, 404, "<html><body>Not here</body></html>");
     server.setSilent(u"/hangs"_qs);
+    // Loads, then its script never stops: the page cannot be written out.
+    server.setPage(u"/loops"_qs, "<html><head><title>Loops</title></head><body><p>Loops</p>"
+                                 "<script>setTimeout(() => { for (;;) {} }, 0);</script>"
+                                 "</body></html>");
     SavedPages saved(dir.filePath(u"saved"_qs));
     QWebEngineProfile profile;
-    QList<EntryAddress> entries = entriesFor(
-        server, {u"/a"_qs, u"/missing"_qs, u"/b"_qs, u"/hangs"_qs, u"/c"_qs, u"/d"_qs, u"/e"_qs});
-    entries.append({u"Refused"_qs, u"http://127.0.0.1:9/x"_qs});
+    QList<EntryAddress> entries =
+        entriesFor(server, {u"/a"_qs, u"/missing"_qs, u"/b"_qs, u"/hangs"_qs, u"/loops"_qs,
+                            u"/c"_qs, u"/d"_qs, u"/e"_qs});
+    // A port where nothing listens any more.
+    LoopbackWebServer stopped;
+    entries.append({u"Refused"_qs, stopped.address(u"/x"_qs)});
+    stopped.stop();
     entries.append({u"A again"_qs, server.address(u"/a"_qs)});
     const auto plan = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
-    QCOMPARE(plan.size(), 8);
+    QCOMPARE(plan.size(), 9);
 
     SaveAllRun run(profile, saved, plan, 2000);
     SaveAllWindow window(run);
@@ -129,15 +137,16 @@ void SavingTest::saveAll()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3 * kWebTimeoutMs);
     QVERIFY(!run.wasCancelled());
     QCOMPARE(run.savedCount(), 5);
-    QVERIFY(progressed.size() >= 8);
+    QVERIFY(progressed.size() >= 9);
     QStringList failures;
     for (const SaveAllFailure& failure : run.failures())
         failures.append(failure.keyword + u": "_qs + failure.reason);
     failures.sort();
-    QCOMPARE(failures.size(), 3);
-    QCOMPARE(failures[0].left(9), u"Refused: "_qs);
+    QCOMPARE(failures.size(), 4);
+    QCOMPARE(failures[0], u"Refused: the server refused the connection"_qs);
     QCOMPARE(failures[1], u"hangs: no answer within 2 s"_qs);
-    QCOMPARE(failures[2], u"missing: the server answered with error 404"_qs);
+    QCOMPARE(failures[2], u"loops: no answer within 2 s"_qs);
+    QCOMPARE(failures[3], u"missing: the server answered with error 404"_qs);
     QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
     QVERIFY(run.savedBytes() > 0);
     QCOMPARE(saved.space().count, 5);
@@ -145,18 +154,18 @@ void SavingTest::saveAll()
     QCOMPARE(server.requestsFor(u"/a"_qs).size(), 1);
 
     // The window counted along and now sums up, the failures where they can be copied.
-    QCOMPARE(statuses.first(), u"0 of 8 saved, 0 failed"_qs);
-    QCOMPARE(statuses.last(), u"5 of 8 saved, 3 failed"_qs);
+    QCOMPARE(statuses.first(), u"0 of 9 saved, 0 failed"_qs);
+    QCOMPARE(statuses.last(), u"5 of 9 saved, 4 failed"_qs);
     QVERIFY(keywords.contains(u"hangs"_qs));
     QCOMPARE(status->text(),
-             u"5 of 8 pages saved for offline reading, taking %1 MB. 3 failed:"_qs.arg(
+             u"5 of 9 pages saved for offline reading, taking %1 MB. 4 failed:"_qs.arg(
                  double(run.savedBytes()) / (1024 * 1024), 0, 'f', 1));
     const QString list = window.findChild<QPlainTextEdit*>(u"failures"_qs)->toPlainText();
     QVERIFY2(list.contains(u"missing: the server answered with error 404 (%1)"_qs.arg(
                  server.address(u"/missing"_qs))),
              qPrintable(list));
-    QCOMPARE(list.count(u'\n'), 2);
-    QCOMPARE(window.findChild<QProgressBar*>()->value(), 8);
+    QCOMPARE(list.count(u'\n'), 3);
+    QCOMPARE(window.findChild<QProgressBar*>()->value(), 9);
     auto* button = window.findChild<QPushButton*>(u"button"_qs);
     QCOMPARE(button->text(), u"Close"_qs);
     QTest::mouseClick(button, Qt::LeftButton);
