@@ -26,6 +26,13 @@ SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
     });
     thread_.setObjectName(QStringLiteral("saved pages"));
     thread_.start(QThread::LowPriority);
+    // An index damaged since the last run is mended now, off this thread, rather
+    // than at the first page saved: until then no search could read it.
+    if (QFileInfo::exists(folder_ + u'/' + QStringView(kIndexFileName)) ||
+        QFileInfo::exists(folder_ + u'/' + QStringView(kFullTextFolderName))) {
+        ++writer_->pending;
+        QMetaObject::invokeMethod(writer_, [writer = writer_] { writer->open(); });
+    }
 }
 
 SavedPages::~SavedPages()

@@ -29,6 +29,14 @@ SavedIndex* SavedPagesWriter::index(QString* failure)
     return &*index_;
 }
 
+void SavedPagesWriter::open()
+{
+    QString failure;
+    if (!index(&failure))
+        qCWarning(lcSavedWriter).noquote() << "the saved pages cannot be opened:" << failure;
+    --pending;
+}
+
 void SavedPagesWriter::commitWhenIdle()
 {
     // Many pages saved in a row are committed together, and at least every few

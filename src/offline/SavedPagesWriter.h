@@ -21,6 +21,8 @@ public:
 
     // Writes asked for and not yet done; the index is committed when it falls to 0.
     std::atomic<int> pending{0};
+    // Opens the index, mending it when it is damaged; one of the writes pending.
+    void open();
 
 Q_SIGNALS:
     void stored(const QString& address, qint64 size);

@@ -399,7 +399,8 @@ void SavedPagesTest::damagedIndexIsRebuilt_data()
         << QString() << u"full-text index .* rebuilt: it did not match"_qs;
 }
 
-// Damage found at opening: one log line, and every page can be found as before.
+// Damage found as the program starts: one log line, and every page can be found as
+// before, with no page saved meanwhile.
 void SavedPagesTest::damagedIndexIsRebuilt()
 {
     QFETCH(QString, damaged);
@@ -430,15 +431,16 @@ void SavedPagesTest::damagedIndexIsRebuilt()
     }
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logLine));
-    auto index = SavedIndex::open(dir.path(), SavedIndex::Mode::Write, entriesOf(kPages));
-    QVERIFY2(index, qPrintable(index.error()));
-    const auto result = index->search(u"divination"_qs);
-    QVERIFY2(result, qPrintable(result.error()));
-    QCOMPARE(keywordsOf(*result), (QStringList{u"Divination"_qs, u"Tarot"_qs}));
-    QCOMPARE(index->find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
-    QCOMPARE(index->space().count, kPages.size());
+    {
+        SavedPages saved(dir.path(), [] { return entriesOf(kPages); });
+        saved.waitForWrites();
+        const auto result = saved.search(u"divination"_qs);
+        QVERIFY2(result, qPrintable(result.error()));
+        QCOMPARE(keywordsOf(*result), (QStringList{u"Divination"_qs, u"Tarot"_qs}));
+        QCOMPARE(saved.find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
+        QCOMPARE(saved.space().count, kPages.size());
+    }
     // Whole again: the next opening finds nothing to mend (no further log line).
-    index = Outcome<SavedIndex>::failure({});
     QVERIFY(SavedIndex::open(dir.path()));
 }
 
