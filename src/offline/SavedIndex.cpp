@@ -32,6 +32,8 @@ constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS saved_pages ("
 constexpr char kStemmerLanguage[] = "english";
 constexpr size_t kSnippetBytes = 240;
 constexpr Xapian::termpos kFieldGap = 100;
+// The revision a compaction left the full-text index at.
+constexpr char kCompactedAtKey[] = "compacted_at";
 
 std::string utf8(const QString& text)
 {
@@ -576,12 +578,27 @@ Status SavedIndex::compact()
     try {
         fullText_->writer = Xapian::WritableDatabase(utf8(path), Xapian::DB_CREATE_OR_OPEN);
         fullText_->reader = fullText_->writer;
+        fullText_->writer.set_metadata(kCompactedAtKey,
+                                       std::to_string(fullText_->writer.get_revision() + 1));
+        fullText_->writer.commit();
     } catch (const Xapian::Error& error) {
         return Status::failure(reasonOf(error));
     }
     return swapped
                ? Status::ok()
                : Status::failure(QStringLiteral("the compacted index could not be put in place"));
+}
+
+qint64 SavedIndex::commitsSinceCompaction() const
+{
+    try {
+        const std::string at = fullText_->reader.get_metadata(kCompactedAtKey);
+        return qint64(fullText_->reader.get_revision()) - (at.empty() ? 0 : std::stoll(at));
+    } catch (const std::exception&) {
+        return 0;
+    } catch (const Xapian::Error&) {
+        return 0;
+    }
 }
 
 Status SavedIndex::rebuildFullText()

@@ -129,6 +129,8 @@ public:
     // in it (less than half the size after many pages); readers find it at their
     // next search.
     Status compact();
+    // Commits made to the full-text index since it was last compacted (or made).
+    qint64 commitsSinceCompaction() const;
 
 private:
     struct FullText;

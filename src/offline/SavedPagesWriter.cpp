@@ -31,9 +31,18 @@ SavedIndex* SavedPagesWriter::index(QString* failure)
 
 void SavedPagesWriter::open()
 {
+    // Pages saved one by one leave the full-text index about twice the size it
+    // needs; it is compacted at a start after enough of them.
+    constexpr qint64 kCommitsBeforeCompaction = 50;
     QString failure;
-    if (!index(&failure))
+    SavedIndex* saved = index(&failure);
+    if (!saved) {
         qCWarning(lcSavedWriter).noquote() << "the saved pages cannot be opened:" << failure;
+    } else if (saved->commitsSinceCompaction() >= kCommitsBeforeCompaction) {
+        if (Status s = saved->compact(); !s)
+            qCWarning(lcSavedWriter).noquote()
+                << "cannot compact the saved pages' index:" << s.error();
+    }
     --pending;
 }
 

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void pagingByFifty();
     void damagedIndexIsRebuilt_data();
     void damagedIndexIsRebuilt();
+    void compactedAtAStartAfterManyCommits();
     void readerSeesCommittedWrites();
     void removeAllEmptiesTheFolder();
     void unusableFolderIsReported();
@@ -442,6 +443,43 @@ void SavedPagesTest::damagedIndexIsRebuilt()
     }
     // Whole again: the next opening finds nothing to mend (no further log line).
     QVERIFY(SavedIndex::open(dir.path()));
+}
+
+qint64 folderBytes(const QString& path)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(path).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
+
+// Pages saved one at a time, each committed as the program does when it is idle,
+// leave room in the full-text index that the next start gives back.
+void SavedPagesTest::compactedAtAStartAfterManyCommits()
+{
+    QTemporaryDir dir;
+    const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
+    qint64 grown = 0;
+    {
+        auto index = SavedIndex::open(dir.path());
+        QVERIFY(index);
+        for (int i = 0; i < 60; ++i) {
+            save(*index, {u"k%1"_qs.arg(i), u"t"_qs, u"a saved page, number %1 of them"_qs.arg(i)});
+            QVERIFY(index->commit());
+        }
+        QVERIFY(index->commitsSinceCompaction() >= 60);
+        grown = folderBytes(fullText);
+    }
+    {
+        SavedPages saved(dir.path());
+        saved.waitForWrites();
+        QCOMPARE(saved.search(u"number 42"_qs)->hits.size(), 1);
+    }
+    const auto index = SavedIndex::open(dir.path());
+    QVERIFY(index);
+    QCOMPARE(index->commitsSinceCompaction(), 0);
+    QVERIFY2(folderBytes(fullText) < grown,
+             qPrintable(u"%1 of %2 bytes"_qs.arg(folderBytes(fullText)).arg(grown)));
 }
 
 void SavedPagesTest::readerSeesCommittedWrites()

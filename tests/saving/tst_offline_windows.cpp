@@ -324,12 +324,11 @@ void OfflineWindowsTest::hostileTextStaysText()
 {
     Program p;
     const QString address = p.server.address("/runes");
-    p.plantCopy(address,
-                mhtmlOfHtml(address, "<img src=x onerror=alert(1)> Runes",
-                            "<html><head><meta charset=\"utf-8\"><title>&lt;img src=x "
-                            "onerror=alert(1)&gt; Runes</title></head>"
-                            "<body><p>&lt;b&gt;not bold&lt;/b&gt; the secrets of \u202e"
-                            "\u05e1\u05d5\u05d3</p></body></html>"));
+    p.plantCopy(address, mhtmlOfHtml(address, "<img src=x onerror=alert(1)> Runes",
+                                     "<html><head><meta charset=\"utf-8\"><title>&lt;img src=x "
+                                     "onerror=alert(1)&gt; Runes</title></head>"
+                                     "<body><p>&lt;b&gt;not bold&lt;/b&gt; the secrets of \u202e"
+                                     "\u05e1\u05d5\u05d3</p></body></html>"));
     p.window->ui.searchBox->setText("secrets");
     p.action("searchInsideSavedEntriesAction")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
