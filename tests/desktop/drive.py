@@ -53,6 +53,7 @@ class EntryPages(http.server.BaseHTTPRequestHandler):
 def serve_entries(port):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), EntryPages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 # Waiting and finding -------------------------------------------------------
@@ -88,6 +89,30 @@ def find(root, role, name=None):
         if n.getRoleName() == role and (name is None or n.name == name):
             return n
     return None
+
+
+def find_named(root, role, prefix):
+    for n in nodes(root):
+        if n.getRoleName() == role and n.name.startswith(prefix):
+            return n
+    return None
+
+
+def text_of(node, depth=0):
+    """What a screen reader reads of a node and everything in it."""
+    parts = []
+    try:
+        text = node.queryText()
+        parts.append(text.getText(0, text.characterCount))
+    except NotImplementedError:
+        # The engine gives a page's plain text as labels named by it.
+        if node.getRoleName() != "document web":
+            parts.append(node.name)
+    for i in range(node.childCount if depth < 24 else 0):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            parts.append(text_of(child, depth + 1))
+    return " ".join(p for p in parts if p)
 
 
 def has_state(node, state):
@@ -272,11 +297,43 @@ def second_run(window):
     check("and the box keeps the keys", window.box_text(), "au")
 
 
+def without_network(window, server):
+    """The entry site goes away: the entry read in the first run is read from its
+    saved copy, and found by searching inside the saved entries."""
+    server.shutdown()
+    server.server_close()
+    press("ctrl+a")
+    type_text("tarot")
+    wait_for("the list follows the typing", lambda: window.listed() == ["Tarot"])
+    press("Down")
+    wait_for("Down moves into the list", window.list_has_focus)
+    press("Return")
+    bar = wait_for("the saved copy's bar",
+                   lambda: find_named(window.frame, "label", "Saved copy from "))
+    check("the bar says why the saved copy shows",
+          bar.name.endswith(" \u00b7 This page could not be loaded now"), True)
+    page = wait_for("the home pane shows the saved copy",
+                    lambda: find(window.frame, "document web", "/entry/tarot"))
+    wait_for("the saved copy reads as the page did", lambda: "/entry/tarot" in text_of(page))
+    print(f"ok   without the network, Tarot shows its saved copy: {bar.name!r}")
+
+    press("Escape")
+    wait_for("Escape in the list goes back to the box", window.box_has_focus)
+    press("ctrl+shift+f")
+    term = window.box_text()
+    results = wait_for("the results of the search inside saved entries",
+                       lambda: find(window.frame, "document web",
+                                    f"Inside saved entries: \u201c{term}\u201d"))
+    wait_for("the results name the entry", lambda: "Tarot" in text_of(results))
+    print(f"ok   Search Inside Saved Entries for {term!r} finds the saved Tarot")
+
+
 def main():
     folder = sys.argv[1]
     home = os.environ["HOME"]
-    serve_entries(int(os.environ["ENTRY_PORT"]))
-    for run in (first_run, second_run):
+    server = serve_entries(int(os.environ["ENTRY_PORT"]))
+    runs = (first_run, second_run, lambda window: without_network(window, server))
+    for run in runs:
         process = start(folder, home)
         try:
             window = MainWindow()
