@@ -47,6 +47,8 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const double gap = msSince(sinceTick_);
+            if (gap > longest_)
+                longestAt_ = msSince(sinceStart_) - gap;
             longest_ = std::max(longest_, gap);
             over16_ += gap > 16;
             ++ticks_;
@@ -59,6 +61,7 @@ public:
         over16_ = 0;
         ticks_ = 0;
         sinceTick_.start();
+        sinceStart_.start();
         timer_.start();
     }
     double stop()
@@ -70,13 +73,17 @@ public:
     // How many gaps were longer than 16 ms, of how many.
     int over16() const { return over16_; }
     int ticks() const { return ticks_; }
+    // When the longest gap began, in ms from the start.
+    double longestAt() const { return longestAt_; }
 
 private:
     int over16_ = 0;
     int ticks_ = 0;
     QTimer timer_;
     QElapsedTimer sinceTick_;
+    QElapsedTimer sinceStart_;
     double longest_ = 0;
+    double longestAt_ = 0;
 };
 
 } // namespace
@@ -126,9 +133,9 @@ int main(int argc, char* argv[])
         const double seconds = msSince(clock) / 1000;
         const double rate = run.savedCount() / seconds;
         std::printf("run %d: %d of %lld saved, %d failed in %.1f s = %.1f pages/s; "
-                    "longest gap %.1f ms; %d of %d gaps over 16 ms\n",
+                    "longest gap %.1f ms (at %.0f ms); %d of %d gaps over 16 ms\n",
                     r + 1, run.savedCount(), qlonglong(run.total()), run.failedCount(), seconds,
-                    rate, gap, watch.over16(), watch.ticks());
+                    rate, gap, watch.longestAt(), watch.over16(), watch.ticks());
         rates.push_back(rate);
         gaps.push_back(gap);
         saved.waitForWrites();
