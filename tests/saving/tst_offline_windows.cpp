@@ -414,7 +414,9 @@ void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
              qPrintable(summary));
     // The question before the run, and no other message.
     QCOMPARE(p.desktop.messages.size(), 1);
-    QCOMPARE(QDir(p.saved.folder() + "/partial").entryList(QDir::Files), QStringList());
+    // A save still being written when the run stopped is removed once it fails.
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(p.saved.folder() + "/partial").entryList(QDir::Files),
+                              QStringList(), kWebTimeoutMs);
 
     if (fault == Fault::FullDisk) {
         p.saved.waitForWrites();
