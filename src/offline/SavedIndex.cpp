@@ -71,6 +71,33 @@ QString keywordText(const QStringList& keywords)
     return lines.join(u'\n');
 }
 
+// Runs a change to the full-text index: Xapian's error becomes the reason.
+template <typename Change> Status fullTextChange(Change&& change)
+{
+    try {
+        change();
+    } catch (const Xapian::Error& error) {
+        return Status::failure(reasonOf(error));
+    }
+    return Status::ok();
+}
+
+// Document by document, so that a reader open meanwhile sees an empty index
+// rather than a vanished one.
+void deleteEveryDocument(Xapian::WritableDatabase& writer)
+{
+    std::vector<Xapian::docid> all;
+    for (auto it = writer.postlist_begin({}); it != writer.postlist_end({}); ++it)
+        all.push_back(*it);
+    for (const Xapian::docid id : all)
+        writer.delete_document(id);
+}
+
+Status readOnly()
+{
+    return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+}
+
 bool isAscii(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
@@ -241,7 +268,7 @@ QString SavedIndex::filePathFor(const QString& address) const
 
 Status SavedIndex::indexText(const SavedPage& page)
 {
-    try {
+    return fullTextChange([&] {
         Xapian::Document document;
         Xapian::TermGenerator terms;
         terms.set_stemmer(Xapian::Stem(kStemmerLanguage));
@@ -259,16 +286,13 @@ Status SavedIndex::indexText(const SavedPage& page)
         const std::string id = idTerm(savedFileName(page.address));
         document.add_boolean_term(id);
         fullText_->writer.replace_document(id, document);
-    } catch (const Xapian::Error& error) {
-        return Status::failure(reasonOf(error));
-    }
-    return Status::ok();
+    });
 }
 
 Status SavedIndex::add(const SavedPage& page, Commit commit)
 {
     if (mode_ != Mode::Write)
-        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+        return readOnly();
     SavedPage stored = page;
     auto earlier = db_.prepare(u"SELECT keywords FROM saved_pages WHERE address = ?");
     if (!earlier)
@@ -306,12 +330,7 @@ Status SavedIndex::commit()
 {
     if (mode_ != Mode::Write)
         return Status::ok();
-    try {
-        fullText_->writer.commit();
-    } catch (const Xapian::Error& error) {
-        return Status::failure(reasonOf(error));
-    }
-    return Status::ok();
+    return fullTextChange([this] { fullText_->writer.commit(); });
 }
 
 Status SavedIndex::dropEntry(const QString& address)
@@ -324,19 +343,16 @@ Status SavedIndex::dropEntry(const QString& address)
     drop->bindText(1, address);
     if (drop->step() != Statement::Step::Done)
         return Status::failure(db_.lastError());
-    try {
+    return fullTextChange([&] {
         fullText_->writer.delete_document(idTerm(savedFileName(address)));
         fullText_->writer.commit();
-    } catch (const Xapian::Error& error) {
-        return Status::failure(reasonOf(error));
-    }
-    return Status::ok();
+    });
 }
 
 Status SavedIndex::remove(const QString& address)
 {
     if (mode_ != Mode::Write)
-        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+        return readOnly();
     QFile file(filePathFor(address));
     if (file.exists() && !file.remove())
         return Status::failure(file.errorString());
@@ -346,7 +362,7 @@ Status SavedIndex::remove(const QString& address)
 Status SavedIndex::removeAll()
 {
     if (mode_ != Mode::Write)
-        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+        return readOnly();
     const QDir dir(folder_);
     QString failed;
     for (const QString& name : dir.entryList(QDir::Files)) {
@@ -358,19 +374,12 @@ Status SavedIndex::removeAll()
     }
     if (Status s = db_.exec("DELETE FROM saved_pages"); !s)
         return s;
-    try {
-        // Document by document, so that a reader open meanwhile sees an empty
-        // index rather than a vanished one.
-        std::vector<Xapian::docid> all;
-        for (auto it = fullText_->writer.postlist_begin({});
-             it != fullText_->writer.postlist_end({}); ++it)
-            all.push_back(*it);
-        for (const Xapian::docid id : all)
-            fullText_->writer.delete_document(id);
-        fullText_->writer.commit();
-    } catch (const Xapian::Error& error) {
-        return Status::failure(reasonOf(error));
-    }
+    if (Status s = fullTextChange([this] {
+            deleteEveryDocument(fullText_->writer);
+            fullText_->writer.commit();
+        });
+        !s)
+        return s;
     if (!failed.isEmpty())
         return Status::failure(failed);
     return Status::ok();
@@ -554,7 +563,7 @@ Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int fir
 Status SavedIndex::compact()
 {
     if (mode_ != Mode::Write)
-        return Status::failure(QStringLiteral("the saved pages are open for reading only"));
+        return readOnly();
     const QString path = folder_ + u'/' + QStringView(kFullTextFolderName);
     const QString compacted = path + u".compacted";
     const QString old = path + u".old";
@@ -603,16 +612,8 @@ qint64 SavedIndex::commitsSinceCompaction() const
 
 Status SavedIndex::rebuildFullText()
 {
-    try {
-        std::vector<Xapian::docid> all;
-        for (auto it = fullText_->writer.postlist_begin({});
-             it != fullText_->writer.postlist_end({}); ++it)
-            all.push_back(*it);
-        for (const Xapian::docid id : all)
-            fullText_->writer.delete_document(id);
-    } catch (const Xapian::Error& error) {
-        return Status::failure(reasonOf(error));
-    }
+    if (Status s = fullTextChange([this] { deleteEveryDocument(fullText_->writer); }); !s)
+        return s;
     auto rows = db_.prepare(u"SELECT address, keywords, title, text FROM saved_pages");
     if (!rows)
         return Status::failure(rows.error());
