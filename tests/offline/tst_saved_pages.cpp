@@ -65,6 +65,14 @@ const QList<Page> kPages{
      u"<script>alert(1)</script> a pentagram & a circle"_qs},
 };
 
+// Saves each page into the index, then commits them together.
+void saveEach(SavedIndex& index, const QList<Page>& pages)
+{
+    for (const Page& page : pages)
+        save(index, page);
+    QVERIFY(index.commit());
+}
+
 QStringList keywordsOf(const SavedSearchResult& result)
 {
     QStringList keywords;
@@ -284,9 +292,7 @@ void SavedPagesTest::fileRemovedByHandIsNotSaved()
     QTemporaryDir dir;
     auto index = SavedIndex::open(dir.path());
     QVERIFY(index);
-    for (const Page& page : kPages.first(2))
-        save(*index, page);
-    QVERIFY(index->commit());
+    saveEach(*index, kPages.first(2));
     QVERIFY(QFile::remove(index->filePathFor(addressOf(u"Tarot"_qs))));
 
     QCOMPARE(keywordsOf(*index->search(u"divination"_qs)), QStringList{u"Divination"_qs});
@@ -325,9 +331,7 @@ void SavedPagesTest::search()
     QTemporaryDir dir;
     auto index = SavedIndex::open(dir.path());
     QVERIFY(index);
-    for (const Page& page : kPages)
-        save(*index, page);
-    QVERIFY(index->commit());
+    saveEach(*index, kPages);
     const auto result = index->search(query);
     QVERIFY2(result, qPrintable(result.error()));
     QCOMPARE(keywordsOf(*result), keywords);
@@ -339,9 +343,7 @@ void SavedPagesTest::snippetsMarkAndEscape()
     QTemporaryDir dir;
     auto index = SavedIndex::open(dir.path());
     QVERIFY(index);
-    for (const Page& page : kPages)
-        save(*index, page);
-    QVERIFY(index->commit());
+    saveEach(*index, kPages);
 
     const auto tarot = index->search(u"divinations \"major arcana\""_qs);
     QVERIFY(tarot && tarot->hits.size() == 1);
@@ -410,9 +412,7 @@ void SavedPagesTest::damagedIndexIsRebuilt()
     {
         auto index = SavedIndex::open(dir.path());
         QVERIFY(index);
-        for (const Page& page : kPages)
-            save(*index, page);
-        QVERIFY(index->commit());
+        saveEach(*index, kPages);
     }
     const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
     if (damaged.isEmpty()) {
@@ -511,9 +511,7 @@ void SavedPagesTest::removeAllEmptiesTheFolder()
     QTemporaryDir dir;
     auto index = SavedIndex::open(dir.path());
     QVERIFY(index);
-    for (const Page& page : kPages)
-        save(*index, page);
-    QVERIFY(index->commit());
+    saveEach(*index, kPages);
     QVERIFY(writeFileAtomically(dir.filePath(u"notes.txt"_qs), "the user's own"));
     QVERIFY(index->removeAll());
     QCOMPARE(index->space().count, 0);
@@ -631,9 +629,7 @@ void SavedPagesTest::removingAllCopies()
     {
         auto index = SavedIndex::open(dir.path());
         QVERIFY(index);
-        for (const Page& page : kPages)
-            save(*index, page);
-        QVERIFY(index->commit());
+        saveEach(*index, kPages);
     }
     SavedPages saved(dir.path());
     QCOMPARE(saved.space().count, kPages.size());
