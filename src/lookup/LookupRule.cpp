@@ -113,6 +113,23 @@ void showListedEqualEntry(const LookupRequest& request, const DictionaryView& vi
         out.homeAddress = *link;
 }
 
+// Enter and Display: Web Search mode hands the text to the web, and a box with
+// nothing at all in it (blanks count as text here) lists every keyword and asks
+// for a term. True when either answered the request.
+bool answeredWithoutTheList(const LookupRequest& request, LookupOutcome& out)
+{
+    if (request.mode == SearchMode::WebSearch) {
+        out.webSearch = request.boxText;
+        return true;
+    }
+    if (request.boxText.isEmpty()) {
+        out.list = LookupOutcome::List::Everything;
+        out.askForTerm = true;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
@@ -135,30 +152,15 @@ LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
         showListedEqualEntry(request, view, out);
         return out;
     case LookupTrigger::Enter:
-        if (request.mode == SearchMode::WebSearch) {
-            out.webSearch = text;
+        if (answeredWithoutTheList(request, out))
             return out;
-        }
-        // Only a box with nothing at all in it counts as empty here.
-        if (text.isEmpty()) {
-            out.list = LookupOutcome::List::Everything;
-            out.askForTerm = true;
-            return out;
-        }
         listMatches(request, view, out);
         out.homeToFront = !out.notFound;
         showListedEqualEntry(request, view, out);
         return out;
     case LookupTrigger::DisplayButton:
-        if (request.mode == SearchMode::WebSearch) {
-            out.webSearch = text;
+        if (answeredWithoutTheList(request, out))
             return out;
-        }
-        if (text.isEmpty()) {
-            out.list = LookupOutcome::List::Everything;
-            out.askForTerm = true;
-            return out;
-        }
         showSelectedEntry(request, view, request.listedCount, out);
         return out;
     case LookupTrigger::DoubleClick:
