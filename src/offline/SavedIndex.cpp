@@ -181,8 +181,7 @@ Outcome<Database> SavedIndex::openTable(const QString& folder)
     return db;
 }
 
-Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode,
-                                     const QList<EntryAddress>& entries)
+Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode, const EntriesSource& entries)
 {
     if (!QDir().mkpath(folder))
         return Outcome<SavedIndex>::failure(
@@ -243,7 +242,7 @@ Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode,
         qCWarning(lcSavedIndex).noquote()
             << "The index of the saved pages was damaged and is rebuilt from the saved files:"
             << damage;
-        if (Status s = index.rebuildFromFiles(entries); !s)
+        if (Status s = index.rebuildFromFiles(entries ? entries() : QList<EntryAddress>()); !s)
             return Outcome<SavedIndex>::failure(s.error());
         return index;
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace lexivane {
@@ -83,11 +84,15 @@ public:
         Read
     };
 
+    // The dictionary's keywords and addresses, which tell the keywords and address
+    // of each saved file; read only when a damaged index is rebuilt from the files.
+    using EntriesSource = std::function<QList<EntryAddress>()>;
+
     // Opens the index of folder, making the folder and the index when missing. In
-    // Write mode a damaged index is rebuilt from the saved files (the entries tell
-    // which keywords and address each file belongs to) and one log line says so.
+    // Write mode a damaged index is rebuilt from the saved files (with the entries)
+    // and one log line says so.
     static Outcome<SavedIndex> open(const QString& folder, Mode mode = Mode::Write,
-                                    const QList<EntryAddress>& entries = {});
+                                    const EntriesSource& entries = {});
 
     SavedIndex(SavedIndex&&) noexcept;
     SavedIndex& operator=(SavedIndex&&) noexcept;

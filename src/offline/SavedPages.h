@@ -24,9 +24,8 @@ class SavedPages final : public QObject
 {
     Q_OBJECT
 public:
-    // The dictionary's keywords and addresses, asked for only when a damaged index
-    // must be rebuilt from the saved files; called on the writing thread.
-    using EntriesSource = std::function<QList<EntryAddress>()>;
+    // Called on the writing thread, and only to rebuild a damaged index.
+    using EntriesSource = SavedIndex::EntriesSource;
 
     explicit SavedPages(QString folder, EntriesSource entries = {}, QObject* parent = nullptr);
     ~SavedPages() override;

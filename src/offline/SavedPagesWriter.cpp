@@ -18,8 +18,7 @@ SavedPagesWriter::SavedPagesWriter(QString folder, SavedPages::EntriesSource ent
 SavedIndex* SavedPagesWriter::index(QString* failure)
 {
     if (!index_) {
-        auto opened = SavedIndex::open(folder_, SavedIndex::Mode::Write,
-                                       entries_ ? entries_() : QList<EntryAddress>());
+        auto opened = SavedIndex::open(folder_, SavedIndex::Mode::Write, entries_);
         if (!opened) {
             *failure = opened.error();
             return nullptr;

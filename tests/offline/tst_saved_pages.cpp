@@ -441,8 +441,14 @@ void SavedPagesTest::damagedIndexIsRebuilt()
         QCOMPARE(saved.find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
         QCOMPARE(saved.space().count, kPages.size());
     }
-    // Whole again: the next opening finds nothing to mend (no further log line).
-    QVERIFY(SavedIndex::open(dir.path()));
+    // Whole again: the next opening finds nothing to mend (no further log line),
+    // and leaves the dictionary unread.
+    int entriesRead = 0;
+    QVERIFY(SavedIndex::open(dir.path(), SavedIndex::Mode::Write, [&] {
+        ++entriesRead;
+        return entriesOf(kPages);
+    }));
+    QCOMPARE(entriesRead, 0);
 }
 
 qint64 folderBytes(const QString& path)
