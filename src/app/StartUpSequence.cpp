@@ -33,7 +33,7 @@ RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPat
       savedPages(
           defaultSavedFolder(),
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
-      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, online,
+      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, entryOnScreen, online,
                                                 [this] { return mainWindow.hostDimensions(); })
 {
 }
@@ -87,8 +87,8 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
     auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    wireCommands(program->mainWindow, context, program->browsers, program->history,
-                 &program->savedPages);
+    wireCommands(program->mainWindow, context, program->browsers, program->entryOnScreen,
+                 program->history, &program->savedPages);
     program->mainWindow.load();
     program->browsers.showHome();
     // Where the user left it; kept again as the window unloads.

@@ -28,6 +28,9 @@ struct RunningProgram
     // The entries saved for offline reading, in the user's data folder; they
     // outlive the windows that save and show them.
     SavedPages savedPages;
+    // What the user is reading: the page on screen in the home pane, and the ones
+    // Back and Forward lead to.
+    EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;
     // Goes first, while the main window it looks terms up in is still there.

@@ -3,6 +3,7 @@
 namespace lexivane {
 
 class BrowserWindows;
+class EntryOnScreen;
 class HistoryAndFavorites;
 class MainWindow;
 class SavedPages;
@@ -12,6 +13,7 @@ struct AppContext;
 // controls and menus, and to the browser windows it holds; with the saved pages,
 // entries are saved for offline reading and read from there.
 void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  HistoryAndFavorites& history, SavedPages* saved = nullptr);
+                  EntryOnScreen& shown, HistoryAndFavorites& history,
+                  SavedPages* saved = nullptr);
 
 } // namespace lexivane

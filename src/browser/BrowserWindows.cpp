@@ -11,9 +11,10 @@
 
 namespace lexivane {
 
-BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, bool online,
-                               HostDimensionsSource host, QObject* parent)
-    : QObject(parent), area_(area), context_(context), online_(online), host_(std::move(host))
+BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, EntryOnScreen& shown,
+                               bool online, HostDimensionsSource host, QObject* parent)
+    : QObject(parent), area_(area), context_(context), shown_(shown), online_(online),
+      host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
 }
@@ -68,7 +69,7 @@ bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 HomeWindow& BrowserWindows::home(const QString& openingAddress)
 {
     if (!home_) {
-        home_ = new HomeWindow(context_, online_, host_);
+        home_ = new HomeWindow(context_, shown_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);

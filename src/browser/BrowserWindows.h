@@ -25,8 +25,9 @@ class BrowserWindows final : public QObject
     Q_OBJECT
 public:
     // online: whether the machine was online at start-up, as the program found it once.
-    BrowserWindows(QMdiArea& area, AppContext& context, bool online, HostDimensionsSource host,
-                   QObject* parent = nullptr);
+    // shown: the entry on screen, which the home window tells every page it shows.
+    BrowserWindows(QMdiArea& area, AppContext& context, EntryOnScreen& shown, bool online,
+                   HostDimensionsSource host, QObject* parent = nullptr);
 
     // The home window; one that is not there is made and opens the address (the
     // maker's site when it is empty).
@@ -88,6 +89,7 @@ private:
 
     QMdiArea& area_;
     AppContext& context_;
+    EntryOnScreen& shown_;
     bool online_;
     HostDimensionsSource host_;
     QPointer<HomeWindow> home_;

@@ -7,33 +7,53 @@
 #include "offline/SavedPages.h"
 #include "saving/PageSaver.h"
 
-#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 namespace lexivane {
 
-HomeWindow::HomeWindow(AppContext& context, bool online, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent)
+namespace {
+
+ShownPage webPage(ShownPage::Kind kind, const QString& address)
+{
+    ShownPage page;
+    page.kind = kind;
+    page.address = address;
+    return page;
+}
+
+} // namespace
+
+HomeWindow::HomeWindow(AppContext& context, EntryOnScreen& shown, bool online,
+                       HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent),
+      shown_(shown)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     homePane_ = makePane(QStringLiteral("homePane"));
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
-    connect(homePane_, &QWebEngineView::urlChanged, this, &HomeWindow::navigationChanged);
-    connect(homePane_, &QWebEngineView::loadFinished, this, &HomeWindow::navigationChanged);
     connect(page, &PanePage::webLoadSucceeded, this, &HomeWindow::onWebLoadSucceeded);
+    connect(page, &PanePage::linkFollowed, this, [this](const QUrl& url) {
+        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
+                    EntryOnScreen::Showing::Read);
+    });
     savedCopyBar_ = new SavedCopyBar(this);
-    connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, [this] { openLive(entry_.link); });
+    connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
+    // The note above the pane follows the page on screen, however it came there.
+    connect(&shown_, &EntryOnScreen::changed, this, [this] {
+        setSavedCopyBar(shown_.page());
+        Q_EMIT navigationChanged();
+    });
 }
 
 bool HomeWindow::canGoBack() const
 {
-    return homePane_->history()->canGoBack();
+    return shown_.canGoBack();
 }
 
 bool HomeWindow::canGoForward() const
 {
-    return homePane_->history()->canGoForward();
+    return shown_.canGoForward();
 }
 
 void HomeWindow::setSavedPages(SavedPages* saved, PageSaver* saver)
@@ -48,43 +68,40 @@ void HomeWindow::open(const QString& address)
     if (!showPaneOrOfflineNotice(*homePane_))
         return;
     const bool toStartSite = address.isEmpty();
-    entry_ = {};
-    hideSavedCopyBar();
-    onStartSite_ =
-        openInPane(*homePane_, toStartSite ? context_.endpoints.makerSite : address) && toStartSite;
+    const QString target = toStartSite ? context_.endpoints.makerSite : address;
+    if (openInPane(*homePane_, target))
+        shown_.show(webPage(toStartSite ? ShownPage::Kind::StartSite : ShownPage::Kind::WebPage,
+                            target),
+                    EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::navigate(const QString& address)
 {
     // A text the pane does not load leaves it where it is, the start site's load
     // included, and that load keeps its start page should it fail.
-    if (openInPane(*homePane_, address)) {
-        onStartSite_ = false;
-        entry_ = {};
-        hideSavedCopyBar();
-    }
+    if (openInPane(*homePane_, address))
+        shown_.show(webPage(ShownPage::Kind::WebPage, address), EntryOnScreen::Showing::Read);
 }
 
-void HomeWindow::openEntry(const QString& address, const QString& keyword)
+void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showing)
 {
-    const auto url = loadableAddress(address);
-    if (!url)
+    if (!loadableAddress(entry.address))
         return;
-    onStartSite_ = false;
-    entry_ = {*url, keyword, address};
     if (saved_ && context_.preferences.readSavedCopiesFirst) {
-        if (const auto copy = saved_->find(address)) {
-            showCopy(*copy, false);
+        if (const auto copy = saved_->find(entry.address)) {
+            ShownPage fromCopy = entry;
+            fromCopy.kind = ShownPage::Kind::SavedCopy;
+            fromCopy.savedAt = copy->savedAt;
+            fromCopy.afterFailedLoad = false;
+            shown_.show(fromCopy, showing);
+            showCopy(copy->filePath);
             return;
         }
     }
-    openLive(address);
-}
-
-void HomeWindow::openLive(const QString& address)
-{
-    hideSavedCopyBar();
-    entryLoading_ = openInPane(*homePane_, address);
+    ShownPage live = entry;
+    live.kind = ShownPage::Kind::LiveEntry;
+    if (openInPane(*homePane_, live.address))
+        shown_.show(std::move(live), showing);
 }
 
 bool HomeWindow::showSavedCopy(const QString& address)
@@ -92,25 +109,71 @@ bool HomeWindow::showSavedCopy(const QString& address)
     const auto copy = saved_ ? saved_->find(address) : std::nullopt;
     if (!copy)
         return false;
-    onStartSite_ = false;
-    entry_ = {loadableAddress(address).value_or(QUrl()), copy->keywords.value(0), address};
-    showCopy(*copy, false);
+    ShownPage page;
+    page.kind = ShownPage::Kind::SavedCopy;
+    page.keyword = copy->keywords.value(0);
+    page.address = address;
+    page.savedAt = copy->savedAt;
+    shown_.show(std::move(page), EntryOnScreen::Showing::Read);
+    showCopy(copy->filePath);
     return true;
 }
 
-void HomeWindow::showCopy(const SavedCopy& copy, bool loadFailed)
+void HomeWindow::showCopy(const QString& filePath)
 {
-    entryLoading_ = false;
-    savedCopyBar_->showFor(copy.savedAt, loadFailed ? SavedCopyBar::Reason::LoadFailed
-                                                    : SavedCopyBar::Reason::Chosen);
     fitToMainWindow();
-    static_cast<PanePage*>(homePane_->page())->showSavedCopy(copy.filePath);
+    static_cast<PanePage*>(homePane_->page())->showSavedCopy(filePath);
 }
 
-void HomeWindow::hideSavedCopyBar()
+void HomeWindow::loadLiveAgain()
 {
-    entryLoading_ = false;
-    if (savedCopyBar_->isVisible()) {
+    const ShownPage* now = shown_.page();
+    if (!now || now->kind != ShownPage::Kind::SavedCopy)
+        return;
+    ShownPage live = *now;
+    live.kind = ShownPage::Kind::LiveEntry;
+    live.savedAt = {};
+    live.afterFailedLoad = false;
+    if (openInPane(*homePane_, live.address))
+        shown_.replaceCurrent(std::move(live));
+}
+
+void HomeWindow::showAgain(const ShownPage& page)
+{
+    auto* pane = static_cast<PanePage*>(homePane_->page());
+    switch (page.kind) {
+    case ShownPage::Kind::StartSite:
+    case ShownPage::Kind::WebPage:
+    case ShownPage::Kind::LiveEntry:
+        openInPane(*homePane_, page.address);
+        return;
+    case ShownPage::Kind::OwnPage:
+        pane->showLocalPage(page.html);
+        return;
+    case ShownPage::Kind::SavedCopy:
+        if (const auto copy = saved_ ? saved_->find(page.address) : std::nullopt) {
+            showCopy(copy->filePath);
+            return;
+        }
+        // The copy was removed since: the live page in its place.
+        ShownPage live = page;
+        live.kind = ShownPage::Kind::LiveEntry;
+        live.savedAt = {};
+        live.afterFailedLoad = false;
+        shown_.replaceCurrent(live);
+        openInPane(*homePane_, live.address);
+        return;
+    }
+}
+
+void HomeWindow::setSavedCopyBar(const ShownPage* page)
+{
+    if (page && page->kind == ShownPage::Kind::SavedCopy) {
+        savedCopyBar_->showFor(page->savedAt, page->afterFailedLoad
+                                                  ? SavedCopyBar::Reason::LoadFailed
+                                                  : SavedCopyBar::Reason::Chosen);
+        fitToMainWindow();
+    } else if (savedCopyBar_->isVisible()) {
         savedCopyBar_->hide();
         fitToMainWindow();
     }
@@ -118,19 +181,30 @@ void HomeWindow::hideSavedCopyBar()
 
 void HomeWindow::onWebLoadSucceeded()
 {
-    // Only the entry's own page is saved, once: not a page reached from it.
-    if (!entryLoading_)
-        return;
-    entryLoading_ = false;
-    if (saver_)
-        saver_->save(*homePane_->page(), entry_.link, {entry_.keyword});
+    // Only an entry's own page is saved: not a page reached from it by a link,
+    // which is a page of its own on screen.
+    const ShownPage* now = shown_.page();
+    if (saver_ && now && now->kind == ShownPage::Kind::LiveEntry)
+        saver_->save(*homePane_->page(), now->address, {now->keyword});
 }
 
 void HomeWindow::showLocalPage(const QString& html)
 {
-    onStartSite_ = false;
-    entry_ = {};
-    hideSavedCopyBar();
+    ShownPage page;
+    page.kind = ShownPage::Kind::OwnPage;
+    page.html = html;
+    shown_.show(std::move(page), EntryOnScreen::Showing::Read);
+    static_cast<PanePage*>(homePane_->page())->showLocalPage(html);
+}
+
+void HomeWindow::showLocalPageAgain(const QString& html)
+{
+    const ShownPage* now = shown_.page();
+    if (!now || now->kind != ShownPage::Kind::OwnPage)
+        return showLocalPage(html);
+    ShownPage page = *now;
+    page.html = html;
+    shown_.replaceCurrent(std::move(page));
     static_cast<PanePage*>(homePane_->page())->showLocalPage(html);
 }
 
@@ -138,39 +212,51 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
 {
     auto* page = static_cast<PanePage*>(homePane_->page());
     const PageColours colours = pageColours(palette());
-    if (onStartSite_ && startFacts_) {
+    const ShownPage* now = shown_.page();
+    if (now && now->kind == ShownPage::Kind::StartSite && startFacts_) {
         page->showLocalPage(startPageHtml(startFacts_(), colours));
         return;
     }
-    const bool entryLoad = entryLoading_;
-    entryLoading_ = false;
-    if (entryLoad && saved_) {
-        if (const auto copy = saved_->find(entry_.link)) {
-            showCopy(*copy, true);
+    if (now && now->kind == ShownPage::Kind::LiveEntry) {
+        if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
+            ShownPage standIn = *now;
+            standIn.kind = ShownPage::Kind::SavedCopy;
+            standIn.savedAt = copy->savedAt;
+            standIn.afterFailedLoad = true;
+            shown_.replaceCurrent(std::move(standIn));
+            showCopy(copy->filePath);
             return;
         }
+        page->showLocalPage(entryNotLoadedHtml(
+            now->keyword, url.toString(), colours,
+            saved_ ? SavedCopyNote::NoneSaved : SavedCopyNote::None));
+        return;
     }
-    // Only the entry's own address is the entry: a link followed from its page, or
-    // Back to some other page, fails as a page of its own.
-    const QString address = url.toString();
-    if (!entry_.keyword.isEmpty() && url.matches(entry_.address, QUrl::StripTrailingSlash))
-        page->showLocalPage(entryNotLoadedHtml(entry_.keyword, address, colours,
-                                               entryLoad && saved_ ? SavedCopyNote::NoneSaved
-                                                                   : SavedCopyNote::None));
-    else
-        page->showLocalPage(pageNotLoadedHtml(address, colours));
+    page->showLocalPage(pageNotLoadedHtml(url.toString(), colours));
 }
 
 void HomeWindow::runPaneCommand(PaneCommand command)
 {
-    // Where the toolbar goes is neither the start nor an entry; a button with
-    // nowhere to go leaves the load in progress what it was.
-    const QWebEngineHistory& history = *homePane_->history();
-    if (command == PaneCommand::Home || command == PaneCommand::Search ||
-        (command == PaneCommand::Back && history.canGoBack()) ||
-        (command == PaneCommand::Forward && history.canGoForward()))
-        onStartSite_ = false;
-    lexivane::runPaneCommand(*homePane_, command, context_.endpoints);
+    switch (command) {
+    case PaneCommand::Back:
+        if (const auto page = shown_.back())
+            showAgain(*page);
+        return;
+    case PaneCommand::Forward:
+        if (const auto page = shown_.forward())
+            showAgain(*page);
+        return;
+    case PaneCommand::Home:
+        navigate(context_.endpoints.makerSite);
+        return;
+    case PaneCommand::Search:
+        navigate(context_.endpoints.searchEngine + u'/');
+        return;
+    case PaneCommand::Stop:
+    case PaneCommand::Refresh:
+        lexivane::runPaneCommand(*homePane_, command, context_.endpoints);
+        return;
+    }
 }
 
 void HomeWindow::layOutFor(const HostDimensions& host)

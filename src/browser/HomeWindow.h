@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
+#include "EntryOnScreen.h"
 #include "LocalPages.h"
 #include "PaneCommands.h"
 
@@ -16,12 +17,14 @@ class SavedPages;
 struct SavedCopy;
 
 // The home window: the pane that shows the maker's site at start and every
-// dictionary entry afterwards, or the offline notice in its place.
+// dictionary entry afterwards, or the offline notice in its place. Every page it
+// shows goes into the entry on screen, and Back and Forward show its pages again
+// as they were shown.
 class HomeWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    HomeWindow(AppContext& context, bool online, HostDimensionsSource host,
+    HomeWindow(AppContext& context, EntryOnScreen& shown, bool online, HostDimensionsSource host,
                QWidget* parent = nullptr);
 
     // The window's load: online, the pane opens the address (the maker's site when
@@ -34,18 +37,21 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
 
-    // Opens an entry's page; should it fail for a network reason, its saved copy
-    // shows instead, or else the page that says so, naming the keyword. A page
-    // that loads is saved for offline reading. With "Read Saved Copies First" on,
-    // a saved copy shows at once, without the network.
-    void openEntry(const QString& address, const QString& keyword);
+    // Opens an entry's page (its keyword, record and address); should it fail for
+    // a network reason, its saved copy shows instead, or else the page that says
+    // so, naming the keyword. A page that loads is saved for offline reading. With
+    // "Read Saved Copies First" on, a saved copy shows at once, without the network.
+    void openEntry(const ShownPage& entry, EntryOnScreen::Showing showing);
     // Shows the saved copy of an address, with the bar that leads to the live page;
     // false when there is none.
     bool showSavedCopy(const QString& address);
     // The saved pages the window saves to and reads from; none by default.
     void setSavedPages(SavedPages* saved, PageSaver* saver);
-    // Shows a page the program made.
+    // Shows a page the program made; it is no entry.
     void showLocalPage(const QString& html);
+    // Shows the program's page on screen again with what changed on it, in its
+    // place: Back leads where it led before. Another page on screen is left for it.
+    void showLocalPageAgain(const QString& html);
     // What the start page tells, asked for when the maker's site fails at start.
     void setStartPageFacts(std::function<StartPageFacts()> facts)
     {
@@ -63,27 +69,17 @@ protected:
 private:
     void onNetworkLoadFailed(const QUrl& url);
     void onWebLoadSucceeded();
-    void showCopy(const SavedCopy& copy, bool loadFailed);
-    void openLive(const QString& address);
-    void hideSavedCopyBar();
+    // Shows a page of the trail again, as it was shown.
+    void showAgain(const ShownPage& page);
+    void showCopy(const QString& filePath);
+    // The saved copy's bar asks for the live page of the entry on screen.
+    void loadLiveAgain();
+    void setSavedCopyBar(const ShownPage* page);
     void placePane(const QRect& area);
 
+    EntryOnScreen& shown_;
     QWebEngineView* homePane_ = nullptr;
     std::function<StartPageFacts()> startFacts_;
-    // Whether the pane is on the maker's site as the window's load opened it.
-    bool onStartSite_ = false;
-    // The entry the pane was last sent to, as its failure page names it; its link
-    // is the address as the dictionary has it, which its saved copy goes by.
-    struct Entry
-    {
-        QUrl address;
-        QString keyword;
-        QString link;
-    };
-    Entry entry_;
-    // The entry's live page is loading: it is saved when it loads, and its saved
-    // copy stands in should it fail.
-    bool entryLoading_ = false;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;

@@ -110,7 +110,15 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     // A link followed out of a saved copy leads to a live page, which runs as any.
     if (url.scheme() != u"file")
         allowScripts(true);
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (!QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame))
+        return false;
+    // A jump within the page is no page of its own.
+    const bool toAnotherPage = url.adjusted(QUrl::RemoveFragment) !=
+                               this->url().adjusted(QUrl::RemoveFragment);
+    if ((type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
+        toAnotherPage)
+        Q_EMIT linkFollowed(url);
+    return true;
 }
 
 QWebEngineView* newPane(const QString& name, QWidget* parent)

@@ -36,6 +36,8 @@ Q_SIGNALS:
     void networkLoadFailed(const QUrl& url);
     // A web address loaded without an error.
     void webLoadSucceeded(const QUrl& url);
+    // The user followed a link (or sent a form) to another page, in the main frame.
+    void linkFollowed(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -54,6 +54,12 @@ QString favoriteToggleCaption(bool isFavorite)
                       : QStringLiteral("&Add to Favorites");
 }
 
+QString favoriteToggledText(const QString& keyword, bool added)
+{
+    return u'\u201C' + keyword + u'\u201D' +
+           (added ? QStringLiteral(" added to Favorites") : QStringLiteral(" removed from Favorites"));
+}
+
 FavoritesImport addImportedFavorites(FavoritesList& favorites, const FavoritesList& read,
                                      const QDateTime& now,
                                      const std::function<bool(const QString&)>& inDictionary)

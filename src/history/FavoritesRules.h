@@ -19,6 +19,8 @@ bool toggleFavorite(FavoritesList& favorites, const Favorite& favorite);
 
 // The Favorites menu's toggling item, saying what choosing it will do.
 QString favoriteToggleCaption(bool isFavorite);
+// The status line's word after the toggle: "“Orvane” added to Favorites".
+QString favoriteToggledText(const QString& keyword, bool added);
 
 // Favorites read from a file, to be added to the list.
 struct FavoritesImport

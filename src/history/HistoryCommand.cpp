@@ -16,25 +16,27 @@
 namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
-                               DisplayCommand& display, HistoryAndFavorites& lists,
-                               HistoryMenus& menus)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), display_(display),
+                               EntryOnScreen& shown, DisplayCommand& display,
+                               HistoryAndFavorites& lists, HistoryMenus& menus)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), shown_(shown),
       lists_(lists), menus_(menus)
 {
-    connect(&display, &DisplayCommand::entryShown, this, &HistoryCommand::onEntryShown);
-    connect(&display, &DisplayCommand::lookedUp, this, [this](const LookupOutcome& outcome) {
-        // The suggestions page took the entry's place.
-        if (outcome.notFound)
-            shown_.reset();
+    connect(&shown, &EntryOnScreen::entryRead, this, [this](const ShownPage& entry) {
+        lists_.record(entry.keyword, entry.address, mainWindow_.context().preferences.keepHistory);
+    });
+    connect(&shown, &EntryOnScreen::changed, this, [this] {
+        updateFavoriteToggle();
+        updateNavigation();
     });
     connect(&menus, &HistoryMenus::keywordChosen, &display, &DisplayCommand::showChosenKeyword);
     connect(&menus, &HistoryMenus::backRequested, this,
             [this] { browsers_.home().runPaneCommand(PaneCommand::Back); });
     connect(&menus, &HistoryMenus::forwardRequested, this,
             [this] { browsers_.home().runPaneCommand(PaneCommand::Forward); });
-    connect(&menus, &HistoryMenus::showAllHistoryRequested, this, &HistoryCommand::showAllHistory);
+    connect(&menus, &HistoryMenus::showAllHistoryRequested, this,
+            [this] { showListPage(historyPage(), false); });
     connect(&menus, &HistoryMenus::showAllFavoritesRequested, this,
-            &HistoryCommand::showAllFavorites);
+            [this] { showListPage(favoritesPage(), false); });
     connect(&menus, &HistoryMenus::toggleFavoriteRequested, this, &HistoryCommand::toggleFavorite);
     connect(&menus, &HistoryMenus::favoritesMenuAboutToShow, this,
             &HistoryCommand::updateFavoriteToggle);
@@ -47,82 +49,63 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     });
     connect(&browsers, &BrowserWindows::historyPageCommandChosen, this,
             &HistoryCommand::runPageCommand);
-    connect(&browsers, &BrowserWindows::homeNavigationChanged, this,
-            &HistoryCommand::updateNavigation);
     connect(&mainWindow, &MainWindow::preferencesChanged, &menus, &HistoryMenus::refreshHistory);
-    connect(&mainWindow, &MainWindow::selectedKeywordChanged, this,
-            &HistoryCommand::updateFavoriteToggle);
     connect(&lists, &HistoryAndFavorites::favoritesChanged, this,
             &HistoryCommand::updateFavoriteToggle);
     updateFavoriteToggle();
-}
-
-void HistoryCommand::onEntryShown(const QString& keyword, const QString& address, bool onRequest)
-{
-    shown_ = Keyword{keyword, address};
-    if (onRequest)
-        lists_.record(keyword, address, mainWindow_.context().preferences.keepHistory);
-    updateFavoriteToggle();
-}
-
-std::optional<HistoryCommand::Keyword> HistoryCommand::favoriteTarget() const
-{
-    if (shown_)
-        return shown_;
-    const std::optional<SelectedKeyword> selected = mainWindow_.selectedKeyword();
-    if (!selected || selected->keyword.isEmpty())
-        return std::nullopt;
-    const DictionaryView view = mainWindow_.dictionary().current();
-    const std::optional<QString> link = selected->record >= 0 && selected->record < view.size()
-                                            ? view.snapshot->link(selected->record)
-                                            : std::nullopt;
-    return Keyword{selected->keyword, link.value_or(QString())};
+    updateNavigation();
 }
 
 void HistoryCommand::updateFavoriteToggle()
 {
-    const std::optional<Keyword> target = favoriteTarget();
-    menus_.setFavoriteToggle(target.has_value(), target && lists_.isFavorite(target->keyword));
+    const std::optional<ShownPage> entry = shown_.entry();
+    menus_.setFavoriteToggle(entry.has_value(), entry && lists_.isFavorite(entry->keyword));
 }
 
 void HistoryCommand::toggleFavorite()
 {
-    if (const std::optional<Keyword> target = favoriteTarget())
-        lists_.toggleFavorite(target->keyword, target->address);
+    const std::optional<ShownPage> entry = shown_.entry();
+    if (!entry)
+        return;
+    const bool added = lists_.toggleFavorite(entry->keyword, entry->address);
+    mainWindow_.showStatusMessage(favoriteToggledText(entry->keyword, added));
 }
 
-void HistoryCommand::showAllHistory()
+QString HistoryCommand::historyPage() const
 {
     // Today by the same clock that stamped the records.
-    const QString html =
-        historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
-                        mainWindow_.context().preferences.keepHistory, QLocale(),
-                        pageColours(mainWindow_.palette()));
-    shown_.reset();
-    browsers_.home().showLocalPage(html);
-    browsers_.showHome();
-    browsers_.hideWebSearch();
+    return historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
+                           mainWindow_.context().preferences.keepHistory, QLocale(),
+                           pageColours(mainWindow_.palette()));
 }
 
-void HistoryCommand::showAllFavorites()
+QString HistoryCommand::favoritesPage() const
 {
-    const QString html = favoritesPageHtml(
+    return favoritesPageHtml(
         lists_.favorites(), [this](const QString& k) { return inDictionary(k); },
         pageColours(mainWindow_.palette()));
-    shown_.reset();
-    browsers_.home().showLocalPage(html);
+}
+
+void HistoryCommand::showListPage(const QString& html, bool inPlace)
+{
+    HomeWindow& home = browsers_.home();
+    if (inPlace)
+        home.showLocalPageAgain(html);
+    else
+        home.showLocalPage(html);
     browsers_.showHome();
     browsers_.hideWebSearch();
 }
 
 void HistoryCommand::runPageCommand(LocalCommand command, const QString& argument)
 {
+    // The page on screen shows what changed, without a step for Back of its own.
     if (command == LocalCommand::ClearHistory) {
         if (clearHistoryAfterAsking(mainWindow_.context().desktop, lists_))
-            showAllHistory();
+            showListPage(historyPage(), true);
     } else if (command == LocalCommand::RemoveFavorite) {
         lists_.removeFavorite(argument);
-        showAllFavorites();
+        showListPage(favoritesPage(), true);
     }
 }
 
@@ -131,14 +114,14 @@ void HistoryCommand::updateNavigation()
     menus_.setNavigation(browsers_.homeCanGoBack(), browsers_.homeCanGoForward());
 }
 
-void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists)
+void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
+                         DisplayCommand& display, HistoryAndFavorites& lists)
 {
     auto* menus = new HistoryMenus(
         lists, [&mainWindow] { return mainWindow.context().preferences.keepHistory; }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, display, lists, *menus);
+    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus);
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const

@@ -2,59 +2,51 @@
 
 #include <QObject>
 #include <QString>
-#include <optional>
 
 namespace lexivane {
 
 class BrowserWindows;
 class DisplayCommand;
+class EntryOnScreen;
 class HistoryAndFavorites;
 class HistoryMenus;
 class MainWindow;
 enum class LocalCommand;
 
 // The History and Favorites menus' commands and the links of their pages. Every
-// entry shown at the user's request goes into the history (Show Entry on Selection
-// is no request); a chosen keyword is shown as Display shows it, a keyword this
-// dictionary lacks then saying "Keyword not found"; Add to Favorites acts on the
-// entry shown, or else on the keyword selected in the list.
+// entry the user asks to read goes into the history once (Show Entry on Selection
+// is no request, Back and Forward show again what was read); a chosen keyword is
+// shown as Display shows it, a keyword this dictionary lacks then saying "Keyword
+// not found"; Add to Favorites acts on the entry on screen and on nothing else.
 class HistoryCommand final : public QObject
 {
     Q_OBJECT
 public:
-    HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                   HistoryAndFavorites& lists, HistoryMenus& menus);
+    HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
+                   DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus);
 
 private:
-    struct Keyword
-    {
-        QString keyword;
-        QString address;
-    };
-
-    void onEntryShown(const QString& keyword, const QString& address, bool onRequest);
-    std::optional<Keyword> favoriteTarget() const;
     void updateFavoriteToggle();
     void toggleFavorite();
-    void showAllHistory();
-    void showAllFavorites();
+    QString historyPage() const;
+    QString favoritesPage() const;
+    // Shows a page of these lists in the home pane: a new page, or the one on
+    // screen again with what changed.
+    void showListPage(const QString& html, bool inPlace);
     void runPageCommand(LocalCommand command, const QString& argument);
     void updateNavigation();
     bool inDictionary(const QString& keyword) const;
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
-    DisplayCommand& display_;
+    EntryOnScreen& shown_;
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
-    // The entry the home pane was last sent to, until a page that is no entry
-    // takes its place.
-    std::optional<Keyword> shown_;
 };
 
 // Puts the History and Favorites menus on the main window's menu bar and connects
 // their commands; they live as long as the window.
-void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists);
+void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
+                         DisplayCommand& display, HistoryAndFavorites& lists);
 
 } // namespace lexivane

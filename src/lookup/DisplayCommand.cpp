@@ -57,11 +57,6 @@ void DisplayCommand::run(LookupRequest request)
     const LookupOutcome outcome = lookUp(request, view);
     writeLookupOutcome(mainWindow_, browsers_, view, outcome);
     Q_EMIT lookedUp(outcome);
-    if (outcome.entry) {
-        Q_EMIT entryShown(view.snapshot->key(*outcome.entry),
-                          view.snapshot->link(*outcome.entry).value_or(QString()),
-                          request.trigger != LookupTrigger::Selection);
-    }
 }
 
 } // namespace lexivane

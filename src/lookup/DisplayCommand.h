@@ -42,10 +42,6 @@ public:
 Q_SIGNALS:
     // A lookup has been written back.
     void lookedUp(const lexivane::LookupOutcome& outcome);
-    // The home pane was sent to an entry: its keyword as listed and its address.
-    // onRequest is false for Show Entry on Selection, which is moving through the
-    // list rather than asking to read.
-    void entryShown(const QString& keyword, const QString& address, bool onRequest);
 
 private:
     void run(LookupRequest request);

@@ -135,6 +135,7 @@ bool answeredWithoutTheList(const LookupRequest& request, LookupOutcome& out)
 LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
 {
     LookupOutcome out;
+    out.entryIsRead = request.trigger != LookupTrigger::Selection;
     const QString& text = request.boxText;
     switch (request.trigger) {
     case LookupTrigger::SearchButton:

@@ -75,8 +75,10 @@ struct LookupOutcome
     std::vector<qsizetype> rows;
     // The term reported as not found, as the suggestions name it.
     std::optional<QString> notFound;
-    // The record whose entry the home pane shows.
+    // The record whose entry the home pane shows, and whether the user asked to
+    // read it (moving through the list with Show Entry on Selection is no request).
     std::optional<qsizetype> entry;
+    bool entryIsRead = true;
     // The text the home pane is sent to (the Search button's found term).
     std::optional<QString> homeNavigation;
     // The home window comes to the front and the web-search window goes.

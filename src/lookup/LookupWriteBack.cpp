@@ -62,7 +62,9 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
         } else {
             // As an entry: it is saved when it loads, and its saved copy stands in
             // when the network fails.
-            home.openEntry(*link, keyword);
+            home.openEntry(liveEntry(keyword, *link, *outcome.entry),
+                           outcome.entryIsRead ? EntryOnScreen::Showing::Read
+                                               : EntryOnScreen::Showing::Passed);
         }
     }
     if (outcome.homeToFront) {

@@ -7,6 +7,7 @@
 #include "platform/ProgramVersion.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/FittedLabel.h"
+#include "widgets/StatusLine.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -99,7 +100,13 @@ MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, QWidge
     buildSearchPane();
     buildMenus();
     placeDesignPositions();
+    statusLine_ = new StatusLine(this);
     resize(px(15360), px(10200));
+}
+
+void MainWindow::showStatusMessage(const QString& text)
+{
+    statusLine_->showMessage(text, QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
 }
 
 int MainWindow::px(int twips) const

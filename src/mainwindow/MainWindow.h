@@ -24,6 +24,7 @@ class ClickableLabel;
 class FittedLabel;
 class KeyboardFlow;
 class KeywordListView;
+class StatusLine;
 
 // The main window: the search pane on the left, the toolbar and the bands around
 // the child windows, and the menus. It fills and lays out its controls and keeps
@@ -72,6 +73,9 @@ public:
     std::optional<SelectedKeyword> selectedKeyword() const;
     // Repaints the list without reading the dictionary again.
     void repaintKeywordList();
+    // A short word about what a command did, for a few seconds at the bottom of
+    // the child area.
+    void showStatusMessage(const QString& text);
 
 Q_SIGNALS:
     // The Search button, and Enter in the search box.
@@ -147,6 +151,7 @@ private:
     QWidget* bottomBand_ = nullptr;
     QWidget* searchPane_ = nullptr;
     QMdiArea* childArea_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     QMenu* helpMenu_ = nullptr;
 
     QRadioButton* wildcardOption_ = nullptr;

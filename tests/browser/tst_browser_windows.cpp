@@ -40,7 +40,8 @@ struct Windows : WebContext
         area.show();
     }
     QMdiArea area;
-    BrowserWindows browsers{area, context, online, [] {
+    EntryOnScreen shown;
+    BrowserWindows browsers{area, context, shown, online, [] {
                                 return kHost;
                             }};
 };
@@ -415,7 +416,7 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
     const QString keyword = "Salt & <b>\u05e7\u05d1\u05dc\u05d4</b> \"x\"";
     const RefusingPort refusing;
     const QString address = refusing.address("/entry?a=1&b=<2>");
-    w.browsers.home().openEntry(address, keyword);
+    w.browsers.home().openEntry(liveEntry(keyword, address), EntryOnScreen::Showing::Read);
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"), kWebTimeoutMs);
     const QUrl failurePage = pane.url();
     const QString text = paneText(pane);
@@ -468,11 +469,12 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     const RefusingPort refusing;
     QString address = refusing.address("/page");
     if (what == "entry") {
-        w.browsers.home().openEntry(address, "Tarot");
+        w.browsers.home().openEntry(liveEntry("Tarot", address), EntryOnScreen::Showing::Read);
     } else if (what == "link") {
         w.server.setPage("/entry", "<html><head><title>Entry</title></head><body><a href='" +
                                        address.toUtf8() + "'>further</a></body></html>");
-        w.browsers.home().openEntry(w.server.address("/entry"), "Tarot");
+        w.browsers.home().openEntry(liveEntry("Tarot", w.server.address("/entry")),
+                                    EntryOnScreen::Showing::Read);
         QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "Entry", kWebTimeoutMs);
         followLink(*pane, "further");
     } else if (what == "home") {

@@ -90,6 +90,7 @@ struct MainWindowHarness
 
     LookupDictionary dictionary;
     const bool onlineAtStart;
+    EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;
     MainWindowControls ui;

@@ -1,0 +1,51 @@
+#include "ShownPage.h"
+
+namespace lexivane {
+
+ShownPage liveEntry(const QString& keyword, const QString& address,
+                    std::optional<qsizetype> record)
+{
+    ShownPage page;
+    page.kind = ShownPage::Kind::LiveEntry;
+    page.keyword = keyword;
+    page.record = record;
+    page.address = address;
+    return page;
+}
+
+void PageTrail::push(ShownPage page)
+{
+    pages_.erase(pages_.begin() + (current_ + 1), pages_.end());
+    pages_.push_back(std::move(page));
+    if (size() > kMaxPages)
+        pages_.erase(pages_.begin());
+    current_ = size() - 1;
+}
+
+void PageTrail::replaceCurrent(ShownPage page)
+{
+    if (current_ < 0)
+        return push(std::move(page));
+    pages_[std::size_t(current_)] = std::move(page);
+}
+
+const ShownPage* PageTrail::back()
+{
+    if (!canGoBack())
+        return nullptr;
+    return &pages_[std::size_t(--current_)];
+}
+
+const ShownPage* PageTrail::forward()
+{
+    if (!canGoForward())
+        return nullptr;
+    return &pages_[std::size_t(++current_)];
+}
+
+const ShownPage* PageTrail::current() const
+{
+    return current_ < 0 ? nullptr : &pages_[std::size_t(current_)];
+}
+
+} // namespace lexivane
