@@ -33,8 +33,9 @@ RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPat
       savedPages(
           defaultSavedFolder(),
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
-      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, entryOnScreen, online,
-                                                [this] { return mainWindow.hostDimensions(); })
+      mainWindow(context, dictionary),
+      browsers(mainWindow.childArea(), context, entryOnScreen, online,
+               [this] { return mainWindow.hostDimensions(); })
 {
 }
 

@@ -13,7 +13,6 @@ struct AppContext;
 // controls and menus, and to the browser windows it holds; with the saved pages,
 // entries are saved for offline reading and read from there.
 void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  EntryOnScreen& shown, HistoryAndFavorites& history,
-                  SavedPages* saved = nullptr);
+                  EntryOnScreen& shown, HistoryAndFavorites& history, SavedPages* saved = nullptr);
 
 } // namespace lexivane

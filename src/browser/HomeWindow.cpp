@@ -70,9 +70,9 @@ void HomeWindow::open(const QString& address)
     const bool toStartSite = address.isEmpty();
     const QString target = toStartSite ? context_.endpoints.makerSite : address;
     if (openInPane(*homePane_, target))
-        shown_.show(webPage(toStartSite ? ShownPage::Kind::StartSite : ShownPage::Kind::WebPage,
-                            target),
-                    EntryOnScreen::Showing::Read);
+        shown_.show(
+            webPage(toStartSite ? ShownPage::Kind::StartSite : ShownPage::Kind::WebPage, target),
+            EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::navigate(const QString& address)
@@ -227,9 +227,9 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
             showCopy(copy->filePath);
             return;
         }
-        page->showLocalPage(entryNotLoadedHtml(
-            now->keyword, url.toString(), colours,
-            saved_ ? SavedCopyNote::NoneSaved : SavedCopyNote::None));
+        page->showLocalPage(
+            entryNotLoadedHtml(now->keyword, url.toString(), colours,
+                               saved_ ? SavedCopyNote::NoneSaved : SavedCopyNote::None));
         return;
     }
     page->showLocalPage(pageNotLoadedHtml(url.toString(), colours));

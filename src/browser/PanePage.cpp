@@ -113,10 +113,9 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     if (!QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame))
         return false;
     // A jump within the page is no page of its own.
-    const bool toAnotherPage = url.adjusted(QUrl::RemoveFragment) !=
-                               this->url().adjusted(QUrl::RemoveFragment);
-    if ((type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
-        toAnotherPage)
+    const bool toAnotherPage =
+        url.adjusted(QUrl::RemoveFragment) != this->url().adjusted(QUrl::RemoveFragment);
+    if ((type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) && toAnotherPage)
         Q_EMIT linkFollowed(url);
     return true;
 }

@@ -2,8 +2,7 @@
 
 namespace lexivane {
 
-ShownPage liveEntry(const QString& keyword, const QString& address,
-                    std::optional<qsizetype> record)
+ShownPage liveEntry(const QString& keyword, const QString& address, std::optional<qsizetype> record)
 {
     ShownPage page;
     page.kind = ShownPage::Kind::LiveEntry;

@@ -57,7 +57,8 @@ QString favoriteToggleCaption(bool isFavorite)
 QString favoriteToggledText(const QString& keyword, bool added)
 {
     return u'\u201C' + keyword + u'\u201D' +
-           (added ? QStringLiteral(" added to Favorites") : QStringLiteral(" removed from Favorites"));
+           (added ? QStringLiteral(" added to Favorites")
+                  : QStringLiteral(" removed from Favorites"));
 }
 
 FavoritesImport addImportedFavorites(FavoritesList& favorites, const FavoritesList& read,

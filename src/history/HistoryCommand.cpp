@@ -1,7 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "HistoryAndFavorites.h"
-#include "HistoryCommands.h"
+#include "HistoryDialogs.h"
 #include "HistoryMenus.h"
 #include "HistoryPages.h"
 #include "browser/BrowserWindows.h"

@@ -106,7 +106,8 @@ MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, QWidge
 
 void MainWindow::showStatusMessage(const QString& text)
 {
-    statusLine_->showMessage(text, QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
+    statusLine_->showMessage(text,
+                             QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
 }
 
 int MainWindow::px(int twips) const
@@ -504,11 +505,6 @@ void MainWindow::clearKeywords()
 qsizetype MainWindow::listedKeywordCount() const
 {
     return keywordListModel_->count();
-}
-
-QString MainWindow::listedKeyword(qsizetype row) const
-{
-    return keywordListModel_->keyword(row);
 }
 
 void MainWindow::repaintKeywordList()

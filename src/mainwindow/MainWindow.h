@@ -68,7 +68,6 @@ public:
     // Lists every keyword of the dictionary as the file holds it now.
     void listAllKeywords();
     qsizetype listedKeywordCount() const;
-    QString listedKeyword(qsizetype row) const;
     int selectedKeywordRow() const;
     std::optional<SelectedKeyword> selectedKeyword() const;
     // Repaints the list without reading the dictionary again.

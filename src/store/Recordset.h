@@ -24,7 +24,6 @@ public:
     bool atEnd() const { return position_ >= recordCount(); }
 
     const DictionaryEntry& entry() const { return rows_[size_t(position_)]; }
-    const std::vector<DictionaryEntry>& entries() const { return rows_; }
 
 private:
     explicit Recordset(std::vector<DictionaryEntry> rows) : rows_(std::move(rows)) {}

@@ -26,7 +26,7 @@ public:
     int progressTicks = 0;
 
 private:
-    // The message for a merge that added nothing.
+    // The progress window, over its fixed run time.
     void showProgress();
     void finish(const QString& message);
 

@@ -252,9 +252,11 @@ void StartUpTest::favoritesAndWindowGeometrySurviveARestart()
         QVERIFY(program);
         MainWindow& window = program->mainWindow;
         QVERIFY(favorites(window).isEmpty());
-        // The selected keyword, with no entry shown.
+        // The entry of the keyword clicked in the list, shown.
         const MainWindowControls ui(window);
-        ui.keywordList->setCurrentIndex(ui.keywordListModel->index(3, 0));
+        QTest::mouseClick(ui.keywordList->viewport(), Qt::LeftButton, {},
+                          ui.keywordList->visualRect(ui.keywordListModel->index(3, 0)).center());
+        QTest::mouseClick(ui.displayButton, Qt::LeftButton);
         controlNamed<QAction>(window, "toggleFavoriteAction")->trigger();
         QCOMPARE(favorites(window), QStringList{"Zodiac"});
         window.setGeometry(QRect(37, 41, 700, window.height()));

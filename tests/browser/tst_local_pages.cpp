@@ -1,3 +1,4 @@
+#include "browser/EntryOnScreen.h"
 #include "browser/LocalPages.h"
 
 #include <QRegularExpression>
@@ -77,6 +78,9 @@ private Q_SLOTS:
     void startPage();
     void savedEntriesLine_data();
     void savedEntriesLine();
+    void entryOnScreen_data();
+    void entryOnScreen();
+    void trailKeepsTheNewestPages();
 };
 
 void LocalPagesTest::commandRoundTrip_data()
@@ -359,6 +363,101 @@ void LocalPagesTest::savedEntriesLine()
     QCOMPARE(int(commands[1].command), command);
     if (command == int(LocalCommand::RemoveSavedCopies))
         QVERIFY(html.contains(u">Remove Saved Copies...<"_qs));
+}
+
+void LocalPagesTest::entryOnScreen_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("canGoBack");
+    QTest::addColumn<bool>("canGoForward");
+    QTest::addColumn<QStringList>("read");
+
+    // read:K shows K's live entry at the user's request, passed:K while moving
+    // through the list, web:K a web page at K's address, own a page of the
+    // program's, failed:K the saved copy standing in for the page on screen.
+    QTest::newRow("nothing yet") << ""
+                                 << "" << false << false << QStringList{};
+    QTest::newRow("each entry read once") << "read:A read:B"
+                                          << "B" << true << false << QStringList{"A", "B"};
+    QTest::newRow("back and forward record nothing")
+        << "read:A read:B back forward back"
+        << "A" << false << true << QStringList{"A", "B"};
+    QTest::newRow("a new page drops those ahead")
+        << "read:A read:B back read:C"
+        << "C" << true << false << QStringList{"A", "B", "C"};
+    QTest::newRow("passing is no reading") << "passed:A"
+                                           << "A" << false << false << QStringList{};
+    QTest::newRow("the program's page is no entry") << "read:A own"
+                                                    << "" << true << false << QStringList{"A"};
+    QTest::newRow("a stand-in is no step") << "read:A read:B failed:B back"
+                                           << "A" << false << true << QStringList{"A", "B"};
+    QTest::newRow("an entry over its address as a web page")
+        << "web:A read:A"
+        << "A" << false << false << QStringList{"A"};
+    QTest::newRow("web page at another address") << "web:X read:A"
+                                                 << "A" << true << false << QStringList{"A"};
+}
+
+// What the user reads, as the home pane tells it: the entry on screen, where Back
+// and Forward lead, and which showings History records.
+void LocalPagesTest::entryOnScreen()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, entry);
+    QFETCH(bool, canGoBack);
+    QFETCH(bool, canGoForward);
+    QFETCH(QStringList, read);
+
+    EntryOnScreen shown;
+    QStringList recorded;
+    QObject::connect(&shown, &EntryOnScreen::entryRead,
+                     [&](const ShownPage& page) { recorded.append(page.keyword); });
+    const auto address = [](const QString& key) {
+        return "http://e.example/" + key;
+    };
+    for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+        const QString what = step.section(u':', 0, 0);
+        const QString key = step.section(u':', 1);
+        if (what == "read" || what == "passed") {
+            shown.show(liveEntry(key, address(key)), what == "read"
+                                                         ? EntryOnScreen::Showing::Read
+                                                         : EntryOnScreen::Showing::Passed);
+        } else if (what == "web") {
+            ShownPage page;
+            page.kind = ShownPage::Kind::WebPage;
+            page.address = address(key) + "/";
+            shown.show(page, EntryOnScreen::Showing::Read);
+        } else if (what == "own") {
+            shown.show(ShownPage{}, EntryOnScreen::Showing::Read);
+        } else if (what == "failed") {
+            ShownPage copy = *shown.page();
+            copy.kind = ShownPage::Kind::SavedCopy;
+            copy.afterFailedLoad = true;
+            shown.replaceCurrent(copy);
+        } else if (what == "back") {
+            QVERIFY(shown.back());
+        } else if (what == "forward") {
+            QVERIFY(shown.forward());
+        }
+    }
+    QCOMPARE(shown.entry().value_or(ShownPage{}).keyword, entry);
+    QCOMPARE(shown.canGoBack(), canGoBack);
+    QCOMPARE(shown.canGoForward(), canGoForward);
+    QCOMPARE(recorded, read);
+}
+
+void LocalPagesTest::trailKeepsTheNewestPages()
+{
+    PageTrail trail;
+    for (int i = 0; i < PageTrail::kMaxPages + 20; ++i)
+        trail.push(liveEntry(QString::number(i), "http://e.example/"));
+    QCOMPARE(trail.size(), PageTrail::kMaxPages);
+    QCOMPARE(trail.current()->keyword, QString::number(PageTrail::kMaxPages + 19));
+    while (trail.canGoBack())
+        trail.back();
+    QCOMPARE(trail.current()->keyword, "20");
+    QVERIFY(!trail.back());
 }
 
 QTEST_GUILESS_MAIN(LocalPagesTest)

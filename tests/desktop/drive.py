@@ -130,7 +130,7 @@ def main_frame():
     app = program()
     for i in range(app.childCount if app else 0):
         frame = app.getChildAtIndex(i)
-        if frame.getRoleName() == "frame" and frame.name.startswith("Lexivane v1.7"):
+        if frame.getRoleName() == "frame" and frame.name.startswith("Lexivane v"):
             return frame
     return None
 

@@ -1,6 +1,6 @@
 #include "HistoryTestClock.h"
 #include "history/HistoryAndFavorites.h"
-#include "history/HistoryCommands.h"
+#include "history/HistoryDialogs.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryRules.h"
 #include "store/Database.h"

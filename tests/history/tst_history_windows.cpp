@@ -3,7 +3,7 @@
 #include "browser/WebEngineTestMain.h"
 #include "history/HistoryAndFavorites.h"
 #include "history/HistoryCommand.h"
-#include "history/HistoryCommands.h"
+#include "history/HistoryDialogs.h"
 #include "lookup/LookupCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "support/Controls.h"

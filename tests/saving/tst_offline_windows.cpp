@@ -1,6 +1,9 @@
+#include "app/TermHandOver.h"
 #include "browser/BrowserFixture.h"
 #include "browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
+#include "history/HistoryAndFavorites.h"
+#include "history/HistoryCommand.h"
 #include "lookup/LookupCommands.h"
 #include "lookup/SavedEntriesCommand.h"
 #include "offline/SavedPages.h"
@@ -13,11 +16,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWebEngineFindTextResult>
 #include <sys/mount.h>
@@ -52,7 +57,9 @@ struct Program : WebContext
         };
         server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers);
+        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers);
+        wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen, display,
+                            lists);
         window->browsers.setSavedPages(saved);
         command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved);
         command->setSaveAllTimeout(3000);
@@ -83,8 +90,23 @@ struct Program : WebContext
         QTRY_COMPARE(stored.size(), 1);
     }
 
+    // Shows the entry and waits until its page is saved.
+    void displayAndSave(const QString& keyword)
+    {
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        display(keyword);
+        QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+    }
+    bool canGoBack()
+    {
+        QMenu* menu = controlNamed<QMenu>(window->mainWindow, "historyMenu");
+        Q_EMIT menu->aboutToShow();
+        return action("historyBackAction")->isEnabled();
+    }
+
     QTemporaryDir dir;
     SavedPages saved{dir.filePath("saved")};
+    HistoryAndFavorites lists;
     std::optional<MainWindowHarness> window;
     SavedEntriesCommand* command = nullptr;
 };
@@ -95,6 +117,9 @@ class OfflineWindowsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void everyWayOfShowingAnEntryTellsTheEntryOnScreen_data();
+    void everyWayOfShowingAnEntryTellsTheEntryOnScreen();
+    void backAndForwardShowEntriesAsTheyWereShown();
     void aShownEntryIsSavedAndShownWhenTheNetworkFails();
     void readSavedCopiesFirst();
     void searchInsideSavedEntries();
@@ -106,6 +131,166 @@ private Q_SLOTS:
     void aSavedCopyOpensNoOtherLocalFile_data();
     void aSavedCopyOpensNoOtherLocalFile();
 };
+
+void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen_data()
+{
+    QTest::addColumn<QString>("way");
+    // The entry recorded once and kept by Ctrl+D; none on the program's own pages.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("savedCopyNote");
+
+    QTest::newRow("Display") << "display"
+                             << "Tarot" << false;
+    QTest::newRow("double click") << "double click"
+                                  << "Runes" << false;
+    QTest::newRow("Return in the list") << "return"
+                                        << "Runes" << false;
+    QTest::newRow("Enter, Enter Shows the Entry") << "enter"
+                                                  << "Tarot" << false;
+    QTest::newRow("handed-over term") << "hand over"
+                                      << "Tarot" << false;
+    QTest::newRow("suggestion link") << "suggestion"
+                                     << "Taroc" << false;
+    QTest::newRow("History menu") << "history menu"
+                                  << "Divination" << false;
+    QTest::newRow("result inside saved entries") << "result"
+                                                 << "Divination" << true;
+    QTest::newRow("Read Saved Copies First") << "saved first"
+                                             << "Divination" << true;
+    QTest::newRow("History page") << "history page"
+                                  << "" << false;
+}
+
+// However an entry comes on screen, History records it once, Ctrl+D keeps that
+// entry and nothing else, the saved-copy note follows how it is shown, and Back
+// leads to the page before.
+void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, entry);
+    QFETCH(bool, savedCopyNote);
+
+    Program p;
+    QVERIFY(!p.canGoBack());
+    p.displayAndSave("Divination");
+    p.window->ui.searchBox->clear();
+    QTableView* list = p.window->ui.keywordList;
+    const auto listRow = [&](int row) {
+        return list->visualRect(p.window->ui.keywordListModel->index(row, 0)).center();
+    };
+    TermHandOver handOver;
+    QSignalSpy records(&p.lists, &HistoryAndFavorites::historyChanged);
+    if (way == "display") {
+        p.display("Tarot");
+    } else if (way == "double click") {
+        // A double click begins with a click, which selects the row.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, listRow(3));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, listRow(3));
+    } else if (way == "return") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, listRow(3));
+        QTest::keyClick(list, Qt::Key_Return);
+    } else if (way == "enter") {
+        p.action("enterShowsEntryAction")->trigger();
+        QTest::keyClicks(p.window->ui.searchBox, "tarot");
+        QTest::keyClick(p.window->ui.searchBox, Qt::Key_Return);
+    } else if (way == "hand over") {
+        p.action("enterShowsEntryAction")->trigger();
+        handOver.attach(p.window->mainWindow);
+        handOver.enqueue("Tarot");
+    } else if (way == "suggestion") {
+        p.display("Tarox");
+        QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Keyword not found"), kWebTimeoutMs);
+        followLink(p.homePane(), "Taroc");
+    } else if (way == "history menu") {
+        p.display("Tarot");
+        records.clear();
+        QMenu* menu = controlNamed<QMenu>(p.window->mainWindow, "historyMenu");
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == "historyItemAction" && a->text() == "Divination")
+                a->trigger();
+        }
+    } else if (way == "result") {
+        p.window->ui.searchBox->setText("divination");
+        p.action("searchInsideSavedEntriesAction")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            showsLocalPage(p.homePane(), "Inside saved entries: \u201Cdivination\u201D"),
+            kWebTimeoutMs);
+        followLink(p.homePane(), "Divination");
+    } else if (way == "saved first") {
+        p.action("readSavedCopiesFirstAction")->trigger();
+        p.display("Divination");
+    } else if (way == "history page") {
+        QTest::keyClick(&p.window->mainWindow, Qt::Key_H, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "History"), kWebTimeoutMs);
+    }
+
+    const auto keywordOnScreen = [&p] {
+        return p.window->entryOnScreen.entry().value_or(ShownPage{}).keyword;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(keywordOnScreen(), entry, kWebTimeoutMs);
+    QCOMPARE(p.bar()->isVisible(), savedCopyNote);
+    QCOMPARE(records.size(), entry.isEmpty() ? 0 : 1);
+    if (!entry.isEmpty())
+        QCOMPARE(p.lists.history().first().keyword, entry);
+    QVERIFY(p.canGoBack());
+
+    QAction* toggle = p.action("toggleFavoriteAction");
+    Q_EMIT controlNamed<QMenu>(p.window->mainWindow, "favoritesMenu")->aboutToShow();
+    QCOMPARE(toggle->isEnabled(), !entry.isEmpty());
+    if (entry.isEmpty())
+        return;
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(p.lists.favorites().size(), 1);
+    QCOMPARE(p.lists.favorites().first().keyword, entry);
+    QLabel* status = controlNamed<QLabel>(p.window->mainWindow, "statusLine");
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), "\u201C" + entry + "\u201D added to Favorites");
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(p.lists.favorites().isEmpty());
+    QCOMPARE(status->text(), "\u201C" + entry + "\u201D removed from Favorites");
+}
+
+// With the server down, Back and Forward go one entry a press and show each as it
+// was shown: a saved copy with its note, without a record of their own.
+void OfflineWindowsTest::backAndForwardShowEntriesAsTheyWereShown()
+{
+    Program p;
+    p.displayAndSave("Tarot");
+    p.displayAndSave("Runes");
+    p.server.stop();
+    p.display("Tarot");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    p.display("Runes");
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    const qsizetype records = p.lists.history().size();
+
+    QAction* back = p.action("historyBackAction");
+    QAction* forward = p.action("historyForwardAction");
+    QVERIFY(p.canGoBack());
+    back->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
+                             kWebTimeoutMs);
+    QVERIFY(p.bar()->isVisible());
+    QVERIFY2(p.barText().endsWith(" \u00b7 This page could not be loaded now"),
+             qPrintable(p.barText()));
+    QCOMPARE(p.barButton()->text(), "Try Again");
+    QCOMPARE(p.window->entryOnScreen.entry()->keyword, "Tarot");
+
+    // One more press: the live Runes page of before, which now fails to its copy.
+    back->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
+    QCOMPARE(p.window->entryOnScreen.entry()->keyword, "Runes");
+
+    Q_EMIT controlNamed<QMenu>(p.window->mainWindow, "historyMenu")->aboutToShow();
+    QVERIFY(forward->isEnabled());
+    forward->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
+                             kWebTimeoutMs);
+    QCOMPARE(p.window->entryOnScreen.entry()->keyword, "Tarot");
+    QCOMPARE(p.lists.history().size(), records);
+}
 
 void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
 {

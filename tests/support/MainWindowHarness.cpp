@@ -52,8 +52,9 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
 
 MainWindowHarness::MainWindowHarness(AppContext& context, const QString& dictionaryPath)
     : dictionary(dictionaryPath), onlineAtStart(context.desktop.isOnline()),
-      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, entryOnScreen, onlineAtStart,
-                                                [this] { return mainWindow.hostDimensions(); }),
+      mainWindow(context, dictionary),
+      browsers(mainWindow.childArea(), context, entryOnScreen, onlineAtStart,
+               [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {
 }

@@ -27,7 +27,10 @@ inline std::vector<DictionaryEntry> readAllRecords(const QString& path)
     auto set = Recordset::open(*db);
     if (!set)
         qFatal("cannot read %s: %s", qPrintable(path), qPrintable(set.error()));
-    return set->entries();
+    std::vector<DictionaryEntry> records;
+    for (set->moveFirst(); !set->atEnd(); set->moveNext())
+        records.push_back(set->entry());
+    return records;
 }
 
 // Records as text lines, so that a failed comparison shows them.

@@ -1,4 +1,4 @@
-#include "HistoryCommands.h"
+#include "HistoryDialogs.h"
 
 #include "FavoritesFile.h"
 #include "HistoryAndFavorites.h"

@@ -5,6 +5,9 @@
 
 namespace lexivane {
 
+// The History and Favorites commands that go through the desktop's dialogs and
+// messages: clearing the history after asking, exporting and importing favorites.
+
 class Desktop;
 class HistoryAndFavorites;
 
