@@ -119,6 +119,8 @@ private Q_SLOTS:
     void storing_data();
     void storing();
     void removingAllCopies();
+    void readsComeAfterTheWritesAskedBefore();
+    void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
 };
@@ -651,6 +653,63 @@ void SavedPagesTest::removingAllCopies()
     QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
     QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
     QVERIFY(nowhere.search(u"tarot"_qs).result()->hits.isEmpty());
+}
+
+// A search and the space asked for right after a page is handed over, before any
+// news of it, see the page: they run after the writes asked for before them.
+void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
+{
+    QTemporaryDir dir;
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QStringList events;
+    connect(&saved, &SavedPages::stored, this, [&] { events.append(u"stored"_qs); });
+    const QByteArray file = simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs);
+    for (const QString& keyword : {u"Tarot"_qs, u"Taroc"_qs}) {
+        const QString address = addressOf(keyword);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, file));
+        saved.storeSavedFile(temporary, address, {keyword});
+    }
+    std::optional<Outcome<SavedSearchResult>> found;
+    std::optional<SavedSpace> space;
+    saved.search(u"arcana"_qs).then(this, [&](const Outcome<SavedSearchResult>& result) {
+        found = result;
+        events.append(u"searched"_qs);
+    });
+    saved.space().then(this, [&](const SavedSpace& result) {
+        space = result;
+        events.append(u"counted"_qs);
+    });
+    QTRY_VERIFY(space.has_value());
+    QCOMPARE(events, (QStringList{u"stored"_qs, u"stored"_qs, u"searched"_qs, u"counted"_qs}));
+    QVERIFY2(*found, qPrintable(found->error()));
+    QStringList hits = keywordsOf(**found);
+    hits.sort();
+    QCOMPARE(hits, (QStringList{u"Taroc"_qs, u"Tarot"_qs}));
+    QCOMPARE(space->count, 2);
+    QCOMPARE(space->bytes, 2 * file.size());
+}
+
+// The program's end: pages handed over just before it are in place and indexed,
+// searchable at the next start, although no news of them came.
+void SavedPagesTest::pagesHandedOverAtTheEndAreKept()
+{
+    QTemporaryDir dir;
+    {
+        SavedPages saved(dir.path());
+        for (const Page& page : kPages) {
+            const QString address = addressOf(page.keyword);
+            const QString temporary = saved.temporaryPathFor(address);
+            QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
+            saved.storeSavedFile(temporary, address, {page.keyword});
+        }
+    }
+    auto index = SavedIndexReader::open(dir.path());
+    QVERIFY2(index, qPrintable(index.error()));
+    QCOMPARE(index->space().count, kPages.size());
+    QCOMPARE(index->find(addressOf(u"Markup"_qs))->keywords, QStringList{u"Markup"_qs});
+    QCOMPARE(keywordsOf(*index->search(u"divination"_qs)),
+             (QStringList{u"Divination"_qs, u"Tarot"_qs}));
 }
 
 void SavedPagesTest::saveAllPlan_data()
