@@ -1,6 +1,7 @@
 #include "KeyScan.h"
 
 #include "store/Database.h"
+#include "store/Transaction.h"
 
 #include <algorithm>
 #include <functional>
@@ -167,14 +168,13 @@ Status scanKeys(const QString& path, const KeyFilterFactory& makeFilter, int par
 
     // This connection's read transaction spans every part: while it holds the
     // file's shared lock no writer can commit, so all parts read one state of it.
-    if (Status s = db->exec("BEGIN"); !s)
-        return s;
+    // It only reads, and ends rolled back.
+    const Transaction reading(*db);
+    if (!reading.begun())
+        return reading.begun();
     const std::vector<RowRange> ranges = splitByRowid(*db, 1 + int(helpers.size()));
-    if (ranges.size() < 2) {
-        const Status scanned = scanPart(*db, std::nullopt, onKey);
-        db->exec("COMMIT");
-        return scanned;
-    }
+    if (ranges.size() < 2)
+        return scanPart(*db, std::nullopt, onKey);
 
     std::vector<std::future<CollectedKeys>> collecting;
     for (size_t i = 1; i < ranges.size(); ++i) {
@@ -199,7 +199,6 @@ Status scanKeys(const QString& path, const KeyFilterFactory& makeFilter, int par
     // Any helper still running is waited for by its future before the
     // connections close.
     collecting.clear();
-    db->exec("COMMIT");
     return scanned;
 }
 

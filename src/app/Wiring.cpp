@@ -9,6 +9,8 @@
 #include "outreach/OutreachCommands.h"
 #include "update/UpdateCommand.h"
 
+#include <memory>
+
 namespace lexivane {
 
 void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
@@ -23,14 +25,21 @@ void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& b
         browsers.setSavedPages(*saved);
         new SavedEntriesCommand(mainWindow, browsers, *saved);
     }
-    browsers.setStartPageFacts([&mainWindow, &context, saved] {
+    // The saved space reads every saved file's size, so it is counted on the saved
+    // pages' worker: from start, when the page is most often shown, and again at
+    // each showing. The page shows the last count finished, or leaves the line out.
+    auto savedSpace = std::make_shared<QFuture<SavedSpace>>();
+    if (saved)
+        *savedSpace = saved->space();
+    browsers.setStartPageFacts([&mainWindow, &context, saved, savedSpace] {
         StartPageFacts facts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
                              mainWindow.dictionary().current().size(),
                              mainWindow.dictionary().path(), context.endpoints.makerSite};
-        if (saved) {
-            const SavedSpace space = saved->space();
+        if (saved && savedSpace->isFinished()) {
+            const SavedSpace space = savedSpace->result();
             facts.savedCount = space.count;
             facts.savedBytes = space.bytes;
+            *savedSpace = saved->space();
         }
         return facts;
     });

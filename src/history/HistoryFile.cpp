@@ -1,5 +1,7 @@
 #include "HistoryFile.h"
 
+#include "store/Transaction.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -17,13 +19,11 @@ constexpr int kLayoutVersion = 1;
 // A new file, in one transaction. Rows are found by keyword; the history's order
 // is its insertion order (rowid), which a clock set back cannot disturb.
 constexpr char kCreateTables[] =
-    "BEGIN;"
     "CREATE TABLE history (keyword TEXT NOT NULL PRIMARY KEY, address TEXT NOT NULL,"
     " time INTEGER NOT NULL);"
     "CREATE TABLE favorites (keyword TEXT NOT NULL PRIMARY KEY, address TEXT NOT NULL,"
     " added INTEGER NOT NULL);"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 
 QDateTime timeFrom(qint64 msecs)
 {
@@ -87,11 +87,12 @@ Status HistoryFile::checkTables()
         return Status::failure(tables.error());
     if (*version == 0 && *tables == 0) {
         qCDebug(lcHistoryFile) << "making" << db_.path();
-        if (Status s = db_.exec(kCreateTables); !s) {
-            db_.exec("ROLLBACK");
+        Transaction transaction(db_);
+        if (!transaction.begun())
+            return transaction.begun();
+        if (Status s = db_.exec(kCreateTables); !s)
             return s;
-        }
-        return Status::ok();
+        return transaction.commit();
     }
     if (*version != kLayoutVersion)
         return Status::failure(QStringLiteral("it is not a history file of this program"));
@@ -131,14 +132,12 @@ Outcome<HistoryFile::Contents> HistoryFile::read()
 
 template <typename Change> Status HistoryFile::inTransaction(Change&& change)
 {
-    if (Status s = db_.exec("BEGIN IMMEDIATE"); !s)
-        return s;
-    Status changed = change();
-    if (changed)
-        changed = db_.exec("COMMIT");
-    if (!changed)
-        db_.exec("ROLLBACK");
-    return changed;
+    Transaction transaction(db_, Transaction::Lock::Immediate);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (Status changed = change(); !changed)
+        return changed;
+    return transaction.commit();
 }
 
 Status HistoryFile::recordVisit(const HistoryRecord& visit, qsizetype limit)
@@ -170,8 +169,10 @@ Status HistoryFile::clearHistory()
     Status cleared = inTransaction([&] { return db_.exec("DELETE FROM history"); });
     // The log still holds the pages as they were until they are copied back into
     // the file; copy them now and empty it.
-    if (cleared)
-        db_.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (cleared) {
+        if (Status s = db_.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !s)
+            qCDebug(lcHistoryFile) << "the log of" << db_.path() << "stays:" << s.error();
+    }
     return cleared;
 }
 

@@ -6,21 +6,11 @@ Q_LOGGING_CATEGORY(lcHistoryWriter, "lexivane.history.writer", QtInfoMsg)
 
 namespace lexivane {
 
-HistoryWriter::HistoryWriter(HistoryFile file) : file_(std::move(file))
-{
-    // One thread: the changes reach the file in the order they were made.
-    thread_.setMaxThreadCount(1);
-    thread_.setExpiryTimeout(-1);
-}
-
-HistoryWriter::~HistoryWriter()
-{
-    waitForWrites();
-}
+HistoryWriter::HistoryWriter(HistoryFile file) : file_(std::move(file)) {}
 
 void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
 {
-    thread_.start([this, change = std::move(change)] {
+    worker_.run([this, change = std::move(change)] {
         // A disk that is full now may have room later: each change is tried, and
         // the first failure is logged.
         const Status written = change(file_);
@@ -34,7 +24,7 @@ void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
 
 void HistoryWriter::waitForWrites()
 {
-    thread_.waitForDone();
+    worker_.waitForJobs();
 }
 
 } // namespace lexivane

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "HistoryFile.h"
+#include "platform/SerialWorker.h"
 
-#include <QThreadPool>
 #include <functional>
 
 namespace lexivane {
 
-// Writes to the history file on a thread of its own, one change after another in
-// the order they were asked for, so that a pause of the disk (the log copied back
-// into the file now and then waits for it) never holds the window.
+// Writes to the history file on the serial worker, one change after another in the
+// order they were asked for, so that a pause of the disk (the log copied back into
+// the file now and then waits for it) never holds the window.
 class HistoryWriter
 {
 public:
     explicit HistoryWriter(HistoryFile file);
-    // Waits for the changes asked for so far.
-    ~HistoryWriter();
+    // Runs the changes asked for so far.
+    ~HistoryWriter() = default;
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
@@ -23,10 +23,11 @@ public:
     void waitForWrites();
 
 private:
+    // Touched by the worker's jobs only.
     HistoryFile file_;
-    // Touched by the writing thread only.
     bool failureLogged_ = false;
-    QThreadPool thread_;
+    // Last: destroyed first, it runs what is queued while the file is still open.
+    SerialWorker worker_;
 };
 
 } // namespace lexivane

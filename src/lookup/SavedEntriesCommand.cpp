@@ -56,10 +56,18 @@ void SavedEntriesCommand::searchInside(const QString& query, int from)
         mainWindow_.focusSearchBox();
         return;
     }
+    saved_.search(query, from).then(this, [this, query](const Outcome<SavedSearchResult>& result) {
+        showSearchResults(query, result);
+    });
+}
+
+void SavedEntriesCommand::showSearchResults(const QString& query,
+                                            const Outcome<SavedSearchResult>& result)
+{
     SavedSearchFacts facts;
     facts.query = query;
-    if (auto result = saved_.search(query, from))
-        facts.result = std::move(*result);
+    if (result)
+        facts.result = *result;
     else
         facts.failure = result.error();
     facts.savedCount = saved_.count();
@@ -115,8 +123,12 @@ void SavedEntriesCommand::saveAll()
 
 void SavedEntriesCommand::removeSavedCopies()
 {
+    saved_.space().then(this, [this](const SavedSpace& space) { askToRemove(space); });
+}
+
+void SavedEntriesCommand::askToRemove(const SavedSpace& space)
+{
     Desktop& desktop = mainWindow_.context().desktop;
-    const SavedSpace space = saved_.space();
     if (space.count == 0) {
         desktop.showMessage(QStringLiteral("No entry is saved for offline reading."));
         return;

@@ -2,6 +2,7 @@
 
 #include "saving/SaveAllRun.h"
 #include "saving/SaveAllWindow.h"
+#include "store/Outcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,8 @@ namespace lexivane {
 class BrowserWindows;
 class MainWindow;
 class SavedPages;
+struct SavedSearchResult;
+struct SavedSpace;
 
 // The commands on saved entries: View, "Search Inside Saved Entries" over the
 // search box's text; File, "Save All Entries for Offline Reading..." (asks first,
@@ -32,6 +35,9 @@ public:
     SaveAllRun* saveAllRun() const { return run_; }
 
 private:
+    void showSearchResults(const QString& query, const Outcome<SavedSearchResult>& result);
+    void askToRemove(const SavedSpace& space);
+
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
     SavedPages& saved_;

@@ -93,11 +93,6 @@ void deleteEveryDocument(Xapian::WritableDatabase& writer)
         writer.delete_document(id);
 }
 
-Status readOnly()
-{
-    return Status::failure(QStringLiteral("the saved pages are open for reading only"));
-}
-
 bool isAscii(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
@@ -149,24 +144,38 @@ QString foldedForSearch(const QString& text)
     return folded.normalized(QString::NormalizationForm_C);
 }
 
-struct SavedIndex::FullText
+struct SavedIndexReader::FullText
 {
-    // Empty in Read mode.
-    Xapian::WritableDatabase writer;
-    // In Write mode the writer itself.
+    // For the writer, a handle on its own writable database.
     Xapian::Database reader;
 };
 
-SavedIndex::SavedIndex(QString folder, Mode mode, Database db, std::unique_ptr<FullText> fullText)
-    : folder_(std::move(folder)), mode_(mode), db_(std::move(db)), fullText_(std::move(fullText))
+struct SavedIndexWriter::Writable
+{
+    Xapian::WritableDatabase writer;
+};
+
+SavedIndexReader::SavedIndexReader(QString folder, Database db, std::unique_ptr<FullText> fullText)
+    : folder_(std::move(folder)), db_(std::move(db)), fullText_(std::move(fullText))
 {
 }
 
-SavedIndex::SavedIndex(SavedIndex&&) noexcept = default;
-SavedIndex& SavedIndex::operator=(SavedIndex&&) noexcept = default;
-SavedIndex::~SavedIndex() = default;
+SavedIndexReader::SavedIndexReader(SavedIndexReader&&) noexcept = default;
+SavedIndexReader& SavedIndexReader::operator=(SavedIndexReader&&) noexcept = default;
+SavedIndexReader::~SavedIndexReader() = default;
 
-Outcome<Database> SavedIndex::openTable(const QString& folder)
+SavedIndexWriter::SavedIndexWriter(QString folder, Database db, std::unique_ptr<FullText> fullText,
+                                   std::unique_ptr<Writable> writable)
+    : SavedIndexReader(std::move(folder), std::move(db), std::move(fullText)),
+      writable_(std::move(writable))
+{
+}
+
+SavedIndexWriter::SavedIndexWriter(SavedIndexWriter&&) noexcept = default;
+SavedIndexWriter& SavedIndexWriter::operator=(SavedIndexWriter&&) noexcept = default;
+SavedIndexWriter::~SavedIndexWriter() = default;
+
+Outcome<Database> SavedIndexReader::openTable(const QString& folder)
 {
     auto db = Database::openUserFile(folder + u'/' + QStringView(kIndexFileName));
     if (!db)
@@ -181,25 +190,30 @@ Outcome<Database> SavedIndex::openTable(const QString& folder)
     return db;
 }
 
-Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode, const EntriesSource& entries)
+Outcome<SavedIndexReader> SavedIndexReader::open(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        return Outcome<SavedIndex>::failure(
+        return Outcome<SavedIndexReader>::failure(
             QStringLiteral("the folder %1 cannot be made").arg(folder));
-    const QString fullTextPath = folder + u'/' + QStringView(kFullTextFolderName);
-
-    if (mode == Mode::Read) {
-        auto db = openTable(folder);
-        if (!db)
-            return Outcome<SavedIndex>::failure(db.error());
-        auto fullText = std::make_unique<FullText>();
-        try {
-            fullText->reader = Xapian::Database(utf8(fullTextPath));
-        } catch (const Xapian::Error& error) {
-            return Outcome<SavedIndex>::failure(reasonOf(error));
-        }
-        return SavedIndex(folder, mode, std::move(*db), std::move(fullText));
+    auto db = openTable(folder);
+    if (!db)
+        return Outcome<SavedIndexReader>::failure(db.error());
+    auto fullText = std::make_unique<FullText>();
+    try {
+        fullText->reader = Xapian::Database(utf8(folder + u'/' + QStringView(kFullTextFolderName)));
+    } catch (const Xapian::Error& error) {
+        return Outcome<SavedIndexReader>::failure(reasonOf(error));
     }
+    return SavedIndexReader(folder, std::move(*db), std::move(fullText));
+}
+
+Outcome<SavedIndexWriter> SavedIndexWriter::open(const QString& folder,
+                                                 const EntriesSource& entries)
+{
+    using Result = Outcome<SavedIndexWriter>;
+    if (!QDir().mkpath(folder))
+        return Result::failure(QStringLiteral("the folder %1 cannot be made").arg(folder));
+    const QString fullTextPath = folder + u'/' + QStringView(kFullTextFolderName);
 
     QString damage;
     auto db = openTable(folder);
@@ -209,21 +223,21 @@ Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode, const Ent
         QDir(fullTextPath).removeRecursively();
         db = openTable(folder);
         if (!db)
-            return Outcome<SavedIndex>::failure(db.error());
+            return Result::failure(db.error());
     }
 
     auto fullText = std::make_unique<FullText>();
+    auto writable = std::make_unique<Writable>();
     bool fullTextLost = false;
     const auto openWriter = [&] {
-        fullText->writer = Xapian::WritableDatabase(utf8(fullTextPath), Xapian::DB_CREATE_OR_OPEN);
-        fullText->reader = fullText->writer;
+        writable->writer = Xapian::WritableDatabase(utf8(fullTextPath), Xapian::DB_CREATE_OR_OPEN);
+        fullText->reader = writable->writer;
     };
     try {
         openWriter();
     } catch (const Xapian::DatabaseLockError& error) {
-        return Outcome<SavedIndex>::failure(
-            QStringLiteral("the saved pages are in use by another program (%1)")
-                .arg(fromUtf8(error.get_msg())));
+        return Result::failure(QStringLiteral("the saved pages are in use by another program (%1)")
+                                   .arg(fromUtf8(error.get_msg())));
     } catch (const Xapian::Error& error) {
         if (damage.isEmpty())
             damage = reasonOf(error);
@@ -232,18 +246,18 @@ Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode, const Ent
         try {
             openWriter();
         } catch (const Xapian::Error& again) {
-            return Outcome<SavedIndex>::failure(reasonOf(again));
+            return Result::failure(reasonOf(again));
         }
     }
 
-    SavedIndex index(folder, mode, std::move(*db), std::move(fullText));
+    SavedIndexWriter index(folder, std::move(*db), std::move(fullText), std::move(writable));
     if (!damage.isEmpty() && !fullTextLost) {
         // The table was lost: only the files themselves say what was saved.
         qCWarning(lcSavedIndex).noquote()
             << "The index of the saved pages was damaged and is rebuilt from the saved files:"
             << damage;
         if (Status s = index.rebuildFromFiles(entries ? entries() : QList<EntryAddress>()); !s)
-            return Outcome<SavedIndex>::failure(s.error());
+            return Result::failure(s.error());
         return index;
     }
     // The full-text index is made again from the table when it was lost or when a
@@ -255,17 +269,17 @@ Outcome<SavedIndex> SavedIndex::open(const QString& folder, Mode mode, const Ent
             << "The full-text index of the saved pages was damaged or incomplete and is rebuilt:"
             << (damage.isEmpty() ? QStringLiteral("it did not match the saved pages") : damage);
         if (Status s = index.rebuildFullText(); !s)
-            return Outcome<SavedIndex>::failure(s.error());
+            return Result::failure(s.error());
     }
     return index;
 }
 
-QString SavedIndex::filePathFor(const QString& address) const
+QString SavedIndexReader::filePathFor(const QString& address) const
 {
     return folder_ + u'/' + savedFileName(address);
 }
 
-Status SavedIndex::indexText(const SavedPage& page)
+Status SavedIndexWriter::indexText(const SavedPage& page)
 {
     return fullTextChange([&] {
         Xapian::Document document;
@@ -284,14 +298,12 @@ Status SavedIndex::indexText(const SavedPage& page)
         document.set_data(utf8(page.address));
         const std::string id = idTerm(savedFileName(page.address));
         document.add_boolean_term(id);
-        fullText_->writer.replace_document(id, document);
+        writable_->writer.replace_document(id, document);
     });
 }
 
-Status SavedIndex::add(const SavedPage& page, Commit commit)
+Status SavedIndexWriter::add(const SavedPage& page, Commit commit)
 {
-    if (mode_ != Mode::Write)
-        return readOnly();
     SavedPage stored = page;
     auto earlier = db_.prepare(u"SELECT keywords FROM saved_pages WHERE address = ?");
     if (!earlier)
@@ -325,17 +337,13 @@ Status SavedIndex::add(const SavedPage& page, Commit commit)
     return commit == Commit::Now ? this->commit() : Status::ok();
 }
 
-Status SavedIndex::commit()
+Status SavedIndexWriter::commit()
 {
-    if (mode_ != Mode::Write)
-        return Status::ok();
-    return fullTextChange([this] { fullText_->writer.commit(); });
+    return fullTextChange([this] { writable_->writer.commit(); });
 }
 
-Status SavedIndex::dropEntry(const QString& address)
+Status SavedIndexWriter::dropEntry(const QString& address)
 {
-    if (mode_ != Mode::Write)
-        return Status::ok();
     auto drop = db_.prepare(u"DELETE FROM saved_pages WHERE address = ?");
     if (!drop)
         return Status::failure(drop.error());
@@ -343,25 +351,21 @@ Status SavedIndex::dropEntry(const QString& address)
     if (drop->step() != Statement::Step::Done)
         return Status::failure(db_.lastError());
     return fullTextChange([&] {
-        fullText_->writer.delete_document(idTerm(savedFileName(address)));
-        fullText_->writer.commit();
+        writable_->writer.delete_document(idTerm(savedFileName(address)));
+        writable_->writer.commit();
     });
 }
 
-Status SavedIndex::remove(const QString& address)
+Status SavedIndexWriter::remove(const QString& address)
 {
-    if (mode_ != Mode::Write)
-        return readOnly();
     QFile file(filePathFor(address));
     if (file.exists() && !file.remove())
         return Status::failure(file.errorString());
     return dropEntry(address);
 }
 
-Status SavedIndex::removeAll()
+Status SavedIndexWriter::removeAll()
 {
-    if (mode_ != Mode::Write)
-        return readOnly();
     const QDir dir(folder_);
     QString failed;
     for (const QString& name : dir.entryList(QDir::Files)) {
@@ -374,8 +378,8 @@ Status SavedIndex::removeAll()
     if (Status s = db_.exec("DELETE FROM saved_pages"); !s)
         return s;
     if (Status s = fullTextChange([this] {
-            deleteEveryDocument(fullText_->writer);
-            fullText_->writer.commit();
+            deleteEveryDocument(writable_->writer);
+            writable_->writer.commit();
         });
         !s)
         return s;
@@ -384,7 +388,15 @@ Status SavedIndex::removeAll()
     return Status::ok();
 }
 
-std::optional<SavedCopy> SavedIndex::copyFromRow(const Statement& row)
+void SavedIndexReader::forget(const QString&) {}
+
+void SavedIndexWriter::forget(const QString& address)
+{
+    if (Status s = dropEntry(address); !s)
+        qCWarning(lcSavedIndex) << "cannot forget a removed saved page:" << s.error();
+}
+
+std::optional<SavedCopy> SavedIndexReader::copyFromRow(const Statement& row)
 {
     // Columns: address, file, keywords, title, saved_at, size.
     SavedCopy copy;
@@ -394,16 +406,15 @@ std::optional<SavedCopy> SavedIndex::copyFromRow(const Statement& row)
     copy.title = row.text(3).value_or(QString());
     copy.savedAt = QDateTime::fromMSecsSinceEpoch(row.integer(4), Qt::UTC);
     copy.size = row.integer(5);
-    // A file removed by hand is not saved any more: the index forgets it.
+    // A file removed by hand is not saved any more.
     if (!QFileInfo(copy.filePath).isFile()) {
-        if (Status s = dropEntry(copy.address); !s)
-            qCWarning(lcSavedIndex) << "cannot forget a removed saved page:" << s.error();
+        forget(copy.address);
         return std::nullopt;
     }
     return copy;
 }
 
-std::optional<SavedCopy> SavedIndex::find(const QString& address)
+std::optional<SavedCopy> SavedIndexReader::find(const QString& address)
 {
     auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size "
                            u"FROM saved_pages WHERE address = ?");
@@ -415,7 +426,7 @@ std::optional<SavedCopy> SavedIndex::find(const QString& address)
     return copyFromRow(*row);
 }
 
-QHash<QString, QDateTime> SavedIndex::savedTimes()
+QHash<QString, QDateTime> SavedIndexReader::savedTimes()
 {
     QHash<QString, QDateTime> times;
     auto rows =
@@ -431,13 +442,13 @@ QHash<QString, QDateTime> SavedIndex::savedTimes()
     for (const auto& [address, file] : files) {
         if (!QFileInfo(folder_ + u'/' + file).isFile()) {
             times.remove(address);
-            (void)dropEntry(address);
+            forget(address);
         }
     }
     return times;
 }
 
-SavedSpace SavedIndex::space()
+SavedSpace SavedIndexReader::space()
 {
     SavedSpace space;
     QStringList gone;
@@ -455,17 +466,17 @@ SavedSpace SavedIndex::space()
     });
     rows = Outcome<Statement>::failure({});
     for (const QString& address : gone)
-        (void)dropEntry(address);
+        forget(address);
     return space;
 }
 
-qint64 SavedIndex::count()
+qint64 SavedIndexReader::count()
 {
     auto rows = db_.prepare(u"SELECT count(*) FROM saved_pages");
     return rows && rows->step() == Statement::Step::Row ? rows->integer(0) : 0;
 }
 
-Outcome<SavedSearchResult> SavedIndex::search(const QString& query, int first, int count)
+Outcome<SavedSearchResult> SavedIndexReader::search(const QString& query, int first, int count)
 {
     const QString folded = foldedForSearch(query).trimmed().toLower();
     if (folded.isEmpty() || count <= 0)
@@ -483,21 +494,33 @@ Outcome<SavedSearchResult> SavedIndex::search(const QString& query, int first, i
             const std::string_view type = error.get_type();
             const bool modified = type == "DatabaseModifiedError";
             const bool replaced = type == "DatabaseOpeningError" || type == "DatabaseCorruptError";
-            if (attempt == 2 || !(modified || (replaced && mode_ == Mode::Read)))
+            if (attempt == 2 || !(modified || replaced))
                 return Outcome<SavedSearchResult>::failure(reasonOf(error));
             if (replaced) {
-                try {
-                    fullText_->reader =
-                        Xapian::Database(utf8(folder_ + u'/' + QStringView(kFullTextFolderName)));
-                } catch (const Xapian::Error& again) {
-                    return Outcome<SavedSearchResult>::failure(reasonOf(again));
-                }
+                if (Status s = reopenFullText(); !s)
+                    return Outcome<SavedSearchResult>::failure(s.error());
             }
         }
     }
 }
 
-Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int first, int count)
+Status SavedIndexReader::reopenFullText()
+{
+    return fullTextChange([this] {
+        fullText_->reader =
+            Xapian::Database(utf8(folder_ + u'/' + QStringView(kFullTextFolderName)));
+    });
+}
+
+// Only the writer compacts, and it opens the result itself: another program
+// replaced the index under it.
+Status SavedIndexWriter::reopenFullText()
+{
+    return Status::failure(
+        QStringLiteral("the full-text index was replaced while the saved pages were written"));
+}
+
+Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, int first, int count)
 {
     SavedSearchResult result;
     result.first = first;
@@ -559,19 +582,17 @@ Outcome<SavedSearchResult> SavedIndex::searchOnce(const QString& folded, int fir
     return result;
 }
 
-Status SavedIndex::compact()
+Status SavedIndexWriter::compact()
 {
-    if (mode_ != Mode::Write)
-        return readOnly();
     const QString path = folder_ + u'/' + QStringView(kFullTextFolderName);
     const QString compacted = path + u".compacted";
     const QString old = path + u".old";
     QDir(compacted).removeRecursively();
     QDir(old).removeRecursively();
     try {
-        fullText_->writer.commit();
-        fullText_->writer.compact(utf8(compacted), Xapian::DBCOMPACT_NO_RENUMBER);
-        fullText_->writer.close();
+        writable_->writer.commit();
+        writable_->writer.compact(utf8(compacted), Xapian::DBCOMPACT_NO_RENUMBER);
+        writable_->writer.close();
     } catch (const Xapian::Error& error) {
         QDir(compacted).removeRecursively();
         return Status::failure(reasonOf(error));
@@ -584,11 +605,11 @@ Status SavedIndex::compact()
     QDir(old).removeRecursively();
     QDir(compacted).removeRecursively();
     try {
-        fullText_->writer = Xapian::WritableDatabase(utf8(path), Xapian::DB_CREATE_OR_OPEN);
-        fullText_->reader = fullText_->writer;
-        fullText_->writer.set_metadata(kCompactedAtKey,
-                                       std::to_string(fullText_->writer.get_revision() + 1));
-        fullText_->writer.commit();
+        writable_->writer = Xapian::WritableDatabase(utf8(path), Xapian::DB_CREATE_OR_OPEN);
+        fullText_->reader = writable_->writer;
+        writable_->writer.set_metadata(kCompactedAtKey,
+                                       std::to_string(writable_->writer.get_revision() + 1));
+        writable_->writer.commit();
     } catch (const Xapian::Error& error) {
         return Status::failure(reasonOf(error));
     }
@@ -597,7 +618,7 @@ Status SavedIndex::compact()
                : Status::failure(QStringLiteral("the compacted index could not be put in place"));
 }
 
-qint64 SavedIndex::commitsSinceCompaction() const
+qint64 SavedIndexWriter::commitsSinceCompaction() const
 {
     try {
         const std::string at = fullText_->reader.get_metadata(kCompactedAtKey);
@@ -609,9 +630,9 @@ qint64 SavedIndex::commitsSinceCompaction() const
     }
 }
 
-Status SavedIndex::rebuildFullText()
+Status SavedIndexWriter::rebuildFullText()
 {
-    if (Status s = fullTextChange([this] { deleteEveryDocument(fullText_->writer); }); !s)
+    if (Status s = fullTextChange([this] { deleteEveryDocument(writable_->writer); }); !s)
         return s;
     auto rows = db_.prepare(u"SELECT address, keywords, title, text FROM saved_pages");
     if (!rows)
@@ -634,7 +655,7 @@ Status SavedIndex::rebuildFullText()
     return commit();
 }
 
-Status SavedIndex::rebuildFromFiles(const QList<EntryAddress>& entries)
+Status SavedIndexWriter::rebuildFromFiles(const QList<EntryAddress>& entries)
 {
     // The files are named by a hash of their address: the dictionary's addresses
     // give each file its address and keywords back.

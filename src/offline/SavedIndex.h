@@ -69,38 +69,81 @@ struct EntryAddress
 
 inline constexpr int kSavedResultsPerPage = 50;
 
+// The dictionary's keywords and addresses, which tell the keywords and address of
+// each saved file; read only when a damaged index is rebuilt from the files.
+using EntriesSource = std::function<QList<EntryAddress>()>;
+
 // The index of the saved folder: what each saved page is (an SQLite table) and the
-// words in it (a full-text index with English stemming). One object owns the
-// folder for writing; others may open it for reading meanwhile and see each
-// write once it is committed. Not for use by two threads at once.
-class SavedIndex
+// words in it (a full-text index with English stemming). One writer owns the
+// folder; readers may open it meanwhile and see each write once it is committed.
+// Neither is for use by two threads at once.
+//
+// A reader finds, counts and searches. A damaged index reads as a failure, and a
+// copy whose file is gone is left out.
+class SavedIndexReader
 {
 public:
-    enum class Mode
-    {
-        // Repairs what it finds damaged, and writes.
-        Write,
-        // Searches and finds; a damaged index reads as a failure.
-        Read
-    };
+    // Opens the index of folder, making the folder and the index when missing.
+    static Outcome<SavedIndexReader> open(const QString& folder);
 
-    // The dictionary's keywords and addresses, which tell the keywords and address
-    // of each saved file; read only when a damaged index is rebuilt from the files.
-    using EntriesSource = std::function<QList<EntryAddress>()>;
-
-    // Opens the index of folder, making the folder and the index when missing. In
-    // Write mode a damaged index is rebuilt from the saved files (with the entries)
-    // and one log line says so.
-    static Outcome<SavedIndex> open(const QString& folder, Mode mode = Mode::Write,
-                                    const EntriesSource& entries = {});
-
-    SavedIndex(SavedIndex&&) noexcept;
-    SavedIndex& operator=(SavedIndex&&) noexcept;
-    ~SavedIndex();
+    SavedIndexReader(SavedIndexReader&&) noexcept;
+    SavedIndexReader& operator=(SavedIndexReader&&) noexcept;
+    virtual ~SavedIndexReader();
 
     const QString& folder() const { return folder_; }
     // Where the copy of an address is saved.
     QString filePathFor(const QString& address) const;
+
+    // The saved copy of an address; nullopt when there is none, or its file is gone.
+    std::optional<SavedCopy> find(const QString& address);
+    // When each saved address was saved (for planning what to fetch again).
+    QHash<QString, QDateTime> savedTimes();
+    // How many saved copies there are and the space their files take.
+    SavedSpace space();
+    // How many pages the index holds, without looking at their files: quick at any
+    // size, where space() reads every file's size.
+    qint64 count();
+    // The saved pages holding every word of the query (a quoted phrase as a phrase),
+    // best first, from the position first on, at most count.
+    Outcome<SavedSearchResult> search(const QString& query, int first = 0,
+                                      int count = kSavedResultsPerPage);
+
+protected:
+    struct FullText;
+    SavedIndexReader(QString folder, Database db, std::unique_ptr<FullText> fullText);
+    static Outcome<Database> openTable(const QString& folder);
+    // A copy whose file was removed by hand: a reader leaves it out, the writer
+    // forgets it as well.
+    virtual void forget(const QString& address);
+    // The full-text index was put in place anew under this object (compacted): a
+    // reader opens it again, the writer cannot be surprised so.
+    virtual Status reopenFullText();
+    std::optional<SavedCopy> copyFromRow(const Statement& row);
+
+    QString folder_;
+    Database db_;
+    std::unique_ptr<FullText> fullText_;
+
+private:
+    // Throws what the full-text index throws.
+    Outcome<SavedSearchResult> searchOnce(const QString& folded, int first, int count);
+};
+
+// The one writer of the saved folder's index: it adds, removes and compacts, and
+// repairs what it finds damaged when it opens. It reads as a reader does: a page
+// added with Commit::Later is found at once, and a search is sure to see it once
+// committed.
+class SavedIndexWriter final : public SavedIndexReader
+{
+public:
+    // Opens the index of folder, making the folder and the index when missing. A
+    // damaged index is rebuilt from the saved files (with the entries) and one log
+    // line says so.
+    static Outcome<SavedIndexWriter> open(const QString& folder, const EntriesSource& entries = {});
+
+    SavedIndexWriter(SavedIndexWriter&&) noexcept;
+    SavedIndexWriter& operator=(SavedIndexWriter&&) noexcept;
+    ~SavedIndexWriter() override;
 
     enum class Commit
     {
@@ -116,20 +159,6 @@ public:
     Status remove(const QString& address);
     // Removes every saved file and the whole index.
     Status removeAll();
-
-    // The saved copy of an address; nullopt when there is none, or its file is gone.
-    std::optional<SavedCopy> find(const QString& address);
-    // When each saved address was saved (for planning what to fetch again).
-    QHash<QString, QDateTime> savedTimes();
-    // How many saved copies there are and the space their files take.
-    SavedSpace space();
-    // How many pages the index holds, without looking at their files: quick at any
-    // size, where space() reads every file's size.
-    qint64 count();
-    // The saved pages holding every word of the query (a quoted phrase as a phrase),
-    // best first, from the position first on, at most count.
-    Outcome<SavedSearchResult> search(const QString& query, int first = 0,
-                                      int count = kSavedResultsPerPage);
     // Rewrites the full-text index without the room that page-by-page writes leave
     // in it (less than half the size after many pages); readers find it at their
     // next search.
@@ -138,21 +167,17 @@ public:
     qint64 commitsSinceCompaction() const;
 
 private:
-    struct FullText;
-    SavedIndex(QString folder, Mode mode, Database db, std::unique_ptr<FullText> fullText);
-    static Outcome<Database> openTable(const QString& folder);
+    struct Writable;
+    SavedIndexWriter(QString folder, Database db, std::unique_ptr<FullText> fullText,
+                     std::unique_ptr<Writable> writable);
+    void forget(const QString& address) override;
+    Status reopenFullText() override;
     Status rebuildFromFiles(const QList<EntryAddress>& entries);
     Status rebuildFullText();
     Status indexText(const SavedPage& page);
-    // Throws what the full-text index throws.
-    Outcome<SavedSearchResult> searchOnce(const QString& folded, int first, int count);
     Status dropEntry(const QString& address);
-    std::optional<SavedCopy> copyFromRow(const Statement& row);
 
-    QString folder_;
-    Mode mode_;
-    Database db_;
-    std::unique_ptr<FullText> fullText_;
+    std::unique_ptr<Writable> writable_;
 };
 
 // Folds accents and compatibility forms away (decomposes, drops combining marks):

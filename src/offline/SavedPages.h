@@ -1,10 +1,11 @@
 #pragma once
 
 #include "SavedIndex.h"
+#include "SavedPagesWriter.h"
+#include "platform/SerialWorker.h"
 
+#include <QFuture>
 #include <QObject>
-#include <QThread>
-#include <functional>
 #include <optional>
 
 namespace lexivane {
@@ -13,31 +14,34 @@ namespace lexivane {
 // disk with. Larger pages are not saved.
 inline constexpr qint64 kMaxSavedFileBytes = 64LL * 1024 * 1024;
 
-class SavedPagesWriter;
-
-// The pages saved for offline reading, for the program's windows. Reads (finding a
-// copy, searching, the space used) are quick and answer at once; writes (putting a
-// finished file in place, reading its text, indexing it, removing copies) run on a
-// thread of their own and report back by signal. The first write opens the index
-// there, so a damaged index is rebuilt off the interface thread.
+// The pages saved for offline reading, for the program's windows. Quick reads
+// (finding a copy, the count, the saved times) answer at once from an index reader
+// of this thread. Everything else runs on a serial worker in the order asked for:
+// writes (putting a finished file in place, reading its text, indexing it,
+// removing copies) report back by signal, and the reads that can take long
+// (searching, the space used) by a future, which sees every write asked for before
+// it. The worker opens the index first, so a damaged index is rebuilt off the
+// interface thread.
 class SavedPages final : public QObject
 {
     Q_OBJECT
 public:
-    // Called on the writing thread, and only to rebuild a damaged index.
-    using EntriesSource = SavedIndex::EntriesSource;
+    // Called on the worker's thread, and only to rebuild a damaged index.
+    using EntriesSource = lexivane::EntriesSource;
 
     explicit SavedPages(QString folder, EntriesSource entries = {}, QObject* parent = nullptr);
+    // Runs the writes asked for so far.
     ~SavedPages() override;
 
     const QString& folder() const { return folder_; }
 
     std::optional<SavedCopy> find(const QString& address);
-    Outcome<SavedSearchResult> search(const QString& query, int first = 0);
-    SavedSpace space();
-    // How many pages are saved, as the index has it (see SavedIndex::count).
+    // How many pages are saved, as the index has it (see SavedIndexReader::count).
     qint64 count();
     QHash<QString, QDateTime> savedTimes();
+    // Continue these on the interface thread with then(context, ...).
+    QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
+    QFuture<SavedSpace> space();
 
     // A path for the engine to write a copy of the address to, inside the folder
     // (which is made if missing); empty when the folder cannot be made.
@@ -51,7 +55,8 @@ public:
     void removeAll();
     // Compacts the full-text index (after many pages were saved).
     void compact();
-    // Waits until every write asked for so far is done (for tests and for the end).
+    // Returns once the work asked for so far is done; its signals come with the
+    // event loop.
     void waitForWrites();
 
 Q_SIGNALS:
@@ -63,13 +68,14 @@ Q_SIGNALS:
     void removedAll(const QString& failure);
 
 private:
-    SavedIndex* reader();
+    SavedIndexReader* reader();
 
     QString folder_;
-    QThread thread_;
-    SavedPagesWriter* writer_ = nullptr;
-    std::optional<SavedIndex> reader_;
-    QString readerFailure_;
+    std::optional<SavedIndexReader> reader_;
+    // Used by the worker's jobs only.
+    SavedPagesWriter writer_;
+    // Last: destroyed first, it runs what is queued while the writer is still there.
+    SerialWorker worker_;
 };
 
 } // namespace lexivane

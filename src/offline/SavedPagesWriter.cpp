@@ -2,23 +2,32 @@
 
 #include "PageText.h"
 #include "SavedFolder.h"
+#include "SavedPages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSavedWriter, "lexivane.offline.writer", QtInfoMsg)
 
 namespace lexivane {
 
-SavedPagesWriter::SavedPagesWriter(QString folder, SavedPages::EntriesSource entries)
+namespace {
+
+// Pages stored in a row are committed together, and at least every few pages.
+constexpr int kPagesPerCommit = 20;
+
+} // namespace
+
+SavedPagesWriter::SavedPagesWriter(QString folder, EntriesSource entries)
     : folder_(std::move(folder)), entries_(std::move(entries))
 {
 }
 
-SavedIndex* SavedPagesWriter::index(QString* failure)
+SavedIndexWriter* SavedPagesWriter::index(QString* failure)
 {
     if (!index_) {
-        auto opened = SavedIndex::open(folder_, SavedIndex::Mode::Write, entries_);
+        auto opened = SavedIndexWriter::open(folder_, entries_);
         if (!opened) {
             *failure = opened.error();
             return nullptr;
@@ -28,13 +37,19 @@ SavedIndex* SavedPagesWriter::index(QString* failure)
     return &*index_;
 }
 
+bool SavedPagesWriter::indexExists() const
+{
+    return index_ || QFileInfo::exists(folder_ + u'/' + QStringView(kIndexFileName)) ||
+           QFileInfo::exists(folder_ + u'/' + QStringView(kFullTextFolderName));
+}
+
 void SavedPagesWriter::open()
 {
     // Pages saved one by one leave the full-text index about twice the size it
     // needs; it is compacted at a start after enough of them.
     constexpr qint64 kCommitsBeforeCompaction = 50;
     QString failure;
-    SavedIndex* saved = index(&failure);
+    SavedIndexWriter* saved = index(&failure);
     if (!saved) {
         qCWarning(lcSavedWriter).noquote() << "the saved pages cannot be opened:" << failure;
     } else if (saved->commitsSinceCompaction() >= kCommitsBeforeCompaction) {
@@ -42,31 +57,24 @@ void SavedPagesWriter::open()
             qCWarning(lcSavedWriter).noquote()
                 << "cannot compact the saved pages' index:" << s.error();
     }
-    --pending;
 }
 
-void SavedPagesWriter::commitWhenIdle()
+void SavedPagesWriter::commitStored()
 {
-    // Many pages saved in a row are committed together, and at least every few
-    // pages so that searches see them.
-    constexpr int kPagesPerCommit = 20;
-    ++uncommitted_;
-    if ((--pending == 0 || uncommitted_ >= kPagesPerCommit) && index_) {
-        uncommitted_ = 0;
-        if (Status s = index_->commit(); !s)
-            qCWarning(lcSavedWriter).noquote()
-                << "cannot commit the saved pages' index:" << s.error();
-    }
+    if (uncommitted_ == 0 || !index_)
+        return;
+    uncommitted_ = 0;
+    if (Status s = index_->commit(); !s)
+        qCWarning(lcSavedWriter).noquote() << "cannot commit the saved pages' index:" << s.error();
 }
 
-void SavedPagesWriter::store(const QString& temporaryPath, const QString& address,
-                             const QStringList& keywords)
+StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString& address,
+                                     const QStringList& keywords)
 {
     const auto fail = [&](const QString& reason, bool folderAtFault) {
         QFile::remove(temporaryPath);
         qCInfo(lcSavedWriter).noquote() << "not saved:" << address << "-" << reason;
-        Q_EMIT storeFailed(address, reason, folderAtFault);
-        commitWhenIdle();
+        return StoreOutcome{address, 0, reason, folderAtFault};
     };
     QFile file(temporaryPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -80,46 +88,66 @@ void SavedPagesWriter::store(const QString& temporaryPath, const QString& addres
     if (!text)
         return fail(QStringLiteral("the saved page holds no document"), false);
     QString failure;
-    SavedIndex* saved = index(&failure);
+    SavedIndexWriter* saved = index(&failure);
     if (!saved)
         return fail(failure, true);
     if (Status placed = moveIntoPlace(temporaryPath, saved->filePathFor(address)); !placed)
         return fail(placed.error(), true);
     SavedPage page{address, keywords,  text->title, QDateTime::currentDateTimeUtc(),
                    size,    text->text};
-    if (Status added = saved->add(page, SavedIndex::Commit::Later); !added) {
+    if (Status added = saved->add(page, SavedIndexWriter::Commit::Later); !added) {
         // The file stays: the next rebuild of the index takes it in.
         qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << added.error();
-        Q_EMIT storeFailed(address, added.error(), true);
-        commitWhenIdle();
-        return;
+        return StoreOutcome{address, 0, added.error(), true};
     }
-    // Committed first, so that a search made on the news finds the page.
-    commitWhenIdle();
-    Q_EMIT stored(address, size);
+    // Not committed yet: SavedPages asks for a commit once it has the news, which
+    // commits together the pages stored meanwhile. A read on this writer commits
+    // first, so a search made on the news finds the page.
+    if (++uncommitted_ >= kPagesPerCommit)
+        commitStored();
+    return StoreOutcome{address, size, {}, false};
 }
 
-void SavedPagesWriter::removeAll()
+QString SavedPagesWriter::removeAll()
 {
     QString failure;
-    if (SavedIndex* saved = index(&failure)) {
+    if (SavedIndexWriter* saved = index(&failure)) {
+        uncommitted_ = 0;
         if (Status s = saved->removeAll(); !s)
             failure = s.error();
     }
-    --pending;
-    Q_EMIT removedAll(failure);
+    return failure;
 }
 
 void SavedPagesWriter::compact()
 {
     QString failure;
-    if (SavedIndex* saved = index(&failure)) {
+    if (SavedIndexWriter* saved = index(&failure)) {
+        uncommitted_ = 0;
         if (Status s = saved->compact(); !s)
             failure = s.error();
     }
     if (!failure.isEmpty())
         qCWarning(lcSavedWriter).noquote() << "cannot compact the saved pages' index:" << failure;
-    --pending;
+}
+
+Outcome<SavedSearchResult> SavedPagesWriter::search(const QString& query, int first)
+{
+    if (!indexExists())
+        return SavedSearchResult{first, {}, false};
+    QString failure;
+    SavedIndexWriter* saved = index(&failure);
+    if (!saved)
+        return Outcome<SavedSearchResult>::failure(failure);
+    commitStored();
+    return saved->search(query, first);
+}
+
+SavedSpace SavedPagesWriter::space()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    return saved ? saved->space() : SavedSpace{};
 }
 
 } // namespace lexivane

@@ -1,43 +1,55 @@
 #pragma once
 
-#include "SavedPages.h"
+#include "SavedIndex.h"
 
-#include <QObject>
-#include <atomic>
+#include <optional>
 
 namespace lexivane {
 
-// The writing side of SavedPages, living on its thread: it owns the index opened
-// for writing.
-class SavedPagesWriter final : public QObject
+// What became of a page handed over to be saved.
+struct StoreOutcome
 {
-    Q_OBJECT
-public:
-    SavedPagesWriter(QString folder, SavedPages::EntriesSource entries);
+    QString address;
+    qint64 size = 0;
+    // Empty when the page is saved.
+    QString failure;
+    // The folder could not take the page (full, unwritable), rather than the page
+    // being one that is not kept.
+    bool folderAtFault = false;
+};
 
-    void store(const QString& temporaryPath, const QString& address, const QStringList& keywords);
-    void removeAll();
+// The writing side of SavedPages: it owns the index writer, and only the jobs of
+// SavedPages' serial worker use it, one after another.
+class SavedPagesWriter
+{
+public:
+    SavedPagesWriter(QString folder, EntriesSource entries);
+
+    // Opens the index, mending it when it is damaged, and compacts it after many
+    // commits.
+    void open();
+    StoreOutcome store(const QString& temporaryPath, const QString& address,
+                       const QStringList& keywords);
+    // Commits the pages stored since the last commit, if any.
+    void commitStored();
+    // The reason when not everything could be removed; empty otherwise.
+    QString removeAll();
     void compact();
 
-    // Writes asked for and not yet done; the index is committed when it falls to 0.
-    std::atomic<int> pending{0};
-    // Opens the index, mending it when it is damaged; one of the writes pending.
-    void open();
-
-Q_SIGNALS:
-    void stored(const QString& address, qint64 size);
-    // folderAtFault: the saved folder could not take the page (full, unwritable),
-    // rather than the page being one that is not kept.
-    void storeFailed(const QString& address, const QString& reason, bool folderAtFault);
-    void removedAll(const QString& failure);
+    // Reads on the writer's own index, after committing what was stored, so that
+    // they see every write asked for before them.
+    Outcome<SavedSearchResult> search(const QString& query, int first);
+    SavedSpace space();
 
 private:
-    SavedIndex* index(QString* failure);
-    void commitWhenIdle();
+    SavedIndexWriter* index(QString* failure);
+    // Whether there is an index to read: before the first page is saved there is
+    // none, and a read makes none.
+    bool indexExists() const;
 
     QString folder_;
-    SavedPages::EntriesSource entries_;
-    std::optional<SavedIndex> index_;
+    EntriesSource entries_;
+    std::optional<SavedIndexWriter> index_;
     int uncommitted_ = 0;
 };
 

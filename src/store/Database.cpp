@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "KeyCheck.h"
+#include "Transaction.h"
 #include "Utf8Text.h"
 
 #include <QFileInfo>
@@ -384,23 +385,19 @@ Status Database::checkDictionaryTable()
 
 Status Database::copyTo(Database& destination)
 {
-    // The read transaction is taken by the first read, before the copy starts, so
-    // that the copy's own read is this one.
-    if (Status begun = exec("BEGIN"); !begun)
-        return begun;
-    if (Status read = exec("SELECT count(*) FROM sqlite_master"); !read) {
-        exec("ROLLBACK");
+    // The read transaction (only read, so it ends rolled back) is taken by the
+    // first read, before the copy starts, so that the copy's own read is this one.
+    const Transaction reading(*this);
+    if (!reading.begun())
+        return reading.begun();
+    if (Status read = exec("SELECT count(*) FROM sqlite_master"); !read)
         return read;
-    }
     sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
-    if (!backup) {
-        exec("ROLLBACK");
+    if (!backup)
         return Status::failure(destination.lastError());
-    }
     const int stepped = sqlite3_backup_step(backup, -1);
     // Finishing sets the destination's error to the copy's, by its cause.
     const int finished = sqlite3_backup_finish(backup);
-    exec("ROLLBACK");
     if (stepped != SQLITE_DONE || finished != SQLITE_OK)
         return Status::failure(destination.lastError());
     return Status::ok();

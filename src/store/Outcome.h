@@ -7,7 +7,7 @@
 namespace lexivane {
 
 // A value or the reason there is none. The reason is a sentence for the user.
-template <typename T> class Outcome
+template <typename T> class [[nodiscard]] Outcome
 {
 public:
     Outcome(T value) : value_(std::move(value)) {}
@@ -32,7 +32,7 @@ private:
 };
 
 // Success or the reason for failure, for steps that give nothing back.
-class Status
+class [[nodiscard]] Status
 {
 public:
     static Status ok() { return Status(); }

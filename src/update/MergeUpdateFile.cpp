@@ -4,6 +4,7 @@
 #include "MergePlan.h"
 #include "store/RecordInserter.h"
 #include "store/Recordset.h"
+#include "store/Transaction.h"
 #include "store/Utf8Text.h"
 
 namespace lexivane {
@@ -77,7 +78,8 @@ LinkSet updateLinks(const UpdateRecords& update)
 
 // Reads the links and writes the new records under one write lock, so no other
 // writer can slip a record in between.
-Outcome<MergePlan> mergeInTransaction(Database& dictionary, const UpdateRecords& update)
+Outcome<MergePlan> mergeInTransaction(Database& dictionary, Transaction& transaction,
+                                      const UpdateRecords& update)
 {
     auto known = readDictionaryLinks(dictionary, updateLinks(update));
     if (!known)
@@ -85,7 +87,7 @@ Outcome<MergePlan> mergeInTransaction(Database& dictionary, const UpdateRecords&
     MergePlan plan = planMerge(update, *known);
     if (Status written = appendRecords(dictionary, update, plan); !written)
         return Outcome<MergePlan>::failure(written.error());
-    if (Status committed = dictionary.exec("COMMIT"); !committed)
+    if (Status committed = transaction.commit(); !committed)
         return Outcome<MergePlan>::failure(committed.error());
     return plan;
 }
@@ -134,15 +136,12 @@ MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPa
     // writing makes this wait for it, and fail, if it must, before anything was read
     // or planned.
     dictionary->setBusyTimeout(kWriteLockWaitMs);
-    if (Status begun = dictionary->exec("BEGIN IMMEDIATE"); !begun)
-        return nothingMerged(Kind::NotWritten, begun.error());
-    const Outcome<MergePlan> plan = mergeInTransaction(*dictionary, update);
-    if (!plan) {
-        // A failed step may have ended the transaction already; then this fails too,
-        // and nothing is left to undo.
-        dictionary->exec("ROLLBACK");
+    Transaction transaction(*dictionary, Transaction::Lock::Immediate);
+    if (!transaction.begun())
+        return nothingMerged(Kind::NotWritten, transaction.begun().error());
+    const Outcome<MergePlan> plan = mergeInTransaction(*dictionary, transaction, update);
+    if (!plan)
         return nothingMerged(Kind::NotWritten, plan.error());
-    }
     MergeResult result;
     result.added = qsizetype(plan->newRows.size());
     result.skipped = plan->skipped;

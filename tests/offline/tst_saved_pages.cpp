@@ -42,13 +42,13 @@ QString addressOf(const QString& keyword)
 }
 
 // Saves the page's file and indexes it, as a finished save does.
-void save(SavedIndex& index, const Page& page, const QDateTime& savedAt = kNow)
+void save(SavedIndexWriter& index, const Page& page, const QDateTime& savedAt = kNow)
 {
     const QString address = addressOf(page.keyword);
     const QByteArray file = simplePage(address, page.title, page.text);
     QVERIFY(writeFileAtomically(index.filePathFor(address), file));
     QVERIFY(index.add({address, {page.keyword}, page.title, savedAt, file.size(), page.text},
-                      SavedIndex::Commit::Later));
+                      SavedIndexWriter::Commit::Later));
 }
 
 const QList<Page> kPages{
@@ -66,7 +66,7 @@ const QList<Page> kPages{
 };
 
 // Saves each page into the index, then commits them together.
-void saveEach(SavedIndex& index, const QList<Page>& pages)
+void saveEach(SavedIndexWriter& index, const QList<Page>& pages)
 {
     for (const Page& page : pages)
         save(index, page);
@@ -119,6 +119,8 @@ private Q_SLOTS:
     void storing_data();
     void storing();
     void removingAllCopies();
+    void readsComeAfterTheWritesAskedBefore();
+    void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
 };
@@ -252,7 +254,7 @@ void SavedPagesTest::htmlText()
 void SavedPagesTest::addReplaceAndFind()
 {
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY2(index, qPrintable(index.error()));
     QVERIFY(!index->find(addressOf(u"Tarot"_qs)));
     save(*index, kPages[1], kNow.addDays(-40));
@@ -290,7 +292,7 @@ void SavedPagesTest::addReplaceAndFind()
 void SavedPagesTest::fileRemovedByHandIsNotSaved()
 {
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     saveEach(*index, kPages.first(2));
     QVERIFY(QFile::remove(index->filePathFor(addressOf(u"Tarot"_qs))));
@@ -329,7 +331,7 @@ void SavedPagesTest::search()
     QFETCH(QString, query);
     QFETCH(QStringList, keywords);
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     saveEach(*index, kPages);
     const auto result = index->search(query);
@@ -341,7 +343,7 @@ void SavedPagesTest::search()
 void SavedPagesTest::snippetsMarkAndEscape()
 {
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     saveEach(*index, kPages);
 
@@ -369,7 +371,7 @@ void SavedPagesTest::snippetsMarkAndEscape()
 void SavedPagesTest::pagingByFifty()
 {
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     for (int i = 0; i < 120; ++i)
         save(*index, {u"k%1"_qs.arg(i), u"t"_qs, u"a common page number %1"_qs.arg(i)});
@@ -410,7 +412,7 @@ void SavedPagesTest::damagedIndexIsRebuilt()
     QFETCH(QString, logLine);
     QTemporaryDir dir;
     {
-        auto index = SavedIndex::open(dir.path());
+        auto index = SavedIndexWriter::open(dir.path());
         QVERIFY(index);
         saveEach(*index, kPages);
     }
@@ -435,16 +437,16 @@ void SavedPagesTest::damagedIndexIsRebuilt()
     {
         SavedPages saved(dir.path(), [] { return entriesOf(kPages); });
         saved.waitForWrites();
-        const auto result = saved.search(u"divination"_qs);
+        const auto result = saved.search(u"divination"_qs).result();
         QVERIFY2(result, qPrintable(result.error()));
         QCOMPARE(keywordsOf(*result), (QStringList{u"Divination"_qs, u"Tarot"_qs}));
         QCOMPARE(saved.find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
-        QCOMPARE(saved.space().count, kPages.size());
+        QCOMPARE(saved.space().result().count, kPages.size());
     }
     // Whole again: the next opening finds nothing to mend (no further log line),
     // and leaves the dictionary unread.
     int entriesRead = 0;
-    QVERIFY(SavedIndex::open(dir.path(), SavedIndex::Mode::Write, [&] {
+    QVERIFY(SavedIndexWriter::open(dir.path(), [&] {
         ++entriesRead;
         return entriesOf(kPages);
     }));
@@ -467,7 +469,7 @@ void SavedPagesTest::compactedAtAStartAfterManyCommits()
     const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
     qint64 grown = 0;
     {
-        auto index = SavedIndex::open(dir.path());
+        auto index = SavedIndexWriter::open(dir.path());
         QVERIFY(index);
         for (int i = 0; i < 60; ++i) {
             save(*index, {u"k%1"_qs.arg(i), u"t"_qs, u"a saved page, number %1 of them"_qs.arg(i)});
@@ -479,9 +481,9 @@ void SavedPagesTest::compactedAtAStartAfterManyCommits()
     {
         SavedPages saved(dir.path());
         saved.waitForWrites();
-        QCOMPARE(saved.search(u"number 42"_qs)->hits.size(), 1);
+        QCOMPARE(saved.search(u"number 42"_qs).result()->hits.size(), 1);
     }
-    const auto index = SavedIndex::open(dir.path());
+    const auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     QCOMPARE(index->commitsSinceCompaction(), 0);
     QVERIFY2(folderBytes(fullText) < grown,
@@ -491,15 +493,14 @@ void SavedPagesTest::compactedAtAStartAfterManyCommits()
 void SavedPagesTest::readerSeesCommittedWrites()
 {
     QTemporaryDir dir;
-    auto writer = SavedIndex::open(dir.path());
+    auto writer = SavedIndexWriter::open(dir.path());
     QVERIFY(writer);
-    auto reader = SavedIndex::open(dir.path(), SavedIndex::Mode::Read);
+    auto reader = SavedIndexReader::open(dir.path());
     QVERIFY2(reader, qPrintable(reader.error()));
     QVERIFY(reader->search(u"tarot"_qs)->hits.isEmpty());
     save(*writer, kPages[1]);
     QVERIFY(writer->commit());
     QCOMPARE(keywordsOf(*reader->search(u"tarot"_qs)), QStringList{u"Tarot"_qs});
-    QVERIFY(!reader->add({}));
     // A compacted index put in place under the reader, and written on after.
     QVERIFY(writer->compact());
     save(*writer, kPages[0]);
@@ -515,7 +516,7 @@ void SavedPagesTest::readerSeesCommittedWrites()
 void SavedPagesTest::removeAllEmptiesTheFolder()
 {
     QTemporaryDir dir;
-    auto index = SavedIndex::open(dir.path());
+    auto index = SavedIndexWriter::open(dir.path());
     QVERIFY(index);
     saveEach(*index, kPages);
     QVERIFY(writeFileAtomically(dir.filePath(u"notes.txt"_qs), "the user's own"));
@@ -532,7 +533,7 @@ void SavedPagesTest::unusableFolderIsReported()
 {
     QTemporaryDir dir;
     QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
-    const auto index = SavedIndex::open(dir.filePath(u"file/saved"_qs));
+    const auto index = SavedIndexWriter::open(dir.filePath(u"file/saved"_qs));
     QVERIFY(!index);
     QVERIFY2(index.error().contains(u"cannot be made"_qs), qPrintable(index.error()));
     QCOMPARE(savedFolderProblem(dir.filePath(u"file"_qs)),
@@ -616,8 +617,8 @@ void SavedPagesTest::storing()
         QCOMPARE(stored[0][0].toString(), address);
         QCOMPARE(stored[0][1].toLongLong(), file.size());
         QCOMPARE(saved.find(address)->keywords, QStringList{u"Tarot"_qs});
-        QCOMPARE(keywordsOf(*saved.search(u"arcana"_qs)), QStringList{u"Tarot"_qs});
-        QCOMPARE(saved.space().bytes, file.size());
+        QCOMPARE(keywordsOf(*saved.search(u"arcana"_qs).result()), QStringList{u"Tarot"_qs});
+        QCOMPARE(saved.space().result().bytes, file.size());
     } else {
         QCOMPARE(failed[0][0].toString(), address);
         QCOMPARE(failed[0][1].toString(), failure);
@@ -633,25 +634,82 @@ void SavedPagesTest::removingAllCopies()
 {
     QTemporaryDir dir;
     {
-        auto index = SavedIndex::open(dir.path());
+        auto index = SavedIndexWriter::open(dir.path());
         QVERIFY(index);
         saveEach(*index, kPages);
     }
     SavedPages saved(dir.path());
-    QCOMPARE(saved.space().count, kPages.size());
+    QCOMPARE(saved.space().result().count, kPages.size());
     QSignalSpy removed(&saved, &SavedPages::removedAll);
     saved.removeAll();
     QTRY_COMPARE(removed.size(), 1);
     QCOMPARE(removed[0][0].toString(), QString());
-    QCOMPARE(saved.space().count, 0);
-    QVERIFY(saved.search(u"divination"_qs)->hits.isEmpty());
+    QCOMPARE(saved.space().result().count, 0);
+    QVERIFY(saved.search(u"divination"_qs).result()->hits.isEmpty());
 
     // A folder that cannot be made gives no place to write.
     QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
     SavedPages nowhere(dir.filePath(u"file/saved"_qs));
     QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
     QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
-    QVERIFY(nowhere.search(u"tarot"_qs)->hits.isEmpty());
+    QVERIFY(nowhere.search(u"tarot"_qs).result()->hits.isEmpty());
+}
+
+// A search and the space asked for right after a page is handed over, before any
+// news of it, see the page: they run after the writes asked for before them.
+void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
+{
+    QTemporaryDir dir;
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QStringList events;
+    connect(&saved, &SavedPages::stored, this, [&] { events.append(u"stored"_qs); });
+    const QByteArray file = simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs);
+    for (const QString& keyword : {u"Tarot"_qs, u"Taroc"_qs}) {
+        const QString address = addressOf(keyword);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, file));
+        saved.storeSavedFile(temporary, address, {keyword});
+    }
+    std::optional<Outcome<SavedSearchResult>> found;
+    std::optional<SavedSpace> space;
+    saved.search(u"arcana"_qs).then(this, [&](const Outcome<SavedSearchResult>& result) {
+        found = result;
+        events.append(u"searched"_qs);
+    });
+    saved.space().then(this, [&](const SavedSpace& result) {
+        space = result;
+        events.append(u"counted"_qs);
+    });
+    QTRY_VERIFY(space.has_value());
+    QCOMPARE(events, (QStringList{u"stored"_qs, u"stored"_qs, u"searched"_qs, u"counted"_qs}));
+    QVERIFY2(*found, qPrintable(found->error()));
+    QStringList hits = keywordsOf(**found);
+    hits.sort();
+    QCOMPARE(hits, (QStringList{u"Taroc"_qs, u"Tarot"_qs}));
+    QCOMPARE(space->count, 2);
+    QCOMPARE(space->bytes, 2 * file.size());
+}
+
+// The program's end: pages handed over just before it are in place and indexed,
+// searchable at the next start, although no news of them came.
+void SavedPagesTest::pagesHandedOverAtTheEndAreKept()
+{
+    QTemporaryDir dir;
+    {
+        SavedPages saved(dir.path());
+        for (const Page& page : kPages) {
+            const QString address = addressOf(page.keyword);
+            const QString temporary = saved.temporaryPathFor(address);
+            QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
+            saved.storeSavedFile(temporary, address, {page.keyword});
+        }
+    }
+    auto index = SavedIndexReader::open(dir.path());
+    QVERIFY2(index, qPrintable(index.error()));
+    QCOMPARE(index->space().count, kPages.size());
+    QCOMPARE(index->find(addressOf(u"Markup"_qs))->keywords, QStringList{u"Markup"_qs});
+    QCOMPARE(keywordsOf(*index->search(u"divination"_qs)),
+             (QStringList{u"Divination"_qs, u"Tarot"_qs}));
 }
 
 void SavedPagesTest::saveAllPlan_data()

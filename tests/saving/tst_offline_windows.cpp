@@ -341,7 +341,7 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
     QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards, newer."), kWebTimeoutMs);
     QVERIFY(!p.bar()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, kWebTimeoutMs);
-    QCOMPARE(p.saved.search("newer")->hits.size(), 1);
+    QCOMPARE(p.saved.search("newer").result()->hits.size(), 1);
 }
 
 void OfflineWindowsTest::readSavedCopiesFirst()
@@ -484,23 +484,26 @@ void OfflineWindowsTest::removingSavedCopiesAsksFirst()
     QSignalSpy stored(&p.saved, &SavedPages::stored);
     p.display("Tarot");
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
-    const qint64 bytes = p.saved.space().bytes;
+    const qint64 bytes = p.saved.space().result().bytes;
 
+    // Asked once the space is counted, off the interface thread.
+    const qsizetype shown = p.desktop.messages.size();
     p.desktop.answers.enqueue(MessageAnswer::No);
     p.command->removeSavedCopies();
+    QTRY_COMPARE(p.desktop.messages.size(), shown + 1);
     QCOMPARE(p.desktop.messages.last().text,
              u"Remove the saved copies of 1 entry (%1 MB)?\rWithout the network, these entries "
              "cannot be read until they are saved again."_qs.arg(double(bytes) / (1024 * 1024), 0,
                                                                  'f', 1));
-    QCOMPARE(p.saved.space().count, 1);
+    QCOMPARE(p.saved.space().result().count, 1);
 
     QSignalSpy removed(&p.saved, &SavedPages::removedAll);
     p.desktop.answers.enqueue(MessageAnswer::Yes);
     p.command->removeSavedCopies();
     QTRY_COMPARE(removed.size(), 1);
-    QCOMPARE(p.saved.space().count, 0);
+    QCOMPARE(p.saved.space().result().count, 0);
     QVERIFY(!p.saved.find(p.server.address("/tarot")));
-    QVERIFY(p.saved.search("arcana")->hits.isEmpty());
+    QVERIFY(p.saved.search("arcana").result()->hits.isEmpty());
 }
 
 // A page's title and text full of markup, and right-to-left text, are shown on the
@@ -606,7 +609,7 @@ void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
     if (fault == Fault::FullDisk) {
         p.saved.waitForWrites();
         QVERIFY(p.saved.find(p.server.address("/tarot")));
-        QCOMPARE(p.saved.search("arcana")->hits.size(), 1);
+        QCOMPARE(p.saved.search("arcana").result()->hits.size(), 1);
     }
 }
 

@@ -90,8 +90,8 @@ void SavingTest::aLoadedPageIsSaved()
     QCOMPARE(text->address, address);
     QCOMPARE(text->text, u"Tarot \u2014 cards\nThe major arcana holds twenty-two caf\u00e9 "
                          "cards.\nWritten by script."_qs);
-    QCOMPARE(saved.search(u"\"twenty-two cafe\""_qs)->hits.size(), 1);
-    QCOMPARE(saved.search(u"script"_qs)->hits.size(), 1);
+    QCOMPARE(saved.search(u"\"twenty-two cafe\""_qs).result()->hits.size(), 1);
+    QCOMPARE(saved.search(u"script"_qs).result()->hits.size(), 1);
 }
 
 // Pages that load are saved; an error page, a page that never answers and a
@@ -149,8 +149,8 @@ void SavingTest::saveAll()
     QCOMPARE(failures[3], u"missing: the server answered with error 404"_qs);
     QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
     QVERIFY(run.savedBytes() > 0);
-    QCOMPARE(saved.space().count, 5);
-    QCOMPARE(saved.search(u"entry"_qs)->hits.size(), 5);
+    QCOMPARE(saved.space().result().count, 5);
+    QCOMPARE(saved.search(u"entry"_qs).result()->hits.size(), 5);
     QCOMPARE(server.requestsFor(u"/a"_qs).size(), 1);
 
     // The window counted along and now sums up, the failures where they can be copied.

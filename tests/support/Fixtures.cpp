@@ -96,7 +96,8 @@ void addRecords(const QString& path, int count)
         if (!inserter || !inserter->insert(key, link, QByteArrayView("astro")))
             qFatal("cannot write %s", qPrintable(path));
     }
-    db->exec("COMMIT");
+    if (!db->exec("COMMIT"))
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 int unprivilegedUser()
