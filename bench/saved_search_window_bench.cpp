@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
     MainWindowHarness window(context, makeDictionary(dir, QStringList{QStringLiteral("Tarot")}));
     SavedPages saved(folder);
-    wireLookupCommands(window.mainWindow, window.browsers);
+    wireLookupCommands(window.mainWindow, window.browsers, window.settings);
     window.browsers.setSavedPages(saved);
     SavedEntriesCommand command(window.mainWindow, window.browsers, saved);
     window.loadAndShow(MainWindowHarness::Home::Shown);

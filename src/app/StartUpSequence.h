@@ -5,6 +5,7 @@
 #include "history/HistoryAndFavorites.h"
 #include "mainwindow/MainWindow.h"
 #include "offline/SavedPages.h"
+#include "platform/Settings.h"
 
 #include <memory>
 
@@ -13,13 +14,17 @@ namespace lexivane {
 struct AppContext;
 class SingleInstance;
 
-// What a start leaves running: the dictionary the lookups read, the main window
-// and the browser windows in its child area. online is whether the machine was
-// online at start-up, taken once.
+// What a start leaves running: the settings, the dictionary the lookups read, the
+// main window and the browser windows in its child area. online is whether the
+// machine was online at start-up, taken once.
 struct RunningProgram
 {
-    RunningProgram(AppContext& context, const QString& dictionaryPath, bool online);
+    RunningProgram(AppContext& context, std::unique_ptr<Settings> kept,
+                   const QString& dictionaryPath, bool online);
 
+    // The one owner of the values kept across runs, made before the program to
+    // serve the update reminder.
+    const std::unique_ptr<Settings> settings;
     // The one owner of the dictionary; the windows and commands borrow it.
     LookupDictionary dictionary;
     // The one owner of the history and the favorites, read from their file at start.

@@ -12,10 +12,10 @@
 namespace lexivane {
 
 void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  HistoryAndFavorites& history, SavedPages* saved)
+                  Settings& settings, HistoryAndFavorites& history, SavedPages* saved)
 {
-    DisplayCommand& display = wireLookupCommands(mainWindow, browsers);
-    wireHistoryCommands(mainWindow, browsers, display, history);
+    DisplayCommand& display = wireLookupCommands(mainWindow, browsers, settings);
+    wireHistoryCommands(mainWindow, browsers, display, history, settings);
     wireUpdateCommand(mainWindow, context);
     wireOutreachCommands(mainWindow, context, browsers);
     // Read when the maker's site fails, so the count is the dictionary's as it is then.

@@ -11,9 +11,10 @@
 
 namespace lexivane {
 
-BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, bool online,
-                               HostDimensionsSource host, QObject* parent)
-    : QObject(parent), area_(area), context_(context), online_(online), host_(std::move(host))
+BrowserWindows::BrowserWindows(QMdiArea& area, const AppContext& context, const Settings& settings,
+                               bool online, HostDimensionsSource host, QObject* parent)
+    : QObject(parent), area_(area), context_(context), settings_(settings), online_(online),
+      host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
 }
@@ -60,7 +61,7 @@ void BrowserWindows::refitWindows()
 bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == area_.viewport() &&
-        context_.preferences.pagesFillWindow)
+        settings_.pagesFillWindow())
         refitWindows();
     return QObject::eventFilter(watched, event);
 }
@@ -68,7 +69,7 @@ bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 HomeWindow& BrowserWindows::home(const QString& openingAddress)
 {
     if (!home_) {
-        home_ = new HomeWindow(context_, online_, host_);
+        home_ = new HomeWindow(context_, settings_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
@@ -162,7 +163,7 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
         webSearch_->parentWidget()->close();
         webSearch_ = nullptr;
     }
-    webSearch_ = new WebSearchWindow(context_, online_, host_);
+    webSearch_ = new WebSearchWindow(context_, settings_, online_, host_);
     connect(webSearch_, &WebSearchWindow::localCommandChosen, this,
             &BrowserWindows::runLocalCommand);
     QMdiSubWindow* sub = addChild(webSearch_);

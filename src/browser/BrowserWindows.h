@@ -15,6 +15,7 @@ namespace lexivane {
 
 struct AppContext;
 class PageSaver;
+class Settings;
 class SavedPages;
 
 // Owns the two browser windows inside the main window's child area. The home
@@ -25,8 +26,8 @@ class BrowserWindows final : public QObject
     Q_OBJECT
 public:
     // online: whether the machine was online at start-up, as the program found it once.
-    BrowserWindows(QMdiArea& area, AppContext& context, bool online, HostDimensionsSource host,
-                   QObject* parent = nullptr);
+    BrowserWindows(QMdiArea& area, const AppContext& context, const Settings& settings, bool online,
+                   HostDimensionsSource host, QObject* parent = nullptr);
 
     // The home window; one that is not there is made and opens the address (the
     // maker's site when it is empty).
@@ -87,7 +88,8 @@ private:
     void runLocalCommand(LocalCommand command, const QString& argument, int from);
 
     QMdiArea& area_;
-    AppContext& context_;
+    const AppContext& context_;
+    const Settings& settings_;
     bool online_;
     HostDimensionsSource host_;
     QPointer<HomeWindow> home_;

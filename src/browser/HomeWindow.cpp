@@ -12,8 +12,9 @@
 
 namespace lexivane {
 
-HomeWindow::HomeWindow(AppContext& context, bool online, HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent)
+HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, bool online,
+                       HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, settings, online, std::move(host), SearchPageCopy::Home, parent)
 {
     setObjectName(QStringLiteral("HomeWindow"));
     homePane_ = makePane(QStringLiteral("homePane"));
@@ -72,7 +73,7 @@ void HomeWindow::openEntry(const QString& address, const QString& keyword)
         return;
     onStartSite_ = false;
     entry_ = {*url, keyword, address};
-    if (saved_ && context_.preferences.readSavedCopiesFirst) {
+    if (saved_ && settings_.readSavedCopiesFirst()) {
         if (const auto copy = saved_->find(address)) {
             showCopy(*copy, false);
             return;

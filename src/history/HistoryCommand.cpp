@@ -17,9 +17,9 @@ namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                DisplayCommand& display, HistoryAndFavorites& lists,
-                               HistoryMenus& menus)
+                               HistoryMenus& menus, const Settings& settings)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), display_(display),
-      lists_(lists), menus_(menus)
+      lists_(lists), menus_(menus), settings_(settings)
 {
     connect(&display, &DisplayCommand::entryShown, this, &HistoryCommand::onEntryShown);
     connect(&display, &DisplayCommand::lookedUp, this, [this](const LookupOutcome& outcome) {
@@ -49,7 +49,10 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             &HistoryCommand::runPageCommand);
     connect(&browsers, &BrowserWindows::homeNavigationChanged, this,
             &HistoryCommand::updateNavigation);
-    connect(&mainWindow, &MainWindow::preferencesChanged, &menus, &HistoryMenus::refreshHistory);
+    connect(&settings, &Settings::changed, &menus, [&menus](Settings::Value which) {
+        if (which == Settings::Value::KeepHistory)
+            menus.refreshHistory();
+    });
     connect(&mainWindow, &MainWindow::selectedKeywordChanged, this,
             &HistoryCommand::updateFavoriteToggle);
     connect(&lists, &HistoryAndFavorites::favoritesChanged, this,
@@ -61,7 +64,7 @@ void HistoryCommand::onEntryShown(const QString& keyword, const QString& address
 {
     shown_ = Keyword{keyword, address};
     if (onRequest)
-        lists_.record(keyword, address, mainWindow_.context().preferences.keepHistory);
+        lists_.record(keyword, address, settings_.keepHistory());
     updateFavoriteToggle();
 }
 
@@ -96,8 +99,7 @@ void HistoryCommand::showAllHistory()
     // Today by the same clock that stamped the records.
     const QString html =
         historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
-                        mainWindow_.context().preferences.keepHistory, QLocale(),
-                        pageColours(mainWindow_.palette()));
+                        settings_.keepHistory(), QLocale(), pageColours(mainWindow_.palette()));
     shown_.reset();
     browsers_.home().showLocalPage(html);
     browsers_.showHome();
@@ -132,13 +134,13 @@ void HistoryCommand::updateNavigation()
 }
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists)
+                         HistoryAndFavorites& lists, const Settings& settings)
 {
     auto* menus = new HistoryMenus(
-        lists, [&mainWindow] { return mainWindow.context().preferences.keepHistory; }, &mainWindow);
+        lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, display, lists, *menus);
+    new HistoryCommand(mainWindow, browsers, display, lists, *menus, settings);
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const

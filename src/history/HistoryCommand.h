@@ -11,6 +11,7 @@ class DisplayCommand;
 class HistoryAndFavorites;
 class HistoryMenus;
 class MainWindow;
+class Settings;
 enum class LocalCommand;
 
 // The History and Favorites menus' commands and the links of their pages. Every
@@ -23,7 +24,7 @@ class HistoryCommand final : public QObject
     Q_OBJECT
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                   HistoryAndFavorites& lists, HistoryMenus& menus);
+                   HistoryAndFavorites& lists, HistoryMenus& menus, const Settings& settings);
 
 private:
     struct Keyword
@@ -47,6 +48,7 @@ private:
     DisplayCommand& display_;
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
+    const Settings& settings_;
     // The entry the home pane was last sent to, until a page that is no entry
     // takes its place.
     std::optional<Keyword> shown_;
@@ -55,6 +57,6 @@ private:
 // Puts the History and Favorites menus on the main window's menu bar and connects
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists);
+                         HistoryAndFavorites& lists, const Settings& settings);
 
 } // namespace lexivane

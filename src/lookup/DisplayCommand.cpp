@@ -6,8 +6,9 @@
 
 namespace lexivane {
 
-DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                               const Settings& settings)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), settings_(settings)
 {
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
@@ -17,32 +18,32 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     selectionRest_.setInterval(kSelectionRest);
     connect(&selectionRest_, &QTimer::timeout, this, &DisplayCommand::runFromSelection);
     connect(&mainWindow, &MainWindow::selectedKeywordChanged, this, [this] {
-        if (mainWindow_.context().preferences.showEntryOnSelection)
+        if (settings_.showEntryOnSelection())
             selectionRest_.start();
     });
 }
 
 void DisplayCommand::runFromButton()
 {
-    run(readLookupRequest(mainWindow_, LookupTrigger::DisplayButton));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::DisplayButton));
 }
 
 void DisplayCommand::runFromDoubleClick()
 {
-    run(readLookupRequest(mainWindow_, LookupTrigger::DoubleClick));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::DoubleClick));
 }
 
 void DisplayCommand::runFromSelection()
 {
     // The preference is checked first: with it off, moving through the list reads nothing.
-    if (!mainWindow_.context().preferences.showEntryOnSelection)
+    if (!settings_.showEntryOnSelection())
         return;
-    run(readLookupRequest(mainWindow_, LookupTrigger::Selection));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::Selection));
 }
 
 void DisplayCommand::showChosenKeyword(const QString& keyword)
 {
-    LookupRequest request = readLookupRequest(mainWindow_, LookupTrigger::ChosenOnPage);
+    LookupRequest request = readLookupRequest(mainWindow_, settings_, LookupTrigger::ChosenOnPage);
     request.boxText = keyword;
     run(std::move(request));
 }

@@ -11,6 +11,7 @@ namespace lexivane {
 
 class BrowserWindows;
 class MainWindow;
+class Settings;
 
 // Shows the entry of the keyword selected in the list: the Display button and a
 // double click on the list. The selected keyword goes into the search box, the
@@ -26,7 +27,7 @@ class DisplayCommand final : public QObject
 {
     Q_OBJECT
 public:
-    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers);
+    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers, const Settings& settings);
 
     void runFromButton();
     void runFromDoubleClick();
@@ -52,6 +53,7 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    const Settings& settings_;
     QTimer selectionRest_;
 };
 

@@ -10,13 +10,14 @@
 
 namespace lexivane {
 
-DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
+DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers,
+                                   Settings& settings)
 {
-    new SearchCommand(mainWindow, browsers);
-    auto* display = new DisplayCommand(mainWindow, browsers);
+    new SearchCommand(mainWindow, browsers, settings);
+    auto* display = new DisplayCommand(mainWindow, browsers, settings);
     new ToolbarCommand(mainWindow, browsers);
-    new TypingFilter(mainWindow);
-    new ViewCommand(mainWindow, browsers);
+    new TypingFilter(mainWindow, settings);
+    new ViewCommand(mainWindow, browsers, settings);
     new WindowKeysCommand(mainWindow, browsers);
     return *display;
 }

@@ -7,7 +7,8 @@
 
 namespace lexivane {
 
-LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
+LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings,
+                                LookupTrigger trigger)
 {
     LookupRequest request;
     request.trigger = trigger;
@@ -15,8 +16,8 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
     request.boxText = mainWindow.searchText();
     request.listedCount = mainWindow.listedKeywordCount();
     request.selected = mainWindow.selectedKeyword();
-    request.showEntryOnSelection = mainWindow.context().preferences.showEntryOnSelection;
-    request.enterShowsEntry = mainWindow.context().preferences.enterShowsEntry;
+    request.showEntryOnSelection = settings.showEntryOnSelection();
+    request.enterShowsEntry = settings.enterShowsEntry();
     return request;
 }
 

@@ -6,9 +6,12 @@ namespace lexivane {
 
 class BrowserWindows;
 class MainWindow;
+class Settings;
 
-// The main window as the lookup rule reads it, once, for this trigger.
-LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger);
+// The main window and the View choices as the lookup rule reads them, once, for
+// this trigger.
+LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings,
+                                LookupTrigger trigger);
 
 // Writes a lookup's outcome back: the box, the list, the messages and the home
 // pane, in the order the user sees them.

@@ -5,8 +5,9 @@
 
 namespace lexivane {
 
-SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                             const Settings& settings)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), settings_(settings)
 {
     connect(&mainWindow, &MainWindow::searchClicked, this, &SearchCommand::runFromButton);
     connect(&mainWindow, &MainWindow::searchEntered, this, &SearchCommand::runFromEnter);
@@ -24,7 +25,7 @@ void SearchCommand::runFromEnter()
 
 void SearchCommand::run(LookupTrigger trigger)
 {
-    LookupRequest request = readLookupRequest(mainWindow_, trigger);
+    LookupRequest request = readLookupRequest(mainWindow_, settings_, trigger);
     const DictionaryView view = mainWindow_.dictionary().current();
     request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
     const LookupOutcome outcome = lookUp(request, view);

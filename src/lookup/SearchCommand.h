@@ -8,6 +8,7 @@ namespace lexivane {
 
 class BrowserWindows;
 class MainWindow;
+class Settings;
 
 // The search box's command, run by the Search button and by Enter in the box.
 // The two triggers share the dictionary searches and differ where the user
@@ -19,7 +20,7 @@ class SearchCommand final : public QObject
 {
     Q_OBJECT
 public:
-    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers);
+    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers, const Settings& settings);
 
     void runFromButton();
     void runFromEnter();
@@ -33,6 +34,7 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    const Settings& settings_;
 };
 
 } // namespace lexivane

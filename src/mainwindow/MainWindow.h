@@ -5,6 +5,7 @@
 #include "lookup/LookupDictionary.h"
 #include "lookup/LookupRule.h"
 #include "platform/AppContext.h"
+#include "platform/Settings.h"
 #include "widgets/ChildLayouts.h"
 
 #include <QMainWindow>
@@ -34,8 +35,10 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The dictionary belongs to the running program, which outlives the window.
-    MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent = nullptr);
+    // The dictionary and the settings belong to the running program, which outlives
+    // the window.
+    MainWindow(AppContext& context, LookupDictionary& dictionary, Settings& settings,
+               QWidget* parent = nullptr);
 
     // The window's load: every keyword into the list.
     void load();
@@ -90,9 +93,8 @@ Q_SIGNALS:
     // The keyword list's selection moved to another keyword (click or keys).
     void selectedKeywordChanged();
 
-    // The View menu. A checkable choice has already been written into the
-    // context's preferences when preferencesChanged comes.
-    void preferencesChanged();
+    // The View menu's commands; its choices are written into the settings, which
+    // announce them.
     void zoomInRequested();
     void zoomOutRequested();
     void actualSizeRequested();
@@ -141,6 +143,7 @@ private:
 
     AppContext& context_;
     LookupDictionary& dictionary_;
+    Settings& settings_;
 
     QToolBar* browserToolbar_ = nullptr;
     QWidget* topBand_ = nullptr;

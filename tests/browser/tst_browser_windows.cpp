@@ -40,7 +40,8 @@ struct Windows : WebContext
         area.show();
     }
     QMdiArea area;
-    BrowserWindows browsers{area, context, online, [] {
+    Settings settings;
+    BrowserWindows browsers{area, context, settings, online, [] {
                                 return kHost;
                             }};
 };

@@ -36,8 +36,9 @@ struct Program : WebContext
         for (const char* key : {"Tarot", "Rune", "Aura", "Zodiac"})
             entries.push_back(entry(key, server.address("/" + QString(key).toLower())));
         window.emplace(context, makeDictionary(dir, entries));
-        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers);
-        wireHistoryCommands(window->mainWindow, window->browsers, display, lists);
+        DisplayCommand& display =
+            wireLookupCommands(window->mainWindow, window->browsers, window->settings);
+        wireHistoryCommands(window->mainWindow, window->browsers, display, lists, window->settings);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
@@ -165,7 +166,7 @@ void HistoryWindowsTest::keepHistoryOff()
     Program p;
     p.display("Tarot");
     p.action("keepHistoryAction")->trigger();
-    QVERIFY(!p.context.preferences.keepHistory);
+    QVERIFY(!p.window->settings.keepHistory());
     p.display("Rune");
     QCOMPARE(p.lists.history().size(), 1);
     QVERIFY(p.history().isEmpty());

@@ -65,7 +65,7 @@ struct Program : WebContext
                                QString("astro")});
         }
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers);
+        wireLookupCommands(window->mainWindow, window->browsers, window->settings);
         homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }

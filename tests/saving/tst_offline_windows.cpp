@@ -52,7 +52,7 @@ struct Program : WebContext
         };
         server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers);
+        wireLookupCommands(window->mainWindow, window->browsers, window->settings);
         window->browsers.setSavedPages(saved);
         command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved);
         command->setSaveAllTimeout(3000);
@@ -170,7 +170,7 @@ void OfflineWindowsTest::readSavedCopiesFirst()
     QCOMPARE(first->text(), "Read Saved Copies &First");
     QVERIFY(first->isCheckable() && !first->isChecked());
     first->trigger();
-    QVERIFY(p.context.preferences.readSavedCopiesFirst);
+    QVERIFY(p.window->settings.readSavedCopiesFirst());
 
     const qsizetype requests = p.server.requests.size();
     p.display("Divination");

@@ -51,9 +51,10 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
 }
 
 MainWindowHarness::MainWindowHarness(AppContext& context, const QString& dictionaryPath)
-    : dictionary(dictionaryPath), onlineAtStart(context.desktop.isOnline()),
-      mainWindow(context, dictionary), browsers(mainWindow.childArea(), context, onlineAtStart,
-                                                [this] { return mainWindow.hostDimensions(); }),
+    : settings(context.applicationName), dictionary(dictionaryPath),
+      onlineAtStart(context.desktop.isOnline()), mainWindow(context, dictionary, settings),
+      browsers(mainWindow.childArea(), context, settings, onlineAtStart,
+               [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {
 }
