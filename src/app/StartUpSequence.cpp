@@ -25,7 +25,7 @@ constexpr int kHandOverTimeoutMs = 500;
 
 } // namespace
 
-RunningProgram::RunningProgram(AppContext& context, std::unique_ptr<Settings> kept,
+RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
                                const QString& dictionaryPath, bool online)
     : settings(std::move(kept)), dictionary(dictionaryPath), onlineAtStart(online),
       // The dictionary's addresses name the saved files again, should the index be lost.
@@ -38,7 +38,8 @@ RunningProgram::RunningProgram(AppContext& context, std::unique_ptr<Settings> ke
 {
 }
 
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
+                                             const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term)
 {
     // A program of another user behind the socket is never handed a term: this start
@@ -87,8 +88,7 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
         std::make_unique<RunningProgram>(context, std::move(settings), dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    wireCommands(program->mainWindow, context, program->browsers, *program->settings,
-                 program->history, &program->savedPages);
+    wireCommands(*program, context);
     program->mainWindow.load();
     program->browsers.showHome();
     // Where the user left it; kept again as the window unloads.

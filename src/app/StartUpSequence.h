@@ -14,12 +14,14 @@ namespace lexivane {
 struct AppContext;
 class SingleInstance;
 
-// What a start leaves running: the settings, the dictionary the lookups read, the
-// main window and the browser windows in its child area. online is whether the
-// machine was online at start-up, taken once.
+// What a start leaves running: the one owner of the program's state (the
+// settings, the dictionary, the history and favorites, the saved pages), the main
+// window and the browser windows in its child area. The parts are handed what
+// they use of it as they are made. online is whether the machine was online at
+// start-up, taken once.
 struct RunningProgram
 {
-    RunningProgram(AppContext& context, std::unique_ptr<Settings> kept,
+    RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
                    const QString& dictionaryPath, bool online);
 
     // The one owner of the values kept across runs, made before the program to
@@ -48,7 +50,8 @@ struct RunningProgram
 // a second start with a term hands it to the running program instead and ends
 // without a message, unless no running program takes it. The first start takes
 // the terms of later ones from the moment it holds the claim.
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
+                                             const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term = {});
 
 } // namespace lexivane

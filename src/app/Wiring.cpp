@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "StartUpSequence.h"
 #include "browser/BrowserWindows.h"
 #include "history/HistoryCommand.h"
 #include "lookup/LookupCommands.h"
@@ -11,27 +12,30 @@
 
 namespace lexivane {
 
-void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  Settings& settings, HistoryAndFavorites& history, SavedPages* saved)
+void wireCommands(RunningProgram& program, const AppContext& context)
 {
-    DisplayCommand& display = wireLookupCommands(mainWindow, browsers, settings);
-    wireHistoryCommands(mainWindow, browsers, display, history, settings);
-    wireUpdateCommand(mainWindow, context);
+    MainWindow& mainWindow = program.mainWindow;
+    BrowserWindows& browsers = program.browsers;
+    LookupDictionary& dictionary = program.dictionary;
+    Settings& settings = *program.settings;
+    Desktop& desktop = context.desktop;
+    DisplayCommand& display =
+        wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
+    wireHistoryCommands(mainWindow, browsers, display, program.history, dictionary, settings,
+                        desktop);
+    wireUpdateCommand(mainWindow, dictionary, desktop, context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
+    SavedPages& saved = program.savedPages;
+    browsers.setSavedPages(saved);
+    new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
     // Read when the maker's site fails, so the count is the dictionary's as it is then.
-    if (saved) {
-        browsers.setSavedPages(*saved);
-        new SavedEntriesCommand(mainWindow, browsers, *saved);
-    }
-    browsers.setStartPageFacts([&mainWindow, &context, saved] {
+    browsers.setStartPageFacts([&dictionary, &saved, &context] {
         StartPageFacts facts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
-                             mainWindow.dictionary().current().size(),
-                             mainWindow.dictionary().path(), context.endpoints.makerSite};
-        if (saved) {
-            const SavedSpace space = saved->space();
-            facts.savedCount = space.count;
-            facts.savedBytes = space.bytes;
-        }
+                             dictionary.current().size(), dictionary.path(),
+                             context.endpoints.makerSite};
+        const SavedSpace space = saved.space();
+        facts.savedCount = space.count;
+        facts.savedBytes = space.bytes;
         return facts;
     });
 }

@@ -2,17 +2,13 @@
 
 namespace lexivane {
 
-class BrowserWindows;
-class HistoryAndFavorites;
-class MainWindow;
-class SavedPages;
-class Settings;
 struct AppContext;
+struct RunningProgram;
 
 // Connects the commands of every part of the program to the main window's
-// controls and menus, and to the browser windows it holds; with the saved pages,
-// entries are saved for offline reading and read from there.
-void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  Settings& settings, HistoryAndFavorites& history, SavedPages* saved = nullptr);
+// controls and menus and to the browser windows it holds, giving each what it
+// uses of the running program: the dictionary, the settings, the history and
+// favorites, the saved pages entries are saved to and read from, the desktop.
+void wireCommands(RunningProgram& program, const AppContext& context);
 
 } // namespace lexivane

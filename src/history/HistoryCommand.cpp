@@ -17,9 +17,10 @@ namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                DisplayCommand& display, HistoryAndFavorites& lists,
-                               HistoryMenus& menus, const Settings& settings)
+                               HistoryMenus& menus, LookupDictionary& dictionary,
+                               const Settings& settings, Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), display_(display),
-      lists_(lists), menus_(menus), settings_(settings)
+      lists_(lists), menus_(menus), dictionary_(dictionary), settings_(settings), desktop_(desktop)
 {
     connect(&display, &DisplayCommand::entryShown, this, &HistoryCommand::onEntryShown);
     connect(&display, &DisplayCommand::lookedUp, this, [this](const LookupOutcome& outcome) {
@@ -40,10 +41,9 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             &HistoryCommand::updateFavoriteToggle);
     connect(&menus, &HistoryMenus::historyMenuAboutToShow, this, &HistoryCommand::updateNavigation);
     connect(&menus, &HistoryMenus::exportFavoritesRequested, this,
-            [this] { exportFavorites(mainWindow_.context().desktop, lists_); });
+            [this] { exportFavorites(desktop_, lists_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this, [this] {
-        importFavorites(mainWindow_.context().desktop, lists_,
-                        [this](const QString& k) { return inDictionary(k); });
+        importFavorites(desktop_, lists_, [this](const QString& k) { return inDictionary(k); });
     });
     connect(&browsers, &BrowserWindows::historyPageCommandChosen, this,
             &HistoryCommand::runPageCommand);
@@ -75,7 +75,7 @@ std::optional<HistoryCommand::Keyword> HistoryCommand::favoriteTarget() const
     const std::optional<SelectedKeyword> selected = mainWindow_.selectedKeyword();
     if (!selected || selected->keyword.isEmpty())
         return std::nullopt;
-    const DictionaryView view = mainWindow_.dictionary().current();
+    const DictionaryView view = dictionary_.current();
     const std::optional<QString> link = selected->record >= 0 && selected->record < view.size()
                                             ? view.snapshot->link(selected->record)
                                             : std::nullopt;
@@ -120,7 +120,7 @@ void HistoryCommand::showAllFavorites()
 void HistoryCommand::runPageCommand(LocalCommand command, const QString& argument)
 {
     if (command == LocalCommand::ClearHistory) {
-        if (clearHistoryAfterAsking(mainWindow_.context().desktop, lists_))
+        if (clearHistoryAfterAsking(desktop_, lists_))
             showAllHistory();
     } else if (command == LocalCommand::RemoveFavorite) {
         lists_.removeFavorite(argument);
@@ -134,18 +134,19 @@ void HistoryCommand::updateNavigation()
 }
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists, const Settings& settings)
+                         HistoryAndFavorites& lists, LookupDictionary& dictionary,
+                         const Settings& settings, Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
         lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, display, lists, *menus, settings);
+    new HistoryCommand(mainWindow, browsers, display, lists, *menus, dictionary, settings, desktop);
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const
 {
-    const DictionaryView view = mainWindow_.dictionary().current();
+    const DictionaryView view = dictionary_.current();
     return firstEqualKey(*view.lowered, exactTerm(keyword)) >= 0;
 }
 

@@ -7,9 +7,11 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
 class DisplayCommand;
 class HistoryAndFavorites;
 class HistoryMenus;
+class LookupDictionary;
 class MainWindow;
 class Settings;
 enum class LocalCommand;
@@ -24,7 +26,8 @@ class HistoryCommand final : public QObject
     Q_OBJECT
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                   HistoryAndFavorites& lists, HistoryMenus& menus, const Settings& settings);
+                   HistoryAndFavorites& lists, HistoryMenus& menus, LookupDictionary& dictionary,
+                   const Settings& settings, Desktop& desktop);
 
 private:
     struct Keyword
@@ -48,7 +51,9 @@ private:
     DisplayCommand& display_;
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
+    LookupDictionary& dictionary_;
     const Settings& settings_;
+    Desktop& desktop_;
     // The entry the home pane was last sent to, until a page that is no entry
     // takes its place.
     std::optional<Keyword> shown_;
@@ -57,6 +62,7 @@ private:
 // Puts the History and Favorites menus on the main window's menu bar and connects
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, DisplayCommand& display,
-                         HistoryAndFavorites& lists, const Settings& settings);
+                         HistoryAndFavorites& lists, LookupDictionary& dictionary,
+                         const Settings& settings, Desktop& desktop);
 
 } // namespace lexivane

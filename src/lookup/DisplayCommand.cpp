@@ -7,8 +7,10 @@
 namespace lexivane {
 
 DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
-                               const Settings& settings)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), settings_(settings)
+                               LookupDictionary& dictionary, const Settings& settings,
+                               Desktop& desktop)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
+      settings_(settings), desktop_(desktop)
 {
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
@@ -53,10 +55,10 @@ void DisplayCommand::run(LookupRequest request)
     // A command that shows an entry now makes the selection's pending one moot.
     if (request.trigger != LookupTrigger::Selection)
         selectionRest_.stop();
-    const DictionaryView view = mainWindow_.dictionary().current();
-    request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
+    const DictionaryView view = dictionary_.current();
+    request.dictionaryUnreadable = !dictionary_.readable();
     const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, view, outcome);
+    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
     Q_EMIT lookedUp(outcome);
     if (outcome.entry) {
         Q_EMIT entryShown(view.snapshot->key(*outcome.entry),

@@ -10,6 +10,8 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
+class LookupDictionary;
 class MainWindow;
 class Settings;
 
@@ -27,7 +29,8 @@ class DisplayCommand final : public QObject
 {
     Q_OBJECT
 public:
-    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers, const Settings& settings);
+    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers, LookupDictionary& dictionary,
+                   const Settings& settings, Desktop& desktop);
 
     void runFromButton();
     void runFromDoubleClick();
@@ -53,7 +56,9 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    LookupDictionary& dictionary_;
     const Settings& settings_;
+    Desktop& desktop_;
     QTimer selectionRest_;
 };
 

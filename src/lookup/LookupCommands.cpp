@@ -11,12 +11,13 @@
 namespace lexivane {
 
 DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers,
-                                   Settings& settings)
+                                   LookupDictionary& dictionary, Settings& settings,
+                                   Desktop& desktop)
 {
-    new SearchCommand(mainWindow, browsers, settings);
-    auto* display = new DisplayCommand(mainWindow, browsers, settings);
+    new SearchCommand(mainWindow, browsers, dictionary, settings, desktop);
+    auto* display = new DisplayCommand(mainWindow, browsers, dictionary, settings, desktop);
     new ToolbarCommand(mainWindow, browsers);
-    new TypingFilter(mainWindow, settings);
+    new TypingFilter(mainWindow, dictionary, settings);
     new ViewCommand(mainWindow, browsers, settings);
     new WindowKeysCommand(mainWindow, browsers);
     return *display;

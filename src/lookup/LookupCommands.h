@@ -3,7 +3,9 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
 class DisplayCommand;
+class LookupDictionary;
 class MainWindow;
 class Settings;
 
@@ -11,6 +13,7 @@ class Settings;
 // filter to the main window's controls; they live as long as the window. The
 // display command is handed back for the commands that show entries through it.
 DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers,
-                                   Settings& settings);
+                                   LookupDictionary& dictionary, Settings& settings,
+                                   Desktop& desktop);
 
 } // namespace lexivane

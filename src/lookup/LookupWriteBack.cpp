@@ -21,7 +21,7 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings
     return request;
 }
 
-void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
+void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Desktop& desktop,
                         const DictionaryView& view, const LookupOutcome& outcome)
 {
     if (outcome.webSearch) {
@@ -44,11 +44,12 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
         break;
     }
     if (outcome.askForTerm) {
-        askForSearchTerm(mainWindow);
+        askForSearchTerm(desktop, mainWindow);
         return;
     }
     if (outcome.notFound) {
-        reportKeywordNotFound(mainWindow, browsers, *outcome.notFound, outcome.homeAddress);
+        reportKeywordNotFound(desktop, mainWindow, browsers, view, *outcome.notFound,
+                              outcome.homeAddress);
         return;
     }
     if (outcome.homeNavigation)

@@ -5,6 +5,7 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
 class MainWindow;
 class Settings;
 
@@ -13,9 +14,9 @@ class Settings;
 LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings,
                                 LookupTrigger trigger);
 
-// Writes a lookup's outcome back: the box, the list, the messages and the home
-// pane, in the order the user sees them.
-void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
+// Writes back the outcome of a lookup in the view: the box, the list, the
+// messages and the home pane, in the order the user sees them.
+void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Desktop& desktop,
                         const DictionaryView& view, const LookupOutcome& outcome);
 
 } // namespace lexivane

@@ -6,8 +6,10 @@
 namespace lexivane {
 
 SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers,
-                             const Settings& settings)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), settings_(settings)
+                             LookupDictionary& dictionary, const Settings& settings,
+                             Desktop& desktop)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
+      settings_(settings), desktop_(desktop)
 {
     connect(&mainWindow, &MainWindow::searchClicked, this, &SearchCommand::runFromButton);
     connect(&mainWindow, &MainWindow::searchEntered, this, &SearchCommand::runFromEnter);
@@ -26,10 +28,10 @@ void SearchCommand::runFromEnter()
 void SearchCommand::run(LookupTrigger trigger)
 {
     LookupRequest request = readLookupRequest(mainWindow_, settings_, trigger);
-    const DictionaryView view = mainWindow_.dictionary().current();
-    request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
+    const DictionaryView view = dictionary_.current();
+    request.dictionaryUnreadable = !dictionary_.readable();
     const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, view, outcome);
+    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
     Q_EMIT lookedUp(outcome);
 }
 

@@ -7,6 +7,8 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
+class LookupDictionary;
 class MainWindow;
 class Settings;
 
@@ -20,7 +22,8 @@ class SearchCommand final : public QObject
 {
     Q_OBJECT
 public:
-    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers, const Settings& settings);
+    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers, LookupDictionary& dictionary,
+                  const Settings& settings, Desktop& desktop);
 
     void runFromButton();
     void runFromEnter();
@@ -34,7 +37,9 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    LookupDictionary& dictionary_;
     const Settings& settings_;
+    Desktop& desktop_;
 };
 
 } // namespace lexivane

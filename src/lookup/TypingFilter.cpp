@@ -4,8 +4,9 @@
 
 namespace lexivane {
 
-TypingFilter::TypingFilter(MainWindow& mainWindow, const Settings& settings)
-    : QObject(&mainWindow), mainWindow_(mainWindow), settings_(settings)
+TypingFilter::TypingFilter(MainWindow& mainWindow, LookupDictionary& dictionary,
+                           const Settings& settings)
+    : QObject(&mainWindow), mainWindow_(mainWindow), dictionary_(dictionary), settings_(settings)
 {
     connect(&mainWindow, &MainWindow::searchTextEdited, this, &TypingFilter::onEdited);
     // A list left from the other mode would not match the option on view.
@@ -34,8 +35,7 @@ void TypingFilter::onEdited(const QString& text)
 
 void TypingFilter::start()
 {
-    Scan scan{
-        mainWindow_.searchText(), mainWindow_.searchMode(), mainWindow_.dictionary().current(), {}};
+    Scan scan{mainWindow_.searchText(), mainWindow_.searchMode(), dictionary_.current(), {}};
     scanning_ = true;
     watcher_.setFuture(QtConcurrent::run([scan = std::move(scan)]() mutable {
         const LoweredKeys& keys = *scan.view.lowered;

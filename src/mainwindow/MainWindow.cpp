@@ -82,7 +82,7 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, Settings& settings,
+MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
                        QWidget* parent)
     : QMainWindow(parent), context_(context), dictionary_(dictionary), settings_(settings)
 {

@@ -30,23 +30,22 @@ class KeywordListView;
 // the child windows, and the menus. It fills and lays out its controls and keeps
 // the keyword list in step with the search box; the commands of the other parts
 // of the program reach it through the methods and signals below, never through
-// its controls.
+// its controls. It reads the dictionary to list its keywords and the settings for
+// its View menu, but hands neither out: the program gives each command what it
+// uses.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // The dictionary and the settings belong to the running program, which outlives
     // the window.
-    MainWindow(AppContext& context, LookupDictionary& dictionary, Settings& settings,
+    MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
                QWidget* parent = nullptr);
 
     // The window's load: every keyword into the list.
     void load();
     // Applies the resize rule to the window's size now.
     void applyResizeRule();
-
-    AppContext& context() { return context_; }
-    LookupDictionary& dictionary() { return dictionary_; }
 
     // A menu of another part of the program, on the menu bar before Help.
     void addMenuBeforeHelp(QMenu* menu);
@@ -141,7 +140,7 @@ private:
     void onKeywordClicked();
     void onSelectionChanged();
 
-    AppContext& context_;
+    const AppContext& context_;
     LookupDictionary& dictionary_;
     Settings& settings_;
 

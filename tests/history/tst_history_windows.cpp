@@ -36,9 +36,10 @@ struct Program : WebContext
         for (const char* key : {"Tarot", "Rune", "Aura", "Zodiac"})
             entries.push_back(entry(key, server.address("/" + QString(key).toLower())));
         window.emplace(context, makeDictionary(dir, entries));
-        DisplayCommand& display =
-            wireLookupCommands(window->mainWindow, window->browsers, window->settings);
-        wireHistoryCommands(window->mainWindow, window->browsers, display, lists, window->settings);
+        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers,
+                                                     window->dictionary, window->settings, desktop);
+        wireHistoryCommands(window->mainWindow, window->browsers, display, lists,
+                            window->dictionary, window->settings, desktop);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 

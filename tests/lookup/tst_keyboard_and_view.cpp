@@ -50,7 +50,8 @@ struct Program : WebContext
         entries.push_back({kNoEntry, std::nullopt, QString("astro")});
         context.applicationName = QString("view-%1").arg(++runs);
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers, window->settings);
+        wireLookupCommands(window->mainWindow, window->browsers, window->dictionary,
+                           window->settings, desktop);
         homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }

@@ -52,9 +52,11 @@ struct Program : WebContext
         };
         server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers, window->settings);
+        wireLookupCommands(window->mainWindow, window->browsers, window->dictionary,
+                           window->settings, desktop);
         window->browsers.setSavedPages(saved);
-        command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved);
+        command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved,
+                                          window->dictionary, desktop);
         command->setSaveAllTimeout(3000);
         window->loadAndShow(MainWindowHarness::Home::Shown);
         QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /maker", kWebTimeoutMs);

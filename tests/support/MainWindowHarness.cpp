@@ -50,7 +50,7 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
         qFatal("the keyword list has no keyword model");
 }
 
-MainWindowHarness::MainWindowHarness(AppContext& context, const QString& dictionaryPath)
+MainWindowHarness::MainWindowHarness(const AppContext& context, const QString& dictionaryPath)
     : settings(context.applicationName), dictionary(dictionaryPath),
       onlineAtStart(context.desktop.isOnline()), mainWindow(context, dictionary, settings),
       browsers(mainWindow.childArea(), context, settings, onlineAtStart,

@@ -76,7 +76,7 @@ struct TestContext
 // wires the commands it is about.
 struct MainWindowHarness
 {
-    MainWindowHarness(AppContext& context, const QString& dictionaryPath);
+    MainWindowHarness(const AppContext& context, const QString& dictionaryPath);
 
     // The window's load, then the main window shown and active; with the home window
     // inside it when asked, as the program starts.
