@@ -88,7 +88,7 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
         std::make_unique<RunningProgram>(context, std::move(settings), dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    wireCommands(*program, context);
+    SearchCommand& search = wireCommands(*program, context);
     program->mainWindow.load();
     program->browsers.showHome();
     // Where the user left it; kept again as the window unloads.
@@ -99,7 +99,7 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
                      });
     program->mainWindow.show();
     program->termHandOver = std::move(termHandOver);
-    program->termHandOver->attach(program->mainWindow);
+    program->termHandOver->attach(program->mainWindow, search);
     return program;
 }
 

@@ -12,17 +12,17 @@
 
 namespace lexivane {
 
-void wireCommands(RunningProgram& program, const AppContext& context)
+SearchCommand& wireCommands(RunningProgram& program, const AppContext& context)
 {
     MainWindow& mainWindow = program.mainWindow;
     BrowserWindows& browsers = program.browsers;
     LookupDictionary& dictionary = program.dictionary;
     Settings& settings = *program.settings;
     Desktop& desktop = context.desktop;
-    DisplayCommand& display =
+    const LookupCommands lookups =
         wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
-    wireHistoryCommands(mainWindow, browsers, display, program.history, dictionary, settings,
-                        desktop);
+    wireHistoryCommands(mainWindow, browsers, lookups.display, program.history, dictionary,
+                        settings, desktop);
     wireUpdateCommand(mainWindow, dictionary, desktop, context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
@@ -38,6 +38,7 @@ void wireCommands(RunningProgram& program, const AppContext& context)
         facts.savedBytes = space.bytes;
         return facts;
     });
+    return lookups.search;
 }
 
 } // namespace lexivane

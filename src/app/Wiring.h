@@ -2,6 +2,7 @@
 
 namespace lexivane {
 
+class SearchCommand;
 struct AppContext;
 struct RunningProgram;
 
@@ -9,6 +10,7 @@ struct RunningProgram;
 // controls and menus and to the browser windows it holds, giving each what it
 // uses of the running program: the dictionary, the settings, the history and
 // favorites, the saved pages entries are saved to and read from, the desktop.
-void wireCommands(RunningProgram& program, const AppContext& context);
+// Gives back the search box's command, which looks up the terms handed over too.
+SearchCommand& wireCommands(RunningProgram& program, const AppContext& context);
 
 } // namespace lexivane

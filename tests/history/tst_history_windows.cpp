@@ -37,7 +37,8 @@ struct Program : WebContext
             entries.push_back(entry(key, server.address("/" + QString(key).toLower())));
         window.emplace(context, makeDictionary(dir, entries));
         DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers,
-                                                     window->dictionary, window->settings, desktop);
+                                                     window->dictionary, window->settings, desktop)
+                                      .display;
         wireHistoryCommands(window->mainWindow, window->browsers, display, lists,
                             window->dictionary, window->settings, desktop);
         window->loadAndShow(MainWindowHarness::Home::Shown);
