@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     MainWindow& mainWindow = window.mainWindow;
     BrowserWindows& browsers = window.browsers;
     const MainWindowControls& ui = window.ui;
-    wireLookupCommands(mainWindow, browsers);
+    wireLookupCommands(mainWindow, browsers, window.dictionary, window.settings, desktop);
 
     QElapsedTimer firstRead;
     firstRead.start();

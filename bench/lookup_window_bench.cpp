@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     total.start();
     QElapsedTimer read;
     read.start();
-    mainWindow.dictionary().current(); // the read the load would do first
+    window.dictionary.current(); // the read the load would do first
     const double readMs = msSince(read);
     QElapsedTimer fill;
     fill.start();

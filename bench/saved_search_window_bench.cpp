@@ -104,9 +104,11 @@ int main(int argc, char* argv[])
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
     MainWindowHarness window(context, makeDictionary(dir, QStringList{QStringLiteral("Tarot")}));
     SavedPages saved(folder);
-    wireLookupCommands(window.mainWindow, window.browsers);
+    wireLookupCommands(window.mainWindow, window.browsers, window.dictionary, window.settings,
+                       desktop);
     window.browsers.setSavedPages(saved);
-    SavedEntriesCommand command(window.mainWindow, window.browsers, saved);
+    SavedEntriesCommand command(window.mainWindow, window.browsers, saved, window.dictionary,
+                                desktop);
     window.loadAndShow(MainWindowHarness::Home::Shown);
 
     std::vector<double> medians;

@@ -71,9 +71,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
     };
     AppContext context{.desktop = desktop};
-    context.preferences.filterAsYouType = true;
     MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
-    auto* filter = new TypingFilter(window.mainWindow);
+    window.settings.setFilterAsYouType(true);
+    auto* filter = new TypingFilter(window.mainWindow, window.dictionary, window.settings);
     const MainWindowControls& ui = window.ui;
     window.mainWindow.load();
     window.mainWindow.show();

@@ -6,8 +6,6 @@
 #include "offline/SaveAllPlan.h"
 #include "offline/SavedFolder.h"
 #include "outreach/UpdateReminder.h"
-#include "platform/Preferences.h"
-#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "widgets/KeptGeometry.h"
 #include "widgets/ShutDownProgram.h"
@@ -27,19 +25,21 @@ constexpr int kHandOverTimeoutMs = 500;
 
 } // namespace
 
-RunningProgram::RunningProgram(AppContext& context, const QString& dictionaryPath, bool online)
-    : dictionary(dictionaryPath), onlineAtStart(online),
+RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
+                               const QString& dictionaryPath, bool online)
+    : settings(std::move(kept)), dictionary(dictionaryPath), onlineAtStart(online),
       // The dictionary's addresses name the saved files again, should the index be lost.
       savedPages(
           defaultSavedFolder(),
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
-      mainWindow(context, dictionary),
-      browsers(mainWindow.childArea(), context, entryOnScreen, online,
+      mainWindow(context, dictionary, *settings),
+      browsers(mainWindow.childArea(), context, *settings, entryOnScreen, online,
                [this] { return mainWindow.hostDimensions(); })
 {
 }
 
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
+                                             const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term)
 {
     // A program of another user behind the socket is never handed a term: this start
@@ -76,31 +76,30 @@ std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString&
 
     // The question, when it comes, comes before any window of the program shows.
     qCInfo(lcStartUp, "update reminder");
-    SettingsStore settings(context.applicationName);
-    showUpdateReminder(context.desktop, settings, context.endpoints);
+    auto settings = std::make_unique<Settings>(context.applicationName);
+    showUpdateReminder(context.desktop, *settings, context.endpoints);
 
     // The connection is checked once, before any window; the main window loads
     // its keywords, the home window then loads inside it, and the main window
     // shows laid out around it.
     qCInfo(lcStartUp, "main window");
-    context.preferences = loadPreferences(context.applicationName);
     const bool online = context.desktop.isOnline();
-    auto program = std::make_unique<RunningProgram>(context, dictionaryPath, online);
+    auto program =
+        std::make_unique<RunningProgram>(context, std::move(settings), dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    wireCommands(program->mainWindow, context, program->browsers, program->entryOnScreen,
-                 program->history, &program->savedPages);
+    SearchCommand& search = wireCommands(*program, context);
     program->mainWindow.load();
     program->browsers.showHome();
     // Where the user left it; kept again as the window unloads.
-    restoreKeptGeometry(program->mainWindow, context.applicationName);
+    restoreKeptGeometry(program->mainWindow, *program->settings);
     QObject::connect(&program->mainWindow, &MainWindow::unloading, &program->mainWindow,
-                     [&context, &window = program->mainWindow] {
-                         keepGeometry(window, context.applicationName);
+                     [&window = program->mainWindow, &settings = *program->settings] {
+                         keepGeometry(window, settings);
                      });
     program->mainWindow.show();
     program->termHandOver = std::move(termHandOver);
-    program->termHandOver->attach(program->mainWindow);
+    program->termHandOver->attach(program->mainWindow, search);
     return program;
 }
 

@@ -5,6 +5,7 @@
 #include "history/HistoryAndFavorites.h"
 #include "mainwindow/MainWindow.h"
 #include "offline/SavedPages.h"
+#include "platform/Settings.h"
 
 #include <memory>
 
@@ -13,13 +14,19 @@ namespace lexivane {
 struct AppContext;
 class SingleInstance;
 
-// What a start leaves running: the dictionary the lookups read, the main window
-// and the browser windows in its child area. online is whether the machine was
-// online at start-up, taken once.
+// What a start leaves running: the one owner of the program's state (the
+// settings, the dictionary, the history and favorites, the saved pages), the main
+// window and the browser windows in its child area. The parts are handed what
+// they use of it as they are made. online is whether the machine was online at
+// start-up, taken once.
 struct RunningProgram
 {
-    RunningProgram(AppContext& context, const QString& dictionaryPath, bool online);
+    RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
+                   const QString& dictionaryPath, bool online);
 
+    // The one owner of the values kept across runs, made before the program to
+    // serve the update reminder.
+    const std::unique_ptr<Settings> settings;
     // The one owner of the dictionary; the windows and commands borrow it.
     LookupDictionary dictionary;
     // The one owner of the history and the favorites, read from their file at start.
@@ -46,7 +53,8 @@ struct RunningProgram
 // a second start with a term hands it to the running program instead and ends
 // without a message, unless no running program takes it. The first start takes
 // the terms of later ones from the moment it holds the claim.
-std::unique_ptr<RunningProgram> startProgram(AppContext& context, const QString& dictionaryPath,
+std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
+                                             const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term = {});
 
 } // namespace lexivane

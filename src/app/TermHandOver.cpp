@@ -1,6 +1,7 @@
 #include "TermHandOver.h"
 
 #include "HandOverLog.h"
+#include "lookup/SearchCommand.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -42,9 +43,10 @@ void TermHandOver::enqueue(const QString& term)
     retry_.start(0);
 }
 
-void TermHandOver::attach(MainWindow& mainWindow)
+void TermHandOver::attach(MainWindow& mainWindow, SearchCommand& search)
 {
     mainWindow_ = &mainWindow;
+    search_ = &search;
     connect(&mainWindow, &MainWindow::unloading, this, &TermHandOver::detach);
     retry_.start(0);
 }
@@ -53,6 +55,7 @@ void TermHandOver::detach()
 {
     server_.close();
     mainWindow_ = nullptr;
+    search_ = nullptr;
     for (const QString& term : std::as_const(waiting_))
         qCInfo(lcHandOver, "the main window closed before \"%s\" was looked up",
                qUtf8Printable(term));
@@ -63,7 +66,7 @@ void TermHandOver::detach()
 void TermHandOver::lookUpWaitingTerms()
 {
     // A lookup's own message box runs an event loop; the next term waits for it.
-    if (waiting_.isEmpty() || !mainWindow_ || lookingUp_)
+    if (waiting_.isEmpty() || !mainWindow_ || !search_ || lookingUp_)
         return;
     if (QApplication::activeModalWidget()) {
         retry_.start(kModalCheckIntervalMs);
@@ -84,8 +87,7 @@ void TermHandOver::lookUp(const QString& term)
     window.raise();
     window.activateWindow();
     window.setSearchText(term);
-    // The lookup itself is the search box's own Enter command.
-    Q_EMIT window.searchEntered();
+    search_->runFromEnter();
     lookingUp_ = false;
     if (mainWindow_)
         qCInfo(lcHandOver, "\"%s\" listed %lld keywords", qUtf8Printable(term),

@@ -10,10 +10,11 @@
 namespace lexivane {
 
 class MainWindow;
+class SearchCommand;
 
 // The terms given to the program on a command line, its own start's or a later
-// start's: each is looked up in the main window as if typed into the search box
-// and entered, one after the other, and the window is brought to the front. A
+// start's: each is put into the main window's search box and looked up by the
+// command Enter runs there, one after the other, and the window is brought to the front. A
 // term waits while a modal window (a message, About, the update's dialogs) is
 // open, and while the main window is not up yet; it is then looked up, none lost.
 class TermHandOver final : public QObject
@@ -25,10 +26,10 @@ public:
     // Takes the terms of later starts at socketPath (SingleInstance).
     bool listen(const QString& socketPath);
     void enqueue(const QString& term);
-    // Terms are looked up in this window from now on. When it unloads, the
-    // program is on its way out: later starts are no longer taken, and terms
-    // still waiting are dropped.
-    void attach(MainWindow& mainWindow);
+    // Terms are looked up in this window, by its search box's command, from now
+    // on. When the window unloads, the program is on its way out: later starts are
+    // no longer taken, and terms still waiting are dropped.
+    void attach(MainWindow& mainWindow, SearchCommand& search);
 
 private:
     void lookUpWaitingTerms();
@@ -37,6 +38,7 @@ private:
 
     LookupRequestServer server_;
     QPointer<MainWindow> mainWindow_;
+    QPointer<SearchCommand> search_;
     QQueue<QString> waiting_;
     // Checks again, while terms wait, whether the modal window has closed.
     QTimer retry_;

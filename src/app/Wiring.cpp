@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "StartUpSequence.h"
 #include "browser/BrowserWindows.h"
 #include "history/HistoryCommand.h"
 #include "lookup/LookupCommands.h"
@@ -13,36 +14,41 @@
 
 namespace lexivane {
 
-void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  EntryOnScreen& shown, HistoryAndFavorites& history, SavedPages* saved)
+SearchCommand& wireCommands(RunningProgram& program, const AppContext& context)
 {
-    DisplayCommand& display = wireLookupCommands(mainWindow, browsers);
-    wireHistoryCommands(mainWindow, browsers, shown, display, history);
-    wireUpdateCommand(mainWindow, context);
+    MainWindow& mainWindow = program.mainWindow;
+    BrowserWindows& browsers = program.browsers;
+    LookupDictionary& dictionary = program.dictionary;
+    Settings& settings = *program.settings;
+    Desktop& desktop = context.desktop;
+    const LookupCommands lookups =
+        wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
+    wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
+                        program.history, dictionary, settings, desktop);
+    wireUpdateCommand(mainWindow, dictionary, desktop, context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
-    // Read when the maker's site fails, so the count is the dictionary's as it is then.
-    if (saved) {
-        browsers.setSavedPages(*saved);
-        new SavedEntriesCommand(mainWindow, browsers, *saved);
-    }
-    // The saved space reads every saved file's size, so it is counted on the saved
-    // pages' worker: from start, when the page is most often shown, and again at
-    // each showing. The page shows the last count finished, or leaves the line out.
-    auto savedSpace = std::make_shared<QFuture<SavedSpace>>();
-    if (saved)
-        *savedSpace = saved->space();
-    browsers.setStartPageFacts([&mainWindow, &context, saved, savedSpace] {
+    SavedPages& saved = program.savedPages;
+    browsers.setSavedPages(saved);
+    new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
+    // The start page is asked for its facts when the maker's site fails, so the
+    // keyword count is the dictionary's as it is then. The saved space reads every
+    // saved file's size, so it is counted on the saved pages' worker: from start,
+    // when the page is most often shown, and again at each showing. The page shows
+    // the last count finished, or leaves the line out.
+    auto savedSpace = std::make_shared<QFuture<SavedSpace>>(saved.space());
+    browsers.setStartPageFacts([&dictionary, &saved, &context, savedSpace] {
         StartPageFacts facts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
-                             mainWindow.dictionary().current().size(),
-                             mainWindow.dictionary().path(), context.endpoints.makerSite};
-        if (saved && savedSpace->isFinished()) {
+                             dictionary.current().size(), dictionary.path(),
+                             context.endpoints.makerSite};
+        if (savedSpace->isFinished()) {
             const SavedSpace space = savedSpace->result();
             facts.savedCount = space.count;
             facts.savedBytes = space.bytes;
-            *savedSpace = saved->space();
+            *savedSpace = saved.space();
         }
         return facts;
     });
+    return lookups.search;
 }
 
 } // namespace lexivane

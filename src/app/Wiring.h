@@ -2,17 +2,16 @@
 
 namespace lexivane {
 
-class BrowserWindows;
-class EntryOnScreen;
-class HistoryAndFavorites;
-class MainWindow;
-class SavedPages;
+class SearchCommand;
 struct AppContext;
+struct RunningProgram;
 
 // Connects the commands of every part of the program to the main window's
-// controls and menus, and to the browser windows it holds; with the saved pages,
-// entries are saved for offline reading and read from there.
-void wireCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers,
-                  EntryOnScreen& shown, HistoryAndFavorites& history, SavedPages* saved = nullptr);
+// controls and menus and to the browser windows it holds, giving each what it
+// uses of the running program: the dictionary, the settings, the history and
+// favorites, the entry on screen, the saved pages entries are saved to and read
+// from, the desktop.
+// Gives back the search box's command, which looks up the terms handed over too.
+SearchCommand& wireCommands(RunningProgram& program, const AppContext& context);
 
 } // namespace lexivane

@@ -12,10 +12,11 @@
 
 namespace lexivane {
 
-BrowserChildWindow::BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
-                                       SearchPageCopy copy, QWidget* parent)
-    : QWidget(parent), context_(context), online_(online), host_(std::move(host)),
-      searchPage_(searchPageText(context.endpoints, copy))
+BrowserChildWindow::BrowserChildWindow(const AppContext& context, const Settings& settings,
+                                       bool online, HostDimensionsSource host, SearchPageCopy copy,
+                                       QWidget* parent)
+    : QWidget(parent), context_(context), settings_(settings), online_(online),
+      host_(std::move(host)), searchPage_(searchPageText(context.endpoints, copy))
 {
     setWindowTitle(kChildWindowCaption);
 
@@ -48,7 +49,7 @@ void BrowserChildWindow::placeFrame(const QRect& rule)
 QWebEngineView* BrowserChildWindow::makePane(const QString& name)
 {
     pane_ = newPane(name, this);
-    pane_->setZoomFactor(context_.preferences.zoomFactor);
+    pane_->setZoomFactor(settings_.zoomFactor());
     installPaneContextMenu(*pane_, context_.desktop,
                            [this](const QString& text) { Q_EMIT webSearchRequested(text); });
     connect(static_cast<PanePage*>(pane_->page()), &PanePage::localCommandChosen, this,
@@ -81,7 +82,7 @@ void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& ar
 
 bool BrowserChildWindow::fillsChildArea()
 {
-    return context_.preferences.pagesFillWindow && &frame() != this && frame().parentWidget();
+    return settings_.pagesFillWindow() && &frame() != this && frame().parentWidget();
 }
 
 void BrowserChildWindow::fitToMainWindow()
@@ -103,7 +104,7 @@ void BrowserChildWindow::fitToMainWindow()
 
 double BrowserChildWindow::zoomFactor() const
 {
-    return pane_ ? pane_->zoomFactor() : context_.preferences.zoomFactor;
+    return pane_ ? pane_->zoomFactor() : settings_.zoomFactor();
 }
 
 void BrowserChildWindow::setZoomFactor(double factor)

@@ -3,6 +3,7 @@
 #include "LocalPages.h"
 #include "SearchPage.h"
 #include "platform/AppContext.h"
+#include "platform/Settings.h"
 #include "widgets/ChildLayouts.h"
 
 #include <QWidget>
@@ -24,8 +25,8 @@ class BrowserChildWindow : public QWidget
 public:
     // online: whether the machine was online at start-up; offline, the window shows
     // its notice in place of the pane.
-    BrowserChildWindow(AppContext& context, bool online, HostDimensionsSource host,
-                       SearchPageCopy copy, QWidget* parent);
+    BrowserChildWindow(const AppContext& context, const Settings& settings, bool online,
+                       HostDimensionsSource host, SearchPageCopy copy, QWidget* parent);
 
     // Sizes and places the window by its rule for the main window's size of the
     // moment, or over the whole child area when pages fill the window.
@@ -33,7 +34,7 @@ public:
     // The search page exactly as the window writes it into a pane (CR LF line ends kept).
     const QString& searchPage() const { return searchPage_; }
 
-    // The pane's zoom; a new window's pane starts at the context's preference.
+    // The pane's zoom; a new window's pane starts at the zoom kept in the settings.
     double zoomFactor() const;
     void setZoomFactor(double factor);
     // Loads the pane's page again.
@@ -48,7 +49,7 @@ Q_SIGNALS:
     void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
 
 protected:
-    // Makes the window's browser pane: the one rule for navigation, the context's
+    // Makes the window's browser pane: the one rule for navigation, the kept
     // zoom, the context menu of the program's own items, and the links of the
     // program's own pages (Try Again and Open in Default Browser act on the pane,
     // the others go out as localCommandChosen).
@@ -72,7 +73,8 @@ protected:
     bool showPaneOrOfflineNotice(QWebEngineView& pane);
     void placeOfflineNotice(const QRect& paneGeometry);
 
-    AppContext& context_;
+    const AppContext& context_;
+    const Settings& settings_;
     bool online_;
 
 private:

@@ -11,9 +11,11 @@
 
 namespace lexivane {
 
-BrowserWindows::BrowserWindows(QMdiArea& area, AppContext& context, EntryOnScreen& shown,
-                               bool online, HostDimensionsSource host, QObject* parent)
-    : QObject(parent), area_(area), context_(context), shown_(shown), online_(online),
+BrowserWindows::BrowserWindows(QMdiArea& area, const AppContext& context, const Settings& settings,
+                               EntryOnScreen& shown, bool online, HostDimensionsSource host,
+                               QObject* parent)
+    : QObject(parent), area_(area), context_(context), settings_(settings), shown_(shown),
+      online_(online),
       host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
@@ -61,7 +63,7 @@ void BrowserWindows::refitWindows()
 bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && watched == area_.viewport() &&
-        context_.preferences.pagesFillWindow)
+        settings_.pagesFillWindow())
         refitWindows();
     return QObject::eventFilter(watched, event);
 }
@@ -69,7 +71,7 @@ bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 HomeWindow& BrowserWindows::home(const QString& openingAddress)
 {
     if (!home_) {
-        home_ = new HomeWindow(context_, shown_, online_, host_);
+        home_ = new HomeWindow(context_, settings_, shown_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
@@ -163,7 +165,7 @@ void BrowserWindows::openWebSearch(const QString& searchBoxText)
         webSearch_->parentWidget()->close();
         webSearch_ = nullptr;
     }
-    webSearch_ = new WebSearchWindow(context_, online_, host_);
+    webSearch_ = new WebSearchWindow(context_, settings_, online_, host_);
     connect(webSearch_, &WebSearchWindow::localCommandChosen, this,
             &BrowserWindows::runLocalCommand);
     QMdiSubWindow* sub = addChild(webSearch_);

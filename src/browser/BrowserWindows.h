@@ -15,6 +15,7 @@ namespace lexivane {
 
 struct AppContext;
 class PageSaver;
+class Settings;
 class SavedPages;
 
 // Owns the two browser windows inside the main window's child area. The home
@@ -26,7 +27,8 @@ class BrowserWindows final : public QObject
 public:
     // online: whether the machine was online at start-up, as the program found it once.
     // shown: the entry on screen, which the home window tells every page it shows.
-    BrowserWindows(QMdiArea& area, AppContext& context, EntryOnScreen& shown, bool online,
+    BrowserWindows(QMdiArea& area, const AppContext& context, const Settings& settings,
+                   EntryOnScreen& shown, bool online,
                    HostDimensionsSource host, QObject* parent = nullptr);
 
     // The home window; one that is not there is made and opens the address (the
@@ -88,7 +90,8 @@ private:
     void runLocalCommand(LocalCommand command, const QString& argument, int from);
 
     QMdiArea& area_;
-    AppContext& context_;
+    const AppContext& context_;
+    const Settings& settings_;
     EntryOnScreen& shown_;
     bool online_;
     HostDimensionsSource host_;

@@ -23,9 +23,9 @@ ShownPage webPage(ShownPage::Kind kind, const QString& address)
 
 } // namespace
 
-HomeWindow::HomeWindow(AppContext& context, EntryOnScreen& shown, bool online,
-                       HostDimensionsSource host, QWidget* parent)
-    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::Home, parent),
+HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, EntryOnScreen& shown,
+                       bool online, HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, settings, online, std::move(host), SearchPageCopy::Home, parent),
       shown_(shown)
 {
     setObjectName(QStringLiteral("HomeWindow"));
@@ -87,7 +87,7 @@ void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showin
 {
     if (!loadableAddress(entry.address))
         return;
-    if (saved_ && context_.preferences.readSavedCopiesFirst) {
+    if (saved_ && settings_.readSavedCopiesFirst()) {
         if (const auto copy = saved_->find(entry.address)) {
             ShownPage fromCopy = entry;
             fromCopy.kind = ShownPage::Kind::SavedCopy;

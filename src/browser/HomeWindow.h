@@ -24,8 +24,8 @@ class HomeWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    HomeWindow(AppContext& context, EntryOnScreen& shown, bool online, HostDimensionsSource host,
-               QWidget* parent = nullptr);
+    HomeWindow(const AppContext& context, const Settings& settings, EntryOnScreen& shown,
+               bool online, HostDimensionsSource host, QWidget* parent = nullptr);
 
     // The window's load: online, the pane opens the address (the maker's site when
     // it is empty); offline, the notice shows instead.

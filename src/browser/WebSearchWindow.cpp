@@ -28,9 +28,10 @@ const QString kBlankPage = QStringLiteral("about:blank");
 
 } // namespace
 
-WebSearchWindow::WebSearchWindow(AppContext& context, bool online, HostDimensionsSource host,
-                                 QWidget* parent)
-    : BrowserChildWindow(context, online, std::move(host), SearchPageCopy::WebSearch, parent)
+WebSearchWindow::WebSearchWindow(const AppContext& context, const Settings& settings, bool online,
+                                 HostDimensionsSource host, QWidget* parent)
+    : BrowserChildWindow(context, settings, online, std::move(host), SearchPageCopy::WebSearch,
+                         parent)
 {
     setObjectName(QStringLiteral("WebSearchWindow"));
 

@@ -19,8 +19,8 @@ class WebSearchWindow final : public BrowserChildWindow
 {
     Q_OBJECT
 public:
-    WebSearchWindow(AppContext& context, bool online, HostDimensionsSource host,
-                    QWidget* parent = nullptr);
+    WebSearchWindow(const AppContext& context, const Settings& settings, bool online,
+                    HostDimensionsSource host, QWidget* parent = nullptr);
 
     // The window's load: online, the query is taken from the search box's text
     // and the pane opens the blank page that the search page is written into;

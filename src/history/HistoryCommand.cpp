@@ -9,6 +9,7 @@
 #include "lookup/DisplayCommand.h"
 #include "lookup/MatchingRules.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Settings.h"
 
 #include <QDate>
 #include <QLocale>
@@ -17,12 +18,14 @@ namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                EntryOnScreen& shown, DisplayCommand& display,
-                               HistoryAndFavorites& lists, HistoryMenus& menus)
+                               HistoryAndFavorites& lists, HistoryMenus& menus,
+                               LookupDictionary& dictionary, const Settings& settings,
+                               Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), shown_(shown),
-      lists_(lists), menus_(menus)
+      lists_(lists), menus_(menus), dictionary_(dictionary), settings_(settings), desktop_(desktop)
 {
     connect(&shown, &EntryOnScreen::entryRead, this, [this](const ShownPage& entry) {
-        lists_.record(entry.keyword, entry.address, mainWindow_.context().preferences.keepHistory);
+        lists_.record(entry.keyword, entry.address, settings_.keepHistory());
     });
     connect(&shown, &EntryOnScreen::changed, this, [this] {
         updateFavoriteToggle();
@@ -42,14 +45,17 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             &HistoryCommand::updateFavoriteToggle);
     connect(&menus, &HistoryMenus::historyMenuAboutToShow, this, &HistoryCommand::updateNavigation);
     connect(&menus, &HistoryMenus::exportFavoritesRequested, this,
-            [this] { exportFavorites(mainWindow_.context().desktop, lists_); });
+            [this] { exportFavorites(desktop_, lists_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this, [this] {
-        importFavorites(mainWindow_.context().desktop, lists_,
+        importFavorites(desktop_, lists_,
                         [this](const QString& k) { return inDictionary(k); });
     });
     connect(&browsers, &BrowserWindows::historyPageCommandChosen, this,
             &HistoryCommand::runPageCommand);
-    connect(&mainWindow, &MainWindow::preferencesChanged, &menus, &HistoryMenus::refreshHistory);
+    connect(&settings, &Settings::changed, &menus, [&menus](Settings::Value which) {
+        if (which == Settings::Value::KeepHistory)
+            menus.refreshHistory();
+    });
     connect(&lists, &HistoryAndFavorites::favoritesChanged, this,
             &HistoryCommand::updateFavoriteToggle);
     updateFavoriteToggle();
@@ -75,7 +81,7 @@ QString HistoryCommand::historyPage() const
 {
     // Today by the same clock that stamped the records.
     return historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
-                           mainWindow_.context().preferences.keepHistory, QLocale(),
+                           settings_.keepHistory(), QLocale(),
                            pageColours(mainWindow_.palette()));
 }
 
@@ -101,7 +107,7 @@ void HistoryCommand::runPageCommand(LocalCommand command, const QString& argumen
 {
     // The page on screen shows what changed, without a step for Back of its own.
     if (command == LocalCommand::ClearHistory) {
-        if (clearHistoryAfterAsking(mainWindow_.context().desktop, lists_))
+        if (clearHistoryAfterAsking(desktop_, lists_))
             showListPage(historyPage(), true);
     } else if (command == LocalCommand::RemoveFavorite) {
         lists_.removeFavorite(argument);
@@ -115,18 +121,20 @@ void HistoryCommand::updateNavigation()
 }
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
-                         DisplayCommand& display, HistoryAndFavorites& lists)
+                         DisplayCommand& display, HistoryAndFavorites& lists,
+                         LookupDictionary& dictionary, const Settings& settings, Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
-        lists, [&mainWindow] { return mainWindow.context().preferences.keepHistory; }, &mainWindow);
+        lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus);
+    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, settings,
+                       desktop);
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const
 {
-    const DictionaryView view = mainWindow_.dictionary().current();
+    const DictionaryView view = dictionary_.current();
     return firstEqualKey(*view.lowered, exactTerm(keyword)) >= 0;
 }
 

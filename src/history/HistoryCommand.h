@@ -6,11 +6,14 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
 class DisplayCommand;
 class EntryOnScreen;
 class HistoryAndFavorites;
 class HistoryMenus;
+class LookupDictionary;
 class MainWindow;
+class Settings;
 enum class LocalCommand;
 
 // The History and Favorites menus' commands and the links of their pages. Every
@@ -23,7 +26,8 @@ class HistoryCommand final : public QObject
     Q_OBJECT
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
-                   DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus);
+                   DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus,
+                   LookupDictionary& dictionary, const Settings& settings, Desktop& desktop);
 
 private:
     void updateFavoriteToggle();
@@ -42,11 +46,15 @@ private:
     EntryOnScreen& shown_;
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
+    LookupDictionary& dictionary_;
+    const Settings& settings_;
+    Desktop& desktop_;
 };
 
 // Puts the History and Favorites menus on the main window's menu bar and connects
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
-                         DisplayCommand& display, HistoryAndFavorites& lists);
+                         DisplayCommand& display, HistoryAndFavorites& lists,
+                         LookupDictionary& dictionary, const Settings& settings, Desktop& desktop);
 
 } // namespace lexivane

@@ -6,8 +6,11 @@
 
 namespace lexivane {
 
-DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                               LookupDictionary& dictionary, const Settings& settings,
+                               Desktop& desktop)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
+      settings_(settings), desktop_(desktop)
 {
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
@@ -17,32 +20,32 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers)
     selectionRest_.setInterval(kSelectionRest);
     connect(&selectionRest_, &QTimer::timeout, this, &DisplayCommand::runFromSelection);
     connect(&mainWindow, &MainWindow::selectedKeywordChanged, this, [this] {
-        if (mainWindow_.context().preferences.showEntryOnSelection)
+        if (settings_.showEntryOnSelection())
             selectionRest_.start();
     });
 }
 
 void DisplayCommand::runFromButton()
 {
-    run(readLookupRequest(mainWindow_, LookupTrigger::DisplayButton));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::DisplayButton));
 }
 
 void DisplayCommand::runFromDoubleClick()
 {
-    run(readLookupRequest(mainWindow_, LookupTrigger::DoubleClick));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::DoubleClick));
 }
 
 void DisplayCommand::runFromSelection()
 {
     // The preference is checked first: with it off, moving through the list reads nothing.
-    if (!mainWindow_.context().preferences.showEntryOnSelection)
+    if (!settings_.showEntryOnSelection())
         return;
-    run(readLookupRequest(mainWindow_, LookupTrigger::Selection));
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::Selection));
 }
 
 void DisplayCommand::showChosenKeyword(const QString& keyword)
 {
-    LookupRequest request = readLookupRequest(mainWindow_, LookupTrigger::ChosenOnPage);
+    LookupRequest request = readLookupRequest(mainWindow_, settings_, LookupTrigger::ChosenOnPage);
     request.boxText = keyword;
     run(std::move(request));
 }
@@ -52,10 +55,10 @@ void DisplayCommand::run(LookupRequest request)
     // A command that shows an entry now makes the selection's pending one moot.
     if (request.trigger != LookupTrigger::Selection)
         selectionRest_.stop();
-    const DictionaryView view = mainWindow_.dictionary().current();
-    request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
+    const DictionaryView view = dictionary_.current();
+    request.dictionaryUnreadable = !dictionary_.readable();
     const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, view, outcome);
+    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
     Q_EMIT lookedUp(outcome);
 }
 

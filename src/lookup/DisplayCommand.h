@@ -10,7 +10,10 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
+class LookupDictionary;
 class MainWindow;
+class Settings;
 
 // Shows the entry of the keyword selected in the list: the Display button and a
 // double click on the list. The selected keyword goes into the search box, the
@@ -26,7 +29,8 @@ class DisplayCommand final : public QObject
 {
     Q_OBJECT
 public:
-    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers);
+    DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers, LookupDictionary& dictionary,
+                   const Settings& settings, Desktop& desktop);
 
     void runFromButton();
     void runFromDoubleClick();
@@ -48,6 +52,9 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    LookupDictionary& dictionary_;
+    const Settings& settings_;
+    Desktop& desktop_;
     QTimer selectionRest_;
 };
 

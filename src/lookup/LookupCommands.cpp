@@ -10,15 +10,17 @@
 
 namespace lexivane {
 
-DisplayCommand& wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers)
+LookupCommands wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browsers,
+                                  LookupDictionary& dictionary, Settings& settings,
+                                  Desktop& desktop)
 {
-    new SearchCommand(mainWindow, browsers);
-    auto* display = new DisplayCommand(mainWindow, browsers);
+    auto* search = new SearchCommand(mainWindow, browsers, dictionary, settings, desktop);
+    auto* display = new DisplayCommand(mainWindow, browsers, dictionary, settings, desktop);
     new ToolbarCommand(mainWindow, browsers);
-    new TypingFilter(mainWindow);
-    new ViewCommand(mainWindow, browsers);
+    new TypingFilter(mainWindow, dictionary, settings);
+    new ViewCommand(mainWindow, browsers, settings);
     new WindowKeysCommand(mainWindow, browsers);
-    return *display;
+    return {*search, *display};
 }
 
 } // namespace lexivane

@@ -4,6 +4,7 @@
 #include "browser/BrowserWindows.h"
 #include "browser/LocalPageServer.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Desktop.h"
 
 namespace lexivane {
 
@@ -31,17 +32,18 @@ QStringList similarKeywords(const DictionaryView& view, const QString& term)
     return suggested.beginning + suggested.similar;
 }
 
-void askForSearchTerm(MainWindow& mainWindow)
+void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow)
 {
-    mainWindow.context().desktop.showMessage(kEmptyTermMessage);
+    desktop.showMessage(kEmptyTermMessage);
     mainWindow.focusSearchBox();
 }
 
-void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term,
+void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWindows& browsers,
+                           const DictionaryView& view, const QString& term,
                            const QString& homeAddress)
 {
-    mainWindow.context().desktop.showMessage(kKeywordNotFoundMessage);
-    const SuggestedKeywords suggested = suggestedKeywords(mainWindow.dictionary().current(), term);
+    desktop.showMessage(kKeywordNotFoundMessage);
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
     browsers.home(homeAddress)
         .showLocalPage(suggestionsPageHtml(term, suggested, pageColours(mainWindow.palette())));
     browsers.showHome();

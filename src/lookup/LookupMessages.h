@@ -6,6 +6,7 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
 class MainWindow;
 struct DictionaryView;
 
@@ -20,11 +21,12 @@ inline const QString kKeywordNotFoundMessage =
                    "Or write to us so that we can add the term in our dictionary");
 
 // Each shows its message and hands the keyboard back to the search box.
-void askForSearchTerm(MainWindow& mainWindow);
+void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow);
 // After its message, the home window comes to the front with a page of the
-// keywords similar to the term, as links, and a web search for it. A home window
-// that has to be made first opens homeAddress.
-void reportKeywordNotFound(MainWindow& mainWindow, BrowserWindows& browsers, const QString& term,
+// keywords of the dictionary similar to the term, as links, and a web search for
+// it. A home window that has to be made first opens homeAddress.
+void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWindows& browsers,
+                           const DictionaryView& view, const QString& term,
                            const QString& homeAddress = {});
 
 } // namespace lexivane

@@ -7,7 +7,8 @@
 
 namespace lexivane {
 
-LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
+LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings,
+                                LookupTrigger trigger)
 {
     LookupRequest request;
     request.trigger = trigger;
@@ -15,12 +16,12 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, LookupTrigger trigger)
     request.boxText = mainWindow.searchText();
     request.listedCount = mainWindow.listedKeywordCount();
     request.selected = mainWindow.selectedKeyword();
-    request.showEntryOnSelection = mainWindow.context().preferences.showEntryOnSelection;
-    request.enterShowsEntry = mainWindow.context().preferences.enterShowsEntry;
+    request.showEntryOnSelection = settings.showEntryOnSelection();
+    request.enterShowsEntry = settings.enterShowsEntry();
     return request;
 }
 
-void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
+void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Desktop& desktop,
                         const DictionaryView& view, const LookupOutcome& outcome)
 {
     if (outcome.webSearch) {
@@ -43,11 +44,12 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers,
         break;
     }
     if (outcome.askForTerm) {
-        askForSearchTerm(mainWindow);
+        askForSearchTerm(desktop, mainWindow);
         return;
     }
     if (outcome.notFound) {
-        reportKeywordNotFound(mainWindow, browsers, *outcome.notFound, outcome.homeAddress);
+        reportKeywordNotFound(desktop, mainWindow, browsers, view, *outcome.notFound,
+                              outcome.homeAddress);
         return;
     }
     if (outcome.homeNavigation)

@@ -24,9 +24,10 @@ QString megabytes(qint64 bytes)
 } // namespace
 
 SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers,
-                                         SavedPages& saved)
+                                         SavedPages& saved, LookupDictionary& dictionary,
+                                         Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), saved_(saved),
-      saveAllTimeoutMs_(kSaveAllTimeoutMs)
+      dictionary_(dictionary), desktop_(desktop), saveAllTimeoutMs_(kSaveAllTimeoutMs)
 {
     connect(&mainWindow_, &MainWindow::searchInsideSavedEntriesRequested, this,
             [this] { searchInside(mainWindow_.searchText().trimmed()); });
@@ -40,8 +41,8 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
             &SavedEntriesCommand::removeSavedCopies);
     connect(&saved_, &SavedPages::removedAll, this, [this](const QString& failure) {
         if (!failure.isEmpty())
-            mainWindow_.context().desktop.showMessage(
-                u"Not every saved copy could be removed: " + failure, MessageIcon::Warning);
+            desktop_.showMessage(u"Not every saved copy could be removed: " + failure,
+                                 MessageIcon::Warning);
     });
     // Closing the program stops the run; what it saved stays.
     connect(&mainWindow_, &MainWindow::unloading, this, [this] {
@@ -72,14 +73,13 @@ void SavedEntriesCommand::showSearchResults(const QString& query,
         facts.failure = result.error();
     facts.savedCount = saved_.count();
     if (facts.result.hits.isEmpty() && facts.failure.isEmpty())
-        facts.similarKeywords = similarKeywords(mainWindow_.dictionary().current(), query);
+        facts.similarKeywords = similarKeywords(dictionary_.current(), query);
     browsers_.showLocalPageInHome(savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
     browsers_.showHome();
 }
 
 void SavedEntriesCommand::saveAll()
 {
-    Desktop& desktop = mainWindow_.context().desktop;
     if (run_ && !run_->isFinished()) {
         if (runWindow_) {
             runWindow_->show();
@@ -87,14 +87,14 @@ void SavedEntriesCommand::saveAll()
         }
         return;
     }
-    const DictionaryView view = mainWindow_.dictionary().current();
+    const DictionaryView view = dictionary_.current();
     QList<PageToSave> plan = saveAllPlan(entryAddressesOf(*view.snapshot), saved_.savedTimes(),
                                          QDateTime::currentDateTimeUtc());
     if (plan.isEmpty()) {
-        desktop.showMessage(QStringLiteral("Every entry page is saved for offline reading "
-                                           "already (copies younger than %1 days are kept)."
-                                           "\rNothing needs to be fetched.")
-                                .arg(kFreshCopyDays));
+        desktop_.showMessage(QStringLiteral("Every entry page is saved for offline reading "
+                                            "already (copies younger than %1 days are kept)."
+                                            "\rNothing needs to be fetched.")
+                                 .arg(kFreshCopyDays));
         return;
     }
     const bool one = plan.size() == 1;
@@ -106,7 +106,7 @@ void SavedEntriesCommand::saveAll()
             .arg(one ? QStringLiteral("page") : QStringLiteral("pages"))
             .arg(one ? QStringLiteral("It is") : QStringLiteral("They are"))
             .arg(kSaveAllParallelPages);
-    if (desktop.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
+    if (desktop_.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
 
@@ -128,9 +128,8 @@ void SavedEntriesCommand::removeSavedCopies()
 
 void SavedEntriesCommand::askToRemove(const SavedSpace& space)
 {
-    Desktop& desktop = mainWindow_.context().desktop;
     if (space.count == 0) {
-        desktop.showMessage(QStringLiteral("No entry is saved for offline reading."));
+        desktop_.showMessage(QStringLiteral("No entry is saved for offline reading."));
         return;
     }
     if (run_ && !run_->isFinished())
@@ -142,7 +141,7 @@ void SavedEntriesCommand::askToRemove(const SavedSpace& space)
             .arg(space.count)
             .arg(space.count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
             .arg(megabytes(space.bytes));
-    if (desktop.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
+    if (desktop_.showMessage(question, MessageIcon::Question, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return;
     saved_.removeAll();

@@ -10,6 +10,8 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
+class LookupDictionary;
 class MainWindow;
 class SavedPages;
 struct SavedSearchResult;
@@ -23,7 +25,8 @@ class SavedEntriesCommand final : public QObject
 {
     Q_OBJECT
 public:
-    SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers, SavedPages& saved);
+    SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers, SavedPages& saved,
+                        LookupDictionary& dictionary, Desktop& desktop);
 
     void searchInside(const QString& query, int from = 0);
     void saveAll();
@@ -41,6 +44,8 @@ private:
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
     SavedPages& saved_;
+    LookupDictionary& dictionary_;
+    Desktop& desktop_;
     int saveAllTimeoutMs_;
     QPointer<SaveAllRun> run_;
     QPointer<SaveAllWindow> runWindow_;

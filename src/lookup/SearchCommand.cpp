@@ -5,8 +5,11 @@
 
 namespace lexivane {
 
-SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                             LookupDictionary& dictionary, const Settings& settings,
+                             Desktop& desktop)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
+      settings_(settings), desktop_(desktop)
 {
     connect(&mainWindow, &MainWindow::searchClicked, this, &SearchCommand::runFromButton);
     connect(&mainWindow, &MainWindow::searchEntered, this, &SearchCommand::runFromEnter);
@@ -24,11 +27,11 @@ void SearchCommand::runFromEnter()
 
 void SearchCommand::run(LookupTrigger trigger)
 {
-    LookupRequest request = readLookupRequest(mainWindow_, trigger);
-    const DictionaryView view = mainWindow_.dictionary().current();
-    request.dictionaryUnreadable = !mainWindow_.dictionary().readable();
+    LookupRequest request = readLookupRequest(mainWindow_, settings_, trigger);
+    const DictionaryView view = dictionary_.current();
+    request.dictionaryUnreadable = !dictionary_.readable();
     const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, view, outcome);
+    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
     Q_EMIT lookedUp(outcome);
 }
 

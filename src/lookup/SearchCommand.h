@@ -7,7 +7,10 @@
 namespace lexivane {
 
 class BrowserWindows;
+class Desktop;
+class LookupDictionary;
 class MainWindow;
+class Settings;
 
 // The search box's command, run by the Search button and by Enter in the box.
 // The two triggers share the dictionary searches and differ where the user
@@ -19,7 +22,8 @@ class SearchCommand final : public QObject
 {
     Q_OBJECT
 public:
-    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers);
+    SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers, LookupDictionary& dictionary,
+                  const Settings& settings, Desktop& desktop);
 
     void runFromButton();
     void runFromEnter();
@@ -33,6 +37,9 @@ private:
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    LookupDictionary& dictionary_;
+    const Settings& settings_;
+    Desktop& desktop_;
 };
 
 } // namespace lexivane

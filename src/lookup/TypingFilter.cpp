@@ -4,7 +4,9 @@
 
 namespace lexivane {
 
-TypingFilter::TypingFilter(MainWindow& mainWindow) : QObject(&mainWindow), mainWindow_(mainWindow)
+TypingFilter::TypingFilter(MainWindow& mainWindow, LookupDictionary& dictionary,
+                           const Settings& settings)
+    : QObject(&mainWindow), mainWindow_(mainWindow), dictionary_(dictionary), settings_(settings)
 {
     connect(&mainWindow, &MainWindow::searchTextEdited, this, &TypingFilter::onEdited);
     // A list left from the other mode would not match the option on view.
@@ -16,8 +18,8 @@ TypingFilter::TypingFilter(MainWindow& mainWindow) : QObject(&mainWindow), mainW
 bool TypingFilter::wantsScan(const QString& text) const
 {
     // A blank box is the window's own case: it lists every keyword at once.
-    return mainWindow_.context().preferences.filterAsYouType &&
-           mainWindow_.searchMode() != SearchMode::WebSearch && !isBlank(text);
+    return settings_.filterAsYouType() && mainWindow_.searchMode() != SearchMode::WebSearch &&
+           !isBlank(text);
 }
 
 void TypingFilter::onEdited(const QString& text)
@@ -33,8 +35,7 @@ void TypingFilter::onEdited(const QString& text)
 
 void TypingFilter::start()
 {
-    Scan scan{
-        mainWindow_.searchText(), mainWindow_.searchMode(), mainWindow_.dictionary().current(), {}};
+    Scan scan{mainWindow_.searchText(), mainWindow_.searchMode(), dictionary_.current(), {}};
     scanning_ = true;
     watcher_.setFuture(QtConcurrent::run([scan = std::move(scan)]() mutable {
         const LoweredKeys& keys = *scan.view.lowered;
@@ -51,8 +52,8 @@ void TypingFilter::onFinished()
     // Taken, not copied: a short text in WildCard matches nearly every keyword.
     Scan scan = watcher_.future().takeResult();
     const QString now = mainWindow_.searchText();
-    const bool stillCurrent = scan.text == now && scan.mode == mainWindow_.searchMode() &&
-                              mainWindow_.context().preferences.filterAsYouType;
+    const bool stillCurrent =
+        scan.text == now && scan.mode == mainWindow_.searchMode() && settings_.filterAsYouType();
     if (stillCurrent) {
         mainWindow_.showKeywords(scan.view, std::move(scan.rows));
         Q_EMIT listed();

@@ -18,7 +18,7 @@ class TypingFilter final : public QObject
 {
     Q_OBJECT
 public:
-    explicit TypingFilter(MainWindow& mainWindow);
+    TypingFilter(MainWindow& mainWindow, LookupDictionary& dictionary, const Settings& settings);
 
     // No scan running or waiting.
     bool isIdle() const { return !scanning_ && !waiting_; }
@@ -41,6 +41,8 @@ private:
     void onFinished();
 
     MainWindow& mainWindow_;
+    LookupDictionary& dictionary_;
+    const Settings& settings_;
     QFutureWatcher<Scan> watcher_;
     // From the start of a scan until its result has been looked at; the future
     // itself reports finished before its watcher has told us.

@@ -2,7 +2,7 @@
 
 #include "browser/BrowserWindows.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/Preferences.h"
+#include "platform/Settings.h"
 #include "platform/ZoomSteps.h"
 
 namespace lexivane {
@@ -16,8 +16,8 @@ double actualSize(double)
 
 } // namespace
 
-ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers)
-    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Settings& settings)
+    : QObject(&mainWindow), browsers_(browsers), settings_(settings)
 {
     connect(&mainWindow, &MainWindow::zoomInRequested, this, [this] { zoomTo(zoomedIn); });
     connect(&mainWindow, &MainWindow::zoomOutRequested, this, [this] { zoomTo(zoomedOut); });
@@ -26,9 +26,9 @@ ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers)
         if (BrowserChildWindow* window = browsers_.activeWindow())
             window->showFindBar();
     });
-    connect(&mainWindow, &MainWindow::preferencesChanged, this, [this] {
-        browsers_.refitWindows();
-        save();
+    connect(&settings, &Settings::changed, this, [this](Settings::Value which) {
+        if (which == Settings::Value::PagesFillWindow)
+            browsers_.refitWindows();
     });
 }
 
@@ -40,14 +40,7 @@ void ViewCommand::zoomTo(double (*step)(double))
     const double factor = step(window->zoomFactor());
     window->setZoomFactor(factor);
     // The next window the program opens starts at this zoom, in this run and the next.
-    mainWindow_.context().preferences.zoomFactor = factor;
-    save();
-}
-
-void ViewCommand::save()
-{
-    const AppContext& context = mainWindow_.context();
-    savePreferences(context.applicationName, context.preferences);
+    settings_.setZoomFactor(factor);
 }
 
 } // namespace lexivane

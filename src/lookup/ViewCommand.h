@@ -7,22 +7,22 @@ namespace lexivane {
 class BrowserChildWindow;
 class BrowserWindows;
 class MainWindow;
+class Settings;
 
-// The View menu's commands: zoom and find work on the browser window in front;
-// a changed choice re-lays out the browser windows; every change is written to
-// the settings file at once, so it outlives a crash as well as a restart.
+// The View menu's commands: zoom and find work on the browser window in front,
+// and the zoom is kept in the settings for the windows opened next; Pages Fill the
+// Window re-lays out the browser windows.
 class ViewCommand final : public QObject
 {
     Q_OBJECT
 public:
-    ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers);
+    ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Settings& settings);
 
 private:
     void zoomTo(double (*step)(double));
-    void save();
 
-    MainWindow& mainWindow_;
     BrowserWindows& browsers_;
+    Settings& settings_;
 };
 
 } // namespace lexivane

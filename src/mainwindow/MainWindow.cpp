@@ -83,8 +83,9 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent)
-    : QMainWindow(parent), context_(context), dictionary_(dictionary)
+MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
+                       QWidget* parent)
+    : QMainWindow(parent), context_(context), dictionary_(dictionary), settings_(settings)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -311,28 +312,31 @@ void MainWindow::buildViewMenu()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
 
-    Preferences& preferences = context_.preferences;
-    const auto choice = [this, view](const char* name, const QString& caption, bool& value) {
+    const auto choice = [this, view](const char* name, const QString& caption,
+                                     bool (Settings::*value)() const,
+                                     void (Settings::*setValue)(bool)) {
         auto* a = view->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
-        a->setChecked(value);
-        connect(a, &QAction::toggled, this, [this, &value](bool checked) {
-            value = checked;
-            Q_EMIT preferencesChanged();
-        });
+        a->setChecked((settings_.*value)());
+        connect(a, &QAction::toggled, this,
+                [this, setValue](bool checked) { (settings_.*setValue)(checked); });
+        // A choice changed elsewhere shows here too.
+        connect(&settings_, &Settings::changed, a,
+                [this, a, value] { a->setChecked((settings_.*value)()); });
     };
     choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
-           preferences.filterAsYouType);
+           &Settings::filterAsYouType, &Settings::setFilterAsYouType);
     choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
-           preferences.showEntryOnSelection);
+           &Settings::showEntryOnSelection, &Settings::setShowEntryOnSelection);
     choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
-           preferences.enterShowsEntry);
+           &Settings::enterShowsEntry, &Settings::setEnterShowsEntry);
     choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
-           preferences.pagesFillWindow);
-    choice("keepHistoryAction", QStringLiteral("Keep &History"), preferences.keepHistory);
+           &Settings::pagesFillWindow, &Settings::setPagesFillWindow);
+    choice("keepHistoryAction", QStringLiteral("Keep &History"), &Settings::keepHistory,
+           &Settings::setKeepHistory);
     choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
-           preferences.readSavedCopiesFirst);
+           &Settings::readSavedCopiesFirst, &Settings::setReadSavedCopiesFirst);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,

@@ -5,6 +5,7 @@
 #include "lookup/LookupDictionary.h"
 #include "lookup/LookupRule.h"
 #include "platform/AppContext.h"
+#include "platform/Settings.h"
 #include "widgets/ChildLayouts.h"
 
 #include <QMainWindow>
@@ -30,21 +31,22 @@ class StatusLine;
 // the child windows, and the menus. It fills and lays out its controls and keeps
 // the keyword list in step with the search box; the commands of the other parts
 // of the program reach it through the methods and signals below, never through
-// its controls.
+// its controls. It reads the dictionary to list its keywords and the settings for
+// its View menu, but hands neither out: the program gives each command what it
+// uses.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The dictionary belongs to the running program, which outlives the window.
-    MainWindow(AppContext& context, LookupDictionary& dictionary, QWidget* parent = nullptr);
+    // The dictionary and the settings belong to the running program, which outlives
+    // the window.
+    MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
+               QWidget* parent = nullptr);
 
     // The window's load: every keyword into the list.
     void load();
     // Applies the resize rule to the window's size now.
     void applyResizeRule();
-
-    AppContext& context() { return context_; }
-    LookupDictionary& dictionary() { return dictionary_; }
 
     // A menu of another part of the program, on the menu bar before Help.
     void addMenuBeforeHelp(QMenu* menu);
@@ -93,9 +95,8 @@ Q_SIGNALS:
     // The keyword list's selection moved to another keyword (click or keys).
     void selectedKeywordChanged();
 
-    // The View menu. A checkable choice has already been written into the
-    // context's preferences when preferencesChanged comes.
-    void preferencesChanged();
+    // The View menu's commands; its choices are written into the settings, which
+    // announce them.
     void zoomInRequested();
     void zoomOutRequested();
     void actualSizeRequested();
@@ -142,8 +143,9 @@ private:
     void onKeywordClicked();
     void onSelectionChanged();
 
-    AppContext& context_;
+    const AppContext& context_;
     LookupDictionary& dictionary_;
+    Settings& settings_;
 
     QToolBar* browserToolbar_ = nullptr;
     QWidget* topBand_ = nullptr;

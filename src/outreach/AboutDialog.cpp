@@ -48,7 +48,8 @@ ClickableLabel* linkLabel(const char* name, const QString& text, QWidget* parent
 
 } // namespace
 
-AboutDialog::AboutDialog(AppContext& context, QWidget* parent) : QDialog(parent), context_(context)
+AboutDialog::AboutDialog(const AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(kWindowCaption);

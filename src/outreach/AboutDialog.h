@@ -18,7 +18,7 @@ class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutDialog(AppContext& context, QWidget* parent = nullptr);
+    explicit AboutDialog(const AppContext& context, QWidget* parent = nullptr);
 
 private:
     QLabel* iconLabel_ = nullptr;
@@ -31,7 +31,7 @@ private:
     ClickableLabel* homePageLink_ = nullptr;
     QPushButton* okButton_ = nullptr;
 
-    AppContext& context_;
+    const AppContext& context_;
 };
 
 } // namespace lexivane

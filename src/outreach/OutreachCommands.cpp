@@ -11,7 +11,7 @@ namespace lexivane {
 namespace {
 
 template <typename Sender, typename Signal>
-void opens(Sender* sender, Signal signal, AppContext& context, WebPage page)
+void opens(Sender* sender, Signal signal, const AppContext& context, WebPage page)
 {
     QObject::connect(sender, signal, sender,
                      [&context, page] { openWebPage(context.desktop, context.endpoints, page); });
@@ -19,7 +19,8 @@ void opens(Sender* sender, Signal signal, AppContext& context, WebPage page)
 
 } // namespace
 
-void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers)
+void wireOutreachCommands(MainWindow& mainWindow, const AppContext& context,
+                          BrowserWindows& browsers)
 {
     opens(&mainWindow, &MainWindow::onlineHelpRequested, context, WebPage::OnlineHelp);
     opens(&mainWindow, &MainWindow::visitWebsiteRequested, context, WebPage::Home);
@@ -41,7 +42,7 @@ void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWi
                          opens(window, &WebSearchWindow::forumAdClicked, context, WebPage::Home);
                      });
 
-    wireExitSequence(mainWindow);
+    wireExitSequence(mainWindow, context);
 }
 
 } // namespace lexivane

@@ -8,6 +8,7 @@ struct AppContext;
 
 // The main window's link commands, its About window and its exit sequence, and
 // the forum advertisement of every web-search window.
-void wireOutreachCommands(MainWindow& mainWindow, AppContext& context, BrowserWindows& browsers);
+void wireOutreachCommands(MainWindow& mainWindow, const AppContext& context,
+                          BrowserWindows& browsers);
 
 } // namespace lexivane

@@ -86,7 +86,7 @@ const QStringList& ReferAFriendWindow::appeals()
     return texts;
 }
 
-ReferAFriendWindow::ReferAFriendWindow(AppContext& context, QWidget* parent)
+ReferAFriendWindow::ReferAFriendWindow(const AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context)
 {
     static const bool accessibleAsWindow =

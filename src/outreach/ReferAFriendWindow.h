@@ -23,7 +23,7 @@ class ReferAFriendWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ReferAFriendWindow(AppContext& context, QWidget* parent = nullptr);
+    explicit ReferAFriendWindow(const AppContext& context, QWidget* parent = nullptr);
 
     // The window's load: picks one of the appeals at random.
     void load();
@@ -58,7 +58,7 @@ private:
     void onSubmit();
     ReferralValues typedValues() const;
 
-    AppContext& context_;
+    const AppContext& context_;
     ReferralValues referral_;
 };
 

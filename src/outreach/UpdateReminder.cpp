@@ -2,7 +2,7 @@
 
 #include "OpenWebPage.h"
 #include "platform/Desktop.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
 #include <cstdlib>
 
@@ -66,21 +66,21 @@ ReminderStep reminderStep(const QString& storedText, QDate today, const QLocale&
                                                                 : ReminderStep::LeaveAlone;
 }
 
-void showUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
+void showUpdateReminder(Desktop& desktop, Settings& settings, const WebEndpoints& endpoints,
                         const QLocale& locale)
 {
     const QString key = QString::fromUtf16(kReminderDateKey);
     const QDate today = desktop.today();
-    switch (reminderStep(settings.read(key), today, locale)) {
+    switch (reminderStep(settings.shiftedValue(key), today, locale)) {
     case ReminderStep::LeaveAlone:
         return;
     case ReminderStep::StoreToday:
-        settings.write(key, reminderDateText(today, locale));
+        settings.setShiftedValue(key, reminderDateText(today, locale));
         return;
     case ReminderStep::Ask: {
         const MessageAnswer answer =
             desktop.showMessage(kReminderQuestion, MessageIcon::Information, MessageButtons::YesNo);
-        settings.write(key, reminderDateText(today, locale));
+        settings.setShiftedValue(key, reminderDateText(today, locale));
         if (answer == MessageAnswer::Yes)
             openWebPage(desktop, endpoints, WebPage::Download);
         return;

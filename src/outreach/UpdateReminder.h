@@ -10,9 +10,9 @@
 namespace lexivane {
 
 class Desktop;
-class SettingsStore;
+class Settings;
 
-// The setting that holds the date of the last reminder.
+// The transformed setting that holds the date of the last reminder.
 inline constexpr char16_t kReminderDateKey[] = u"Duration";
 // More days than this between the last reminder and today, either way, and the
 // reminder asks again.
@@ -38,7 +38,7 @@ ReminderStep reminderStep(const QString& storedText, QDate today, const QLocale&
 
 // Once per start, before any window shows: may ask whether to look for a newer
 // version and open the download page on Yes.
-void showUpdateReminder(Desktop& desktop, SettingsStore& settings, const WebEndpoints& endpoints,
+void showUpdateReminder(Desktop& desktop, Settings& settings, const WebEndpoints& endpoints,
                         const QLocale& locale = QLocale());
 
 } // namespace lexivane

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QString>
-
 namespace lexivane {
 
-// The View menu's choices and the panes' zoom, each kept across runs. They are
-// ordinary values in their own section of the settings file, so a user can read
-// and edit them there; they do not pass through the setting transform.
+// The View menu's choices and the panes' zoom, each kept across runs (Settings
+// keeps them in their own section, as plain values).
 struct Preferences
 {
     bool filterAsYouType = false;
@@ -23,13 +20,5 @@ struct Preferences
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };
-
-inline constexpr char16_t kPreferencesSection[] = u"View";
-
-// The preferences kept for the application; a value that is missing or that does
-// not read as its type keeps its default.
-Preferences loadPreferences(const QString& applicationName);
-// Writes every preference; failures are not reported.
-void savePreferences(const QString& applicationName, const Preferences& preferences);
 
 } // namespace lexivane

@@ -17,14 +17,6 @@ struct WindowGeometry
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
-inline constexpr char16_t kWindowGeometrySection[] = u"Window";
-
-// The geometry kept for the application; nullopt when none is kept, or when what
-// is there does not read as a size of at least one pixel and a place.
-std::optional<WindowGeometry> loadWindowGeometry(const QString& applicationName);
-// Beside the preferences, as plain numbers; failures are not reported.
-void saveWindowGeometry(const QString& applicationName, const WindowGeometry& geometry);
-
 // Where a window saved at `saved` (its normal geometry, without the frame) opens
 // on the screens there are now, given as their available areas. A window with
 // enough of its top edge on some screen to be grabbed stays where it was; else it

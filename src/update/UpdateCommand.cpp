@@ -3,7 +3,9 @@
 #include "MergeUpdateFile.h"
 #include "UpdateMessages.h"
 #include "UpdateProgressDialog.h"
+#include "lookup/LookupDictionary.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Desktop.h"
 #include "store/DictionaryForUpdate.h"
 
 namespace lexivane {
@@ -17,15 +19,17 @@ QString notUpdated(const QString& reason)
 
 } // namespace
 
-UpdateCommand::UpdateCommand(MainWindow& mainWindow, AppContext& context)
+UpdateCommand::UpdateCommand(MainWindow& mainWindow, LookupDictionary& dictionary, Desktop& desktop,
+                             DictionaryPlaces places)
     : QObject(&mainWindow), progressInterval(UpdateProgressDialog::kTickInterval),
-      mainWindow_(mainWindow), context_(context)
+      mainWindow_(mainWindow), dictionary_(dictionary), desktop_(desktop),
+      places_(std::move(places))
 {
 }
 
 void UpdateCommand::run()
 {
-    const QString updatePath = context_.desktop.chooseFileToOpen();
+    const QString updatePath = desktop_.chooseFileToOpen();
     if (updatePath.isEmpty())
         return;
 
@@ -39,9 +43,8 @@ void UpdateCommand::run()
 
     // The system copy is never written: the update goes to the user's copy, made
     // first, and lookups read that copy from now on, as they will after a restart.
-    LookupDictionary& lookups = mainWindow_.dictionary();
-    const Outcome<QString> dictionary =
-        dictionaryForUpdate(lookups.path(), context_.dictionaryPlaces);
+    LookupDictionary& lookups = dictionary_;
+    const Outcome<QString> dictionary = dictionaryForUpdate(lookups.path(), places_);
     if (!dictionary) {
         finish(notUpdated(dictionary.error()));
         return;
@@ -68,13 +71,14 @@ void UpdateCommand::showProgress()
 
 void UpdateCommand::finish(const QString& message)
 {
-    context_.desktop.showMessage(message, MessageIcon::Information);
+    desktop_.showMessage(message, MessageIcon::Information);
     mainWindow_.focusSearchBox();
 }
 
-UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, AppContext& context)
+UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, LookupDictionary& dictionary,
+                                 Desktop& desktop, DictionaryPlaces places)
 {
-    auto* command = new UpdateCommand(mainWindow, context);
+    auto* command = new UpdateCommand(mainWindow, dictionary, desktop, std::move(places));
     QObject::connect(&mainWindow, &MainWindow::updateDictionaryRequested, command,
                      &UpdateCommand::run);
     return command;

@@ -1,6 +1,6 @@
 #include "KeptGeometry.h"
 
-#include "platform/WindowGeometry.h"
+#include "platform/Settings.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,9 +8,9 @@
 
 namespace lexivane {
 
-void restoreKeptGeometry(QWidget& window, const QString& applicationName)
+void restoreKeptGeometry(QWidget& window, const Settings& settings)
 {
-    const std::optional<WindowGeometry> kept = loadWindowGeometry(applicationName);
+    const std::optional<WindowGeometry>& kept = settings.windowGeometry();
     if (!kept)
         return;
     QList<QRect> screens;
@@ -25,13 +25,13 @@ void restoreKeptGeometry(QWidget& window, const QString& applicationName)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
-void keepGeometry(const QWidget& window, const QString& applicationName)
+void keepGeometry(const QWidget& window, Settings& settings)
 {
     // The normal geometry is what a maximized window returns to; before the window
     // was ever shown it is empty, and the geometry is all there is.
     const QRect normal =
         window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
-    saveWindowGeometry(applicationName, {normal, window.isMaximized()});
+    settings.setWindowGeometry({normal, window.isMaximized()});
 }
 
 } // namespace lexivane

@@ -4,7 +4,7 @@
 #include "browser/WebEngineTestMain.h"
 #include "mainwindow/MainWindow.h"
 #include "outreach/ReferAFriendWindow.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
@@ -84,7 +84,11 @@ struct StartFixture
     QString dictionaryPath = makeDictionary(dir, kKeywords);
 
     explicit StartFixture(const QString& name) { context.applicationName = name; }
-    SettingsStore settings() const { return SettingsStore(context.applicationName); }
+    // The settings as the program finds them in the file.
+    std::unique_ptr<Settings> settings() const
+    {
+        return std::make_unique<Settings>(context.applicationName);
+    }
     RecordingDesktop& recorded() { return desktop.recorded; }
 };
 
@@ -139,7 +143,7 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
 
     StartFixture f(QString("start-%1").arg(QTest::currentDataTag()));
     if (!stored.isEmpty())
-        f.settings().write("Duration", stored);
+        f.settings()->setShiftedValue("Duration", stored);
     f.recorded().answers.enqueue(answer);
     QStringList windowsAtQuestion{"(not asked)"};
     f.recorded().onMessage = [&](const RecordingDesktop::Message&) {
@@ -154,7 +158,7 @@ void StartUpTest::startShowsTheMainWindowAfterTheReminder()
     if (questions)
         QCOMPARE(windowsAtQuestion, QStringList{});
     QCOMPARE(f.recorded().openedAddresses, opened);
-    QCOMPARE(f.settings().read("Duration"), "12/12/26");
+    QCOMPARE(f.settings()->shiftedValue("Duration"), "12/12/26");
 
     MainWindow& mainWindow = program->mainWindow;
     QVERIFY(mainWindow.isVisible());
@@ -213,7 +217,7 @@ void StartUpTest::viewChoicesAndZoomSurviveARestart()
         startProgram(again.context, again.dictionaryPath, instance);
     QVERIFY(program);
     QCOMPARE(checked(program->mainWindow), (QList<bool>{true, false, true}));
-    QCOMPARE(again.context.preferences.zoomFactor, 1.25);
+    QCOMPARE(program->settings->zoomFactor(), 1.25);
     QCOMPARE(homePane(*program)->zoomFactor(), 1.25);
     // The home window fills the child area from the start.
     QWidget* homeFrame = program->browsers.home().parentWidget();
@@ -304,7 +308,7 @@ void StartUpTest::secondStartEndsAtTheMessage()
     QCOMPARE(f.recorded().endRequests, 1);
     QCOMPARE(visibleWindowNames(), QStringList{});
     // Neither the reminder nor anything else touched the settings.
-    QVERIFY(!QFile::exists(f.settings().filePath()));
+    QVERIFY(!QFile::exists(f.settings()->filePath()));
     QVERIFY(f.recorded().openedAddresses.isEmpty());
     // Nor was the connection checked.
     QCOMPARE(f.recorded().onlineChecks, 0);

@@ -5,7 +5,7 @@
 #include "app/LookupRequests.h"
 #include "app/StartUpSequence.h"
 #include "browser/WebEngineTestMain.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
@@ -108,9 +108,9 @@ struct FirstInstance
     UserFolders folders;
     QTemporaryDir dictionaryFolder;
     RecordingDesktop desktop;
-    AppContext context{.desktop = desktop};
+    AppContext context{.desktop = desktop, .applicationName = QStringLiteral("lexivane")};
     QString dictionaryPath = makeDictionary(dictionaryFolder, kKeywords);
-    SingleInstance instance{QStringLiteral("lexivane"), folders.runtime.path()};
+    SingleInstance instance{context.applicationName, folders.runtime.path()};
     std::unique_ptr<RunningProgram> program;
 
     bool start(const QString& term = {})
@@ -173,7 +173,7 @@ void TermHandOverTest::firstStartLooksTheTermUp()
     FirstInstance first;
     // The reminder asks first (today is 12 December 2026); the lookup and its
     // messages come after, in the main window.
-    SettingsStore(first.context.applicationName).write("Duration", "11/22/26");
+    Settings(first.context.applicationName).setShiftedValue("Duration", "11/22/26");
     QVERIFY(first.start(term));
 
     QTRY_COMPARE(first.ui().searchBox->text(), term);

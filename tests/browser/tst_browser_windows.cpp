@@ -40,8 +40,9 @@ struct Windows : WebContext
         area.show();
     }
     QMdiArea area;
+    Settings settings;
     EntryOnScreen shown;
-    BrowserWindows browsers{area, context, shown, online, [] {
+    BrowserWindows browsers{area, context, settings, shown, online, [] {
                                 return kHost;
                             }};
 };

@@ -36,9 +36,11 @@ struct Program : WebContext
         for (const char* key : {"Tarot", "Rune", "Aura", "Zodiac"})
             entries.push_back(entry(key, server.address("/" + QString(key).toLower())));
         window.emplace(context, makeDictionary(dir, entries));
-        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers);
+        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers,
+                                                     window->dictionary, window->settings, desktop)
+                                      .display;
         wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen, display,
-                            lists);
+                            lists, window->dictionary, window->settings, desktop);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
@@ -166,7 +168,7 @@ void HistoryWindowsTest::keepHistoryOff()
     Program p;
     p.display("Tarot");
     p.action("keepHistoryAction")->trigger();
-    QVERIFY(!p.context.preferences.keepHistory);
+    QVERIFY(!p.window->settings.keepHistory());
     p.display("Rune");
     QCOMPARE(p.lists.history().size(), 1);
     QVERIFY(p.history().isEmpty());

@@ -6,7 +6,7 @@
 #include "lookup/LookupCommands.h"
 #include "lookup/TypingFilter.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/Preferences.h"
+#include "platform/Settings.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/LookupHomeAddresses.h"
@@ -38,25 +38,28 @@ const QStringList kKeys{"Tarot", "talisman", "Astral", "Aura", "Sigil"};
 const QString kNoEntry = "Nowhere";
 
 // The lookup side of the program over a small dictionary whose entries are pages
-// on the loopback server ("/entry/<key in lower case>"), with the View choices
-// given, shown as the program starts it.
+// on the loopback server ("/entry/<key in lower case>"), with settings of its own,
+// shown as the program starts it.
 struct Program : WebContext
 {
-    explicit Program(const Preferences& preferences = {}) : WebContext(true)
+    Program() : WebContext(true)
     {
         std::vector<DictionaryEntry> entries;
         for (const QString& key : kKeys)
             entries.push_back({key, server.address("/entry/" + key.toLower()), QString("astro")});
         entries.push_back({kNoEntry, std::nullopt, QString("astro")});
-        context.preferences = preferences;
         context.applicationName = QString("view-%1").arg(++runs);
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers);
+        wireLookupCommands(window->mainWindow, window->browsers, window->dictionary,
+                           window->settings, desktop);
         homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
     MainWindow& mainWindow() { return window->mainWindow; }
+    const Settings& settings() const { return window->settings; }
+    // The settings as the next start reads them from the file.
+    Settings kept() const { return Settings(context.applicationName); }
     MainWindowControls& ui() { return window->ui; }
     QStringList listed() const { return window->listed(); }
     QAction* action(const char* name) { return controlNamed<QAction>(window->mainWindow, name); }
@@ -314,7 +317,7 @@ void KeyboardAndViewTest::filterAsYouType()
 
     Program p;
     p.action("filterAsYouTypeAction")->setChecked(on);
-    QCOMPARE(p.context.preferences.filterAsYouType, on);
+    QCOMPARE(p.settings().filterAsYouType(), on);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
     const auto optionFor = [&p](const QString& name) {
         return name == "Exact"      ? p.ui().exactOption
@@ -520,7 +523,7 @@ void KeyboardAndViewTest::enterShowsTheEntry()
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
     p.action("enterShowsEntryAction")->setChecked(on);
     // Kept with the other View choices.
-    QCOMPARE(loadPreferences(p.context.applicationName).enterShowsEntry, on);
+    QCOMPARE(p.kept().enterShowsEntry(), on);
     QTest::keyClicks(p.ui().searchBox, typed);
     QTest::keyClick(p.ui().searchBox, Qt::Key_Return);
 
@@ -659,7 +662,7 @@ void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane()
     QFETCH(double, from);
     QFETCH(double, zoom);
 
-    Program p({.zoomFactor = 1.0});
+    Program p;
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
     QWebEngineView* other = nullptr;
     QWebEngineView* target = &p.homePane();
@@ -673,7 +676,7 @@ void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane()
     p.ui().searchBox->setFocus();
     QTest::keySequence(&p.mainWindow(), keys);
     QCOMPARE(target->zoomFactor(), zoom);
-    QCOMPARE(p.context.preferences.zoomFactor, zoom);
+    QCOMPARE(p.settings().zoomFactor(), zoom);
     if (other)
         QCOMPARE(other->zoomFactor(), 1.0);
 }
@@ -685,8 +688,8 @@ void KeyboardAndViewTest::zoomIsKeptForNewPanesAndInTheFile()
     p.action("zoomInAction")->trigger();
     p.action("zoomInAction")->trigger();
     QCOMPARE(p.homePane().zoomFactor(), 1.25);
-    QCOMPARE(p.context.preferences.zoomFactor, 1.25);
-    QCOMPARE(loadPreferences(p.context.applicationName).zoomFactor, 1.25);
+    QCOMPARE(p.settings().zoomFactor(), 1.25);
+    QCOMPARE(p.kept().zoomFactor(), 1.25);
 
     // The zoom stays over the next page, and a new pane starts at it.
     QVERIFY(p.loadPage(p.homePane(), "/entry/tarot", "Page /entry/tarot"));
@@ -695,7 +698,7 @@ void KeyboardAndViewTest::zoomIsKeptForNewPanesAndInTheFile()
     QCOMPARE(paneOf(*p.window->browsers.webSearch()).zoomFactor(), 1.25);
 
     p.action("actualSizeAction")->trigger();
-    QCOMPARE(loadPreferences(p.context.applicationName).zoomFactor, 1.0);
+    QCOMPARE(p.kept().zoomFactor(), 1.0);
 }
 
 void KeyboardAndViewTest::findBarCountsTheMatches()

@@ -65,7 +65,8 @@ struct Program : WebContext
                                QString("astro")});
         }
         window.emplace(context, makeDictionary(dir, entries));
-        wireLookupCommands(window->mainWindow, window->browsers);
+        wireLookupCommands(window->mainWindow, window->browsers, window->dictionary,
+                           window->settings, desktop);
         homeAddresses.watch(window->mainWindow);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
@@ -84,7 +85,7 @@ struct Program : WebContext
     // given as "2" or "0,3".
     void setList(const QString& rows)
     {
-        const DictionaryView view = window->mainWindow.dictionary().current();
+        const DictionaryView view = window->dictionary.current();
         if (rows == "all") {
             window->ui.keywordListModel->showAll(view);
             return;

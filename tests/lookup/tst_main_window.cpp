@@ -126,10 +126,10 @@ void MainWindowTest::blankSearchBoxReloadsTheList()
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     // A result list of an earlier search.
-    w.ui.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
+    w.ui.keywordListModel->setRows(w.dictionary.current(), {3});
     if (typed.startsWith(' ') && !reloaded) {
         QTest::keyClicks(w.ui.searchBox, " ");
-        w.ui.keywordListModel->setRows(w.mainWindow.dictionary().current(), {3});
+        w.ui.keywordListModel->setRows(w.dictionary.current(), {3});
         typed = typed.mid(1);
     }
     QTest::keyClicks(w.ui.searchBox, typed);

@@ -1,7 +1,7 @@
 #include "outreach/Referral.h"
 #include "outreach/UpdateReminder.h"
 #include "outreach/WebLinks.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "support/RecordingDesktop.h"
 
 #include <QSettings>
@@ -237,9 +237,9 @@ void OutreachRulesTest::reminder()
     QFETCH(QStringList, opened);
 
     const QString application = QString("reminder-%1").arg(QTest::currentDataTag());
-    SettingsStore settings(application);
+    Settings settings(application);
     if (!stored.isEmpty())
-        settings.write("Duration", stored);
+        settings.setShiftedValue("Duration", stored);
 
     RecordingDesktop desktop;
     desktop.answers.enqueue(answer);
@@ -254,7 +254,7 @@ void OutreachRulesTest::reminder()
         QCOMPARE(m.buttons, MessageButtons::YesNo);
         QVERIFY(m.title.isEmpty());
     }
-    QCOMPARE(SettingsStore(application).read("Duration"), storedAfter);
+    QCOMPARE(Settings(application).shiftedValue("Duration"), storedAfter);
     QCOMPARE(desktop.openedAddresses, opened);
 }
 
@@ -272,9 +272,9 @@ void OutreachRulesTest::reminderDateSurvivesTheStoreInEveryLocale()
     const QLocale here(locale);
     const QDate written(2026, 3, 5);
     const QString application = QString("reminder-locale-%1").arg(locale);
-    SettingsStore(application).write("Duration", reminderDateText(written, here));
+    Settings(application).setShiftedValue("Duration", reminderDateText(written, here));
 
-    const QString stored = SettingsStore(application).read("Duration");
+    const QString stored = Settings(application).shiftedValue("Duration");
     QCOMPARE(stored, reminderDateText(written, here));
     QVERIFY2(stored.contains(u'5') && stored.contains(u'3'), qPrintable(stored));
     QCOMPARE(readReminderDate(stored, QDate(2026, 12, 12), here), std::optional(written));

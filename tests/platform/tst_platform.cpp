@@ -1,9 +1,7 @@
-#include "platform/Preferences.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SettingText.h"
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
-#include "platform/WindowGeometry.h"
 #include "platform/XdgVariables.h"
 #include "platform/ZoomSteps.h"
 
@@ -11,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -34,6 +33,106 @@ QString printableAscii()
     for (int code = 32; code <= 126; ++code)
         text.append(QChar(char16_t(code)));
     return text;
+}
+
+// A settings file as the program wrote it before one object opened it: the
+// reminder's date 12/3/26, View choices other than the defaults, and a maximized
+// window.
+const QByteArray kEarlierFile =
+    "[Settings]\n"
+    "%99%CA%C7%B6%C9%BE%C4%C3=\xc2\x86\xc2\x87\xc2\x84\xc2\x88\xc2\x84\xc2\x87\xc2\x8b\n"
+    "\n"
+    "[View]\n"
+    "EnterShowsEntry=true\n"
+    "FilterAsYouType=true\n"
+    "KeepHistory=false\n"
+    "PagesFillWindow=true\n"
+    "ReadSavedCopiesFirst=true\n"
+    "ShowEntryOnSelection=false\n"
+    "ZoomFactor=1.25\n"
+    "\n"
+    "[Window]\n"
+    "Height=700\n"
+    "Maximized=true\n"
+    "Width=900\n"
+    "X=-40\n"
+    "Y=1100\n";
+const Preferences kEarlierPreferences{true, false, true, 1.25, false, true, true};
+const WindowGeometry kEarlierWindow{QRect(-40, 1100, 900, 700), true};
+
+// One value of the settings as text: flags as true or false, geometry as
+// "x,y,width,height,maximized", the transformed value under "Duration".
+QString valueText(const Settings& settings, Settings::Value which)
+{
+    const auto flag = [](bool on) {
+        return on ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    switch (which) {
+    case Settings::Value::FilterAsYouType:
+        return flag(settings.filterAsYouType());
+    case Settings::Value::ShowEntryOnSelection:
+        return flag(settings.showEntryOnSelection());
+    case Settings::Value::PagesFillWindow:
+        return flag(settings.pagesFillWindow());
+    case Settings::Value::ZoomFactor:
+        return QString::number(settings.zoomFactor());
+    case Settings::Value::KeepHistory:
+        return flag(settings.keepHistory());
+    case Settings::Value::EnterShowsEntry:
+        return flag(settings.enterShowsEntry());
+    case Settings::Value::ReadSavedCopiesFirst:
+        return flag(settings.readSavedCopiesFirst());
+    case Settings::Value::WindowGeometry: {
+        const auto& kept = settings.windowGeometry();
+        if (!kept)
+            return QStringLiteral("none");
+        const QRect& r = kept->normal;
+        return QString("%1,%2,%3,%4,%5")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(flag(kept->maximized));
+    }
+    case Settings::Value::Shifted:
+        return settings.shiftedValue("Duration");
+    }
+    return {};
+}
+
+void setValueText(Settings& settings, Settings::Value which, const QString& text)
+{
+    const bool on = text == u"true";
+    switch (which) {
+    case Settings::Value::FilterAsYouType:
+        return settings.setFilterAsYouType(on);
+    case Settings::Value::ShowEntryOnSelection:
+        return settings.setShowEntryOnSelection(on);
+    case Settings::Value::PagesFillWindow:
+        return settings.setPagesFillWindow(on);
+    case Settings::Value::ZoomFactor:
+        return settings.setZoomFactor(text.toDouble());
+    case Settings::Value::KeepHistory:
+        return settings.setKeepHistory(on);
+    case Settings::Value::EnterShowsEntry:
+        return settings.setEnterShowsEntry(on);
+    case Settings::Value::ReadSavedCopiesFirst:
+        return settings.setReadSavedCopiesFirst(on);
+    case Settings::Value::WindowGeometry: {
+        const QStringList parts = text.split(u',');
+        return settings.setWindowGeometry(
+            {QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()),
+             parts[4] == u"true"});
+    }
+    case Settings::Value::Shifted:
+        return settings.setShiftedValue("Duration", text);
+    }
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 // One run of the stand-in program against the lock folder.
@@ -69,6 +168,9 @@ private Q_SLOTS:
     void transform_data();
     void transform();
     void printableTextSurvivesTheRoundTrip();
+    void settingsAnnounceEachRealChange_data();
+    void settingsAnnounceEachRealChange();
+    void settingsReadTheFileOfEarlierVersions();
     void settingsReadBackWhatWasWritten();
     void settingsFileHoldsOnlyShiftedText();
     void preferencesLiveBesideTheShiftedSettings();
@@ -143,31 +245,129 @@ void PlatformTest::printableTextSurvivesTheRoundTrip()
     QCOMPARE(decodeSettingText(encoded), text);
 }
 
+void PlatformTest::settingsAnnounceEachRealChange_data()
+{
+    QTest::addColumn<bool>("inFile");
+    QTest::addColumn<Settings::Value>("which");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("changes"); // from the default
+
+    using V = Settings::Value;
+    const struct
+    {
+        const char* tag;
+        V which;
+        const char* value;
+        bool changes;
+    } rows[] = {
+        {"filter as you type on", V::FilterAsYouType, "true", true},
+        {"filter as you type off as it was", V::FilterAsYouType, "false", false},
+        {"show entry on selection", V::ShowEntryOnSelection, "true", true},
+        {"pages fill the window", V::PagesFillWindow, "true", true},
+        {"zoom", V::ZoomFactor, "1.25", true},
+        {"zoom as it was", V::ZoomFactor, "1", false},
+        {"keep history off", V::KeepHistory, "false", true},
+        {"keep history on as it was", V::KeepHistory, "true", false},
+        {"enter shows the entry", V::EnterShowsEntry, "true", true},
+        {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
+        {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
+        {"transformed value", V::Shifted, "12/3/26", true},
+    };
+    for (const bool inFile : {true, false}) {
+        for (const auto& row : rows)
+            QTest::addRow("%s, %s", inFile ? "in a file" : "no file", row.tag)
+                << inFile << row.which << QString(row.value) << row.changes;
+    }
+}
+
+void PlatformTest::settingsAnnounceEachRealChange()
+{
+    QFETCH(bool, inFile);
+    QFETCH(Settings::Value, which);
+    QFETCH(QString, value);
+    QFETCH(bool, changes);
+
+    static int runs = 0;
+    const QString name = inFile ? QString("changes-%1").arg(++runs) : QString();
+    Settings settings(name);
+    QSignalSpy changed(&settings, &Settings::changed);
+
+    setValueText(settings, which, value);
+    QCOMPARE(valueText(settings, which), value);
+    QCOMPARE(changed.size(), changes ? 1 : 0);
+    if (changes)
+        QCOMPARE(changed.first().first().value<Settings::Value>(), which);
+    // The same value again is no change.
+    setValueText(settings, which, value);
+    QCOMPARE(changed.size(), changes ? 1 : 0);
+    // The other values are left as they were.
+    const Settings defaults;
+    for (int other = 0; other <= int(Settings::Value::Shifted); ++other) {
+        const auto value = Settings::Value(other);
+        if (value != which)
+            QCOMPARE(valueText(settings, value), valueText(defaults, value));
+    }
+
+    // A new object on the same file reads what was written; without a file,
+    // nothing outlives the object, and a write that changed nothing makes no file.
+    Settings again(name);
+    QCOMPARE(valueText(again, which), inFile || !changes ? value : valueText(Settings(), which));
+    QCOMPARE(QFile::exists(configFolder_.filePath(name + ".ini")), inFile && changes);
+}
+
+void PlatformTest::settingsReadTheFileOfEarlierVersions()
+{
+    QFile file(configFolder_.filePath("earlier.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kEarlierFile);
+    file.close();
+
+    const Settings earlier(QStringLiteral("earlier"));
+    QCOMPARE(earlier.shiftedValue("Duration"), "12/3/26");
+    QCOMPARE(earlier.preferences(), kEarlierPreferences);
+    QCOMPARE(earlier.windowGeometry(), std::optional(kEarlierWindow));
+
+    // The same values written now make the same file.
+    {
+        Settings now(QStringLiteral("now"));
+        now.setShiftedValue("Duration", "12/3/26");
+        now.setFilterAsYouType(true);
+        now.setPagesFillWindow(true);
+        now.setZoomFactor(1.25);
+        now.setKeepHistory(false);
+        now.setEnterShowsEntry(true);
+        now.setReadSavedCopiesFirst(true);
+        now.setWindowGeometry(kEarlierWindow);
+        QCOMPARE(now.preferences(), kEarlierPreferences);
+    }
+    QCOMPARE(fileBytes(configFolder_.filePath("now.ini")), kEarlierFile);
+}
+
 void PlatformTest::settingsReadBackWhatWasWritten()
 {
-    SettingsStore store(QStringLiteral("readback"));
-    QCOMPARE(store.read("Duration"), QString());
+    Settings settings(QStringLiteral("readback"));
+    QCOMPARE(settings.shiftedValue("Duration"), QString());
 
-    store.write("Duration", "12/3/26");
-    QCOMPARE(store.read("Duration"), "12/3/26");
-    QCOMPARE(SettingsStore(QStringLiteral("readback")).read("Duration"), "12/3/26");
-    QCOMPARE(store.read("Other"), QString());
+    settings.setShiftedValue("Duration", "12/3/26");
+    QCOMPARE(settings.shiftedValue("Duration"), "12/3/26");
+    QCOMPARE(Settings(QStringLiteral("readback")).shiftedValue("Duration"), "12/3/26");
+    QCOMPARE(settings.shiftedValue("Other"), QString());
 
     // A copy of the program under another file name keeps settings of its own.
-    QCOMPARE(SettingsStore(QStringLiteral("readback-copy")).read("Duration"), QString());
+    QCOMPARE(Settings(QStringLiteral("readback-copy")).shiftedValue("Duration"), QString());
 
-    store.write("Duration", "1/1/27");
-    QCOMPARE(store.read("Duration"), "1/1/27");
+    settings.setShiftedValue("Duration", "1/1/27");
+    QCOMPARE(settings.shiftedValue("Duration"), "1/1/27");
 }
 
 void PlatformTest::settingsFileHoldsOnlyShiftedText()
 {
-    SettingsStore store(QStringLiteral("onfile"));
-    store.write("Duration", "5/6/26");
-    QCOMPARE(store.filePath(), configFolder_.filePath("onfile.ini"));
-    QVERIFY(QFile::exists(store.filePath()));
+    Settings settings(QStringLiteral("onfile"));
+    settings.setShiftedValue("Duration", "5/6/26");
+    QCOMPARE(settings.filePath(), configFolder_.filePath("onfile.ini"));
+    QVERIFY(QFile::exists(settings.filePath()));
 
-    QSettings raw(store.filePath(), QSettings::IniFormat);
+    QSettings raw(settings.filePath(), QSettings::IniFormat);
     QCOMPARE(raw.childGroups(), QStringList{"Settings"});
     raw.beginGroup("Settings");
     const QString durationKey =
@@ -180,14 +380,21 @@ void PlatformTest::settingsFileHoldsOnlyShiftedText()
 void PlatformTest::preferencesLiveBesideTheShiftedSettings()
 {
     const QString name = QStringLiteral("prefs");
-    QCOMPARE(loadPreferences(name), Preferences{});
-    SettingsStore(name).write("Duration", "5/6/26");
+    QCOMPARE(Settings(name).preferences(), Preferences{});
+    Settings(name).setShiftedValue("Duration", "5/6/26");
 
-    const Preferences chosen{true, false, true, 1.25, false, true, true};
-    savePreferences(name, chosen);
-    QCOMPARE(loadPreferences(name), chosen);
+    {
+        Settings settings(name);
+        settings.setFilterAsYouType(true);
+        settings.setPagesFillWindow(true);
+        settings.setZoomFactor(1.25);
+        settings.setKeepHistory(false);
+        settings.setEnterShowsEntry(true);
+        settings.setReadSavedCopiesFirst(true);
+    }
+    QCOMPARE(Settings(name).preferences(), kEarlierPreferences);
     // The shifted section is left as it was.
-    QCOMPARE(SettingsStore(name).read("Duration"), "5/6/26");
+    QCOMPARE(Settings(name).shiftedValue("Duration"), "5/6/26");
 
     // Plain words a user can read and change in the file.
     QSettings raw(configFolder_.filePath("prefs.ini"), QSettings::IniFormat);
@@ -200,9 +407,6 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
     QCOMPARE(raw.value("KeepHistory").toString(), "false");
     QCOMPARE(raw.value("EnterShowsEntry").toString(), "true");
     QCOMPARE(raw.value("ReadSavedCopiesFirst").toString(), "true");
-
-    savePreferences(name, Preferences{});
-    QCOMPARE(loadPreferences(name), Preferences{});
 }
 
 void PlatformTest::preferencesFromAHandEditedFile_data()
@@ -241,7 +445,7 @@ void PlatformTest::preferencesFromAHandEditedFile()
     file.write(QString("[View]\nFilterAsYouType=%1\nZoomFactor=%2\n").arg(flag, zoom).toUtf8());
     file.close();
 
-    const Preferences read = loadPreferences(name);
+    const Preferences read = Settings(name).preferences();
     QCOMPARE(read.filterAsYouType, filterAsYouType);
     QCOMPARE(read.zoomFactor, zoomFactor);
     QCOMPARE(read.showEntryOnSelection, false);
@@ -252,15 +456,15 @@ void PlatformTest::preferencesFromAHandEditedFile()
 void PlatformTest::windowGeometryKept()
 {
     const QString name = QStringLiteral("geometry");
-    QCOMPARE(loadWindowGeometry(name), std::nullopt);
-    savePreferences(name, Preferences{});
+    QCOMPARE(Settings(name).windowGeometry(), std::nullopt);
+    Settings(name).setZoomFactor(2.0);
     for (const WindowGeometry& geometry :
          {WindowGeometry{QRect(-40, 1100, 900, 700), true}, WindowGeometry{QRect(10, 20, 1, 1)}}) {
-        saveWindowGeometry(name, geometry);
-        QCOMPARE(loadWindowGeometry(name), geometry);
+        Settings(name).setWindowGeometry(geometry);
+        QCOMPARE(Settings(name).windowGeometry(), std::optional(geometry));
     }
     // Its own section, beside the preferences.
-    QCOMPARE(loadPreferences(name), Preferences{});
+    QCOMPARE(Settings(name).zoomFactor(), 2.0);
     QSettings raw(configFolder_.filePath("geometry.ini"), QSettings::IniFormat);
     QCOMPARE(raw.childGroups(), (QStringList{"View", "Window"}));
 }
@@ -284,7 +488,7 @@ void PlatformTest::windowGeometryFromAHandEditedFile()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(("[Window]\n" + section + "\n").toUtf8());
     file.close();
-    const auto geometry = loadWindowGeometry(QStringLiteral("edited-window"));
+    const auto geometry = Settings(QStringLiteral("edited-window")).windowGeometry();
     QCOMPARE(geometry.has_value(), read);
     if (read)
         QCOMPARE(*geometry, (WindowGeometry{QRect(5, -6, 700, 500), true}));

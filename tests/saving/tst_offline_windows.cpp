@@ -57,11 +57,14 @@ struct Program : WebContext
         };
         server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
         window.emplace(context, makeDictionary(dir, entries));
-        DisplayCommand& display = wireLookupCommands(window->mainWindow, window->browsers);
-        wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen, display,
-                            lists);
+        const LookupCommands lookups = wireLookupCommands(
+            window->mainWindow, window->browsers, window->dictionary, window->settings, desktop);
+        search = &lookups.search;
+        wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen,
+                            lookups.display, lists, window->dictionary, window->settings, desktop);
         window->browsers.setSavedPages(saved);
-        command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved);
+        command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved,
+                                          window->dictionary, desktop);
         command->setSaveAllTimeout(3000);
         window->loadAndShow(MainWindowHarness::Home::Shown);
         QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /maker", kWebTimeoutMs);
@@ -109,6 +112,7 @@ struct Program : WebContext
     HistoryAndFavorites lists;
     std::optional<MainWindowHarness> window;
     SavedEntriesCommand* command = nullptr;
+    SearchCommand* search = nullptr;
 };
 
 } // namespace
@@ -195,7 +199,7 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
         QTest::keyClick(p.window->ui.searchBox, Qt::Key_Return);
     } else if (way == "hand over") {
         p.action("enterShowsEntryAction")->trigger();
-        handOver.attach(p.window->mainWindow);
+        handOver.attach(p.window->mainWindow, *p.search);
         handOver.enqueue("Tarot");
     } else if (way == "suggestion") {
         p.display("Tarox");
@@ -355,7 +359,7 @@ void OfflineWindowsTest::readSavedCopiesFirst()
     QCOMPARE(first->text(), "Read Saved Copies &First");
     QVERIFY(first->isCheckable() && !first->isChecked());
     first->trigger();
-    QVERIFY(p.context.preferences.readSavedCopiesFirst);
+    QVERIFY(p.window->settings.readSavedCopiesFirst());
 
     const qsizetype requests = p.server.requests.size();
     p.display("Divination");

@@ -50,10 +50,10 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
         qFatal("the keyword list has no keyword model");
 }
 
-MainWindowHarness::MainWindowHarness(AppContext& context, const QString& dictionaryPath)
-    : dictionary(dictionaryPath), onlineAtStart(context.desktop.isOnline()),
-      mainWindow(context, dictionary),
-      browsers(mainWindow.childArea(), context, entryOnScreen, onlineAtStart,
+MainWindowHarness::MainWindowHarness(const AppContext& context, const QString& dictionaryPath)
+    : settings(context.applicationName), dictionary(dictionaryPath),
+      onlineAtStart(context.desktop.isOnline()), mainWindow(context, dictionary, settings),
+      browsers(mainWindow.childArea(), context, settings, entryOnScreen, onlineAtStart,
                [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {

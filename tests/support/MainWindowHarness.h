@@ -58,7 +58,8 @@ struct MainWindowControls
     QAction* fullBrandingOfferAction;
 };
 
-// A recording desktop and the program-wide values over a dictionary file.
+// A recording desktop and the program-wide values over a dictionary file; with no
+// application name, the settings are kept in no file.
 struct TestContext
 {
     explicit TestContext(const QString& dictionaryPath = {})
@@ -70,12 +71,12 @@ struct TestContext
     AppContext context;
 };
 
-// The dictionary, the main window and its browser windows, as the program builds
-// them, with the connection checked once at the start; each test wires the
-// commands it is about.
+// The settings, the dictionary, the main window and its browser windows, as the
+// program builds them, with the connection checked once at the start; each test
+// wires the commands it is about.
 struct MainWindowHarness
 {
-    MainWindowHarness(AppContext& context, const QString& dictionaryPath);
+    MainWindowHarness(const AppContext& context, const QString& dictionaryPath);
 
     // The window's load, then the main window shown and active; with the home window
     // inside it when asked, as the program starts.
@@ -88,6 +89,7 @@ struct MainWindowHarness
     // Every keyword the list shows, in list order.
     QStringList listed() const;
 
+    Settings settings;
     LookupDictionary dictionary;
     const bool onlineAtStart;
     EntryOnScreen entryOnScreen;

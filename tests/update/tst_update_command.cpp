@@ -27,9 +27,10 @@ const QString kWrongFile = "This is the wrong file! Lookup online help";
 // dictionary, shown and active, the focus in the keyword list.
 struct Window : TestContext, MainWindowHarness
 {
-    explicit Window(const QString& path) : TestContext(path), MainWindowHarness(context, path)
+    explicit Window(const QString& path, const DictionaryPlaces& places = {})
+        : TestContext(path), MainWindowHarness(context, path)
     {
-        command = wireUpdateCommand(mainWindow, context);
+        command = wireUpdateCommand(mainWindow, dictionary, desktop, places);
         command->progressInterval = 1ms;
         loadAndShow();
         ui.keywordList->setFocus();
@@ -226,8 +227,7 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     const QByteArray before = fileBytes(systemCopy);
-    Window window(systemCopy);
-    window.context.dictionaryPlaces = places;
+    Window window(systemCopy, places);
     window.desktop.filesToChoose.enqueue(makeDictionary(dir, records(update), "update.dll"));
 
     window.update();
@@ -243,7 +243,6 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
         QCOMPARE(window.highestProgress, -1);
         QVERIFY(!QFile::exists(places.userCopy));
         QCOMPARE(window.dictionary.path(), systemCopy);
-        QCOMPARE(window.mainWindow.dictionary().path(), systemCopy);
     } else {
         QCOMPARE(
             window.desktop.messageTexts(),
@@ -252,8 +251,7 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
                  QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
         // Lookups read the updated copy from now on, as after a restart.
         QCOMPARE(window.dictionary.path(), places.userCopy);
-        QCOMPARE(window.mainWindow.dictionary().path(), places.userCopy);
-        QCOMPARE(window.mainWindow.dictionary().current().size(), 3);
+        QCOMPARE(window.dictionary.current().size(), 3);
     }
 }
 

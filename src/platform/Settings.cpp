@@ -1,0 +1,231 @@
+#include "Settings.h"
+
+#include "SettingText.h"
+#include "ZoomSteps.h"
+
+#include <QSettings>
+
+namespace lexivane {
+
+namespace {
+
+const QString kViewSection = QStringLiteral("View");
+const QString kFilterAsYouType = QStringLiteral("FilterAsYouType");
+const QString kShowEntryOnSelection = QStringLiteral("ShowEntryOnSelection");
+const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
+const QString kZoomFactor = QStringLiteral("ZoomFactor");
+const QString kKeepHistory = QStringLiteral("KeepHistory");
+const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
+const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
+
+const QString kWindowSection = QStringLiteral("Window");
+const QString kX = QStringLiteral("X");
+const QString kY = QStringLiteral("Y");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kMaximized = QStringLiteral("Maximized");
+
+const QString kShiftedSection = QStringLiteral("Settings");
+
+// Every transformed key lives in the one section.
+QString shiftedKey(const QString& key)
+{
+    return kShiftedSection + u'/' + encodeSettingText(key);
+}
+
+// Only "true" and "false" count: QVariant would read any other text as true.
+bool readFlag(const QSettings& file, const QString& key, bool fallback)
+{
+    const QString text = file.value(key).toString().trimmed().toLower();
+    if (text == u"true")
+        return true;
+    if (text == u"false")
+        return false;
+    return fallback;
+}
+
+std::optional<int> readNumber(const QSettings& file, const QString& key)
+{
+    bool isNumber = false;
+    const int value = file.value(key).toString().trimmed().toInt(&isNumber);
+    return isNumber ? std::optional<int>(value) : std::nullopt;
+}
+
+Preferences readPreferences(QSettings& file)
+{
+    file.beginGroup(kViewSection);
+    Preferences read;
+    read.filterAsYouType = readFlag(file, kFilterAsYouType, read.filterAsYouType);
+    read.showEntryOnSelection = readFlag(file, kShowEntryOnSelection, read.showEntryOnSelection);
+    read.pagesFillWindow = readFlag(file, kPagesFillWindow, read.pagesFillWindow);
+    read.enterShowsEntry = readFlag(file, kEnterShowsEntry, read.enterShowsEntry);
+    read.readSavedCopiesFirst = readFlag(file, kReadSavedCopiesFirst, read.readSavedCopiesFirst);
+    bool isNumber = false;
+    const double zoom = file.value(kZoomFactor).toString().toDouble(&isNumber);
+    if (isNumber)
+        read.zoomFactor = boundedZoom(zoom);
+    read.keepHistory = readFlag(file, kKeepHistory, read.keepHistory);
+    file.endGroup();
+    return read;
+}
+
+std::optional<WindowGeometry> readWindowGeometry(QSettings& file)
+{
+    file.beginGroup(kWindowSection);
+    const auto x = readNumber(file, kX);
+    const auto y = readNumber(file, kY);
+    const auto width = readNumber(file, kWidth);
+    const auto height = readNumber(file, kHeight);
+    const bool maximized = file.value(kMaximized).toString().trimmed().toLower() == u"true";
+    file.endGroup();
+    if (!x || !y || !width || !height || *width < 1 || *height < 1)
+        return std::nullopt;
+    return WindowGeometry{QRect(*x, *y, *width, *height), maximized};
+}
+
+} // namespace
+
+struct Settings::File : QSettings
+{
+    using QSettings::QSettings;
+};
+
+Settings::Settings(const QString& applicationName, QObject* parent) : QObject(parent)
+{
+    if (applicationName.isEmpty())
+        return;
+    file_ = std::make_unique<File>(QSettings::IniFormat, QSettings::UserScope, applicationName);
+    preferences_ = readPreferences(*file_);
+    windowGeometry_ = readWindowGeometry(*file_);
+}
+
+Settings::~Settings() = default;
+
+void Settings::setFlag(bool Preferences::*flag, Value which, bool on)
+{
+    if (preferences_.*flag == on)
+        return;
+    preferences_.*flag = on;
+    writePreferences();
+    Q_EMIT changed(which);
+}
+
+void Settings::setFilterAsYouType(bool on)
+{
+    setFlag(&Preferences::filterAsYouType, Value::FilterAsYouType, on);
+}
+
+void Settings::setShowEntryOnSelection(bool on)
+{
+    setFlag(&Preferences::showEntryOnSelection, Value::ShowEntryOnSelection, on);
+}
+
+void Settings::setPagesFillWindow(bool on)
+{
+    setFlag(&Preferences::pagesFillWindow, Value::PagesFillWindow, on);
+}
+
+void Settings::setKeepHistory(bool on)
+{
+    setFlag(&Preferences::keepHistory, Value::KeepHistory, on);
+}
+
+void Settings::setEnterShowsEntry(bool on)
+{
+    setFlag(&Preferences::enterShowsEntry, Value::EnterShowsEntry, on);
+}
+
+void Settings::setReadSavedCopiesFirst(bool on)
+{
+    setFlag(&Preferences::readSavedCopiesFirst, Value::ReadSavedCopiesFirst, on);
+}
+
+void Settings::setZoomFactor(double factor)
+{
+    if (preferences_.zoomFactor == factor)
+        return;
+    preferences_.zoomFactor = factor;
+    writePreferences();
+    Q_EMIT changed(Value::ZoomFactor);
+}
+
+void Settings::writePreferences()
+{
+    if (!file_)
+        return;
+    // Every preference, whichever changed: the section always reads whole.
+    file_->beginGroup(kViewSection);
+    file_->setValue(kFilterAsYouType, preferences_.filterAsYouType);
+    file_->setValue(kShowEntryOnSelection, preferences_.showEntryOnSelection);
+    file_->setValue(kPagesFillWindow, preferences_.pagesFillWindow);
+    file_->setValue(kEnterShowsEntry, preferences_.enterShowsEntry);
+    file_->setValue(kReadSavedCopiesFirst, preferences_.readSavedCopiesFirst);
+    // As short text, so the file shows 1.25 rather than a long binary fraction.
+    file_->setValue(kZoomFactor, QString::number(preferences_.zoomFactor, 'g', 4));
+    file_->setValue(kKeepHistory, preferences_.keepHistory);
+    file_->endGroup();
+    file_->sync();
+}
+
+void Settings::setWindowGeometry(const WindowGeometry& geometry)
+{
+    if (windowGeometry_ == geometry)
+        return;
+    windowGeometry_ = geometry;
+    writeWindowGeometry();
+    Q_EMIT changed(Value::WindowGeometry);
+}
+
+void Settings::writeWindowGeometry()
+{
+    if (!file_ || !windowGeometry_)
+        return;
+    file_->beginGroup(kWindowSection);
+    file_->setValue(kX, windowGeometry_->normal.x());
+    file_->setValue(kY, windowGeometry_->normal.y());
+    file_->setValue(kWidth, windowGeometry_->normal.width());
+    file_->setValue(kHeight, windowGeometry_->normal.height());
+    file_->setValue(kMaximized, windowGeometry_->maximized);
+    file_->endGroup();
+    file_->sync();
+}
+
+QVariant Settings::storedShifted(const QString& stored) const
+{
+    if (file_)
+        return file_->value(stored);
+    const auto found = unsavedShifted_.constFind(stored);
+    return found != unsavedShifted_.cend() ? QVariant(*found) : QVariant();
+}
+
+QString Settings::shiftedValue(const QString& key) const
+{
+    const QVariant value = storedShifted(shiftedKey(key));
+    // A value of another type (a hand-edited file) reads as empty, like a missing one.
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    return decodeSettingText(value.toString());
+}
+
+void Settings::setShiftedValue(const QString& key, const QString& value)
+{
+    const QString stored = shiftedKey(key);
+    const QString text = encodeSettingText(value);
+    const QVariant before = storedShifted(stored);
+    if (before.typeId() == QMetaType::QString && before.toString() == text)
+        return;
+    if (file_) {
+        file_->setValue(stored, text);
+        file_->sync();
+    } else {
+        unsavedShifted_.insert(stored, text);
+    }
+    Q_EMIT changed(Value::Shifted);
+}
+
+QString Settings::filePath() const
+{
+    return file_ ? file_->fileName() : QString();
+}
+
+} // namespace lexivane

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Preferences.h"
+#include "WindowGeometry.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace lexivane {
+
+// The values the program keeps across runs, and the only code that opens the
+// file they live in, <config folder>/<application name>.ini:
+// - [View]: the View menu's choices and the panes' zoom, as plain words a user
+//   can read and edit;
+// - [Window]: the main window's geometry when the program last ended, as plain
+//   numbers;
+// - [Settings]: values whose keys and texts pass through the setting transform
+//   (the update reminder's date).
+// The program owns one instance and hands it to those that use it; a change is
+// written at once, so it outlives a crash as well as a restart, and announced by
+// changed(). Without an application name no file is read or written, and the
+// values last as long as the object.
+class Settings final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Value
+    {
+        FilterAsYouType,
+        ShowEntryOnSelection,
+        PagesFillWindow,
+        ZoomFactor,
+        KeepHistory,
+        EnterShowsEntry,
+        ReadSavedCopiesFirst,
+        WindowGeometry,
+        // One of the values in the transformed section.
+        Shifted,
+    };
+    Q_ENUM(Value)
+
+    // Reads the file once; a value that is missing or that does not read as its
+    // type keeps its default.
+    explicit Settings(const QString& applicationName = {}, QObject* parent = nullptr);
+    ~Settings() override;
+
+    const Preferences& preferences() const { return preferences_; }
+    bool filterAsYouType() const { return preferences_.filterAsYouType; }
+    bool showEntryOnSelection() const { return preferences_.showEntryOnSelection; }
+    bool pagesFillWindow() const { return preferences_.pagesFillWindow; }
+    double zoomFactor() const { return preferences_.zoomFactor; }
+    bool keepHistory() const { return preferences_.keepHistory; }
+    bool enterShowsEntry() const { return preferences_.enterShowsEntry; }
+    bool readSavedCopiesFirst() const { return preferences_.readSavedCopiesFirst; }
+
+    void setFilterAsYouType(bool on);
+    void setShowEntryOnSelection(bool on);
+    void setPagesFillWindow(bool on);
+    void setZoomFactor(double factor);
+    void setKeepHistory(bool on);
+    void setEnterShowsEntry(bool on);
+    void setReadSavedCopiesFirst(bool on);
+
+    // Nothing when none is kept, or when what is there does not read as a size of
+    // at least one pixel and a place.
+    const std::optional<WindowGeometry>& windowGeometry() const { return windowGeometry_; }
+    void setWindowGeometry(const WindowGeometry& geometry);
+
+    // The plain value of a plain key name in the transformed section; empty when
+    // it was never written or cannot be read. Characters the transform cannot keep
+    // are left out of what is written.
+    QString shiftedValue(const QString& key) const;
+    void setShiftedValue(const QString& key, const QString& value);
+
+    // Where the values are kept; empty without an application name.
+    QString filePath() const;
+
+Q_SIGNALS:
+    // Once for every value that really changed; writing the value it already has
+    // is no change.
+    void changed(lexivane::Settings::Value which);
+
+private:
+    void setFlag(bool Preferences::*flag, Value which, bool on);
+    void writePreferences();
+    void writeWindowGeometry();
+    // What the transformed section holds under a stored key, as the file gives it.
+    QVariant storedShifted(const QString& stored) const;
+
+    // The settings file, open while the object lives; null without an
+    // application name.
+    struct File;
+    std::unique_ptr<File> file_;
+    Preferences preferences_;
+    std::optional<WindowGeometry> windowGeometry_;
+    // The transformed section without a file: stored key to stored text.
+    QHash<QString, QString> unsavedShifted_;
+};
+
+} // namespace lexivane
