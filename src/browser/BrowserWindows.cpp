@@ -15,8 +15,7 @@ BrowserWindows::BrowserWindows(QMdiArea& area, const AppContext& context, const 
                                EntryOnScreen& shown, bool online, HostDimensionsSource host,
                                QObject* parent)
     : QObject(parent), area_(area), context_(context), settings_(settings), shown_(shown),
-      online_(online),
-      host_(std::move(host))
+      online_(online), host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
 }
@@ -111,34 +110,29 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
         home_->setStartPageFacts(startFacts_);
 }
 
+void BrowserWindows::handleLocalCommand(LocalCommand command, QObject* owner,
+                                        LocalCommandHandler handler)
+{
+    localCommands_.insert(command, {owner, std::move(handler)});
+}
+
 void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
     switch (command) {
     case LocalCommand::SearchWeb:
         openWebSearch(argument);
         return;
-    case LocalCommand::ShowEntry:
-        Q_EMIT entryChosen(argument);
-        return;
-    case LocalCommand::ClearHistory:
-    case LocalCommand::RemoveFavorite:
-        Q_EMIT historyPageCommandChosen(command, argument);
-        return;
     case LocalCommand::ShowSavedCopy:
         showSavedCopy(argument);
-        return;
-    case LocalCommand::SearchSaved:
-        Q_EMIT savedSearchRequested(argument, from);
-        return;
-    case LocalCommand::SaveAllEntries:
-        Q_EMIT saveAllEntriesRequested();
-        return;
-    case LocalCommand::RemoveSavedCopies:
-        Q_EMIT removeSavedCopiesRequested();
         return;
     case LocalCommand::TryAgain:
     case LocalCommand::OpenInBrowser:
         // The window's own commands.
+        return;
+    default:
+        if (const auto found = localCommands_.constFind(command);
+            found != localCommands_.cend() && found->owner)
+            found->handler(argument, from);
         return;
     }
 }

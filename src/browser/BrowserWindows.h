@@ -4,6 +4,7 @@
 #include "WebSearchWindow.h"
 #include "widgets/ChildLayouts.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -28,8 +29,8 @@ public:
     // online: whether the machine was online at start-up, as the program found it once.
     // shown: the entry on screen, which the home window tells every page it shows.
     BrowserWindows(QMdiArea& area, const AppContext& context, const Settings& settings,
-                   EntryOnScreen& shown, bool online,
-                   HostDimensionsSource host, QObject* parent = nullptr);
+                   EntryOnScreen& shown, bool online, HostDimensionsSource host,
+                   QObject* parent = nullptr);
 
     // The home window; one that is not there is made and opens the address (the
     // maker's site when it is empty).
@@ -66,6 +67,14 @@ public:
     // Lays both windows out again, as the pages-fill preference now says.
     void refitWindows();
 
+    // What a link on one of the program's pages runs: each part of the program
+    // registers the commands of its own pages (a keyword's entry, the history's
+    // and the saved entries' commands). The windows run their own (Try Again,
+    // Open in Default Browser, a web search, a saved copy); a command nobody
+    // registered, or whose owner is gone, does nothing.
+    using LocalCommandHandler = std::function<void(const QString& argument, int from)>;
+    void handleLocalCommand(LocalCommand command, QObject* owner, LocalCommandHandler handler);
+
 protected:
     // Filled windows follow the child area's size.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,17 +82,8 @@ protected:
 Q_SIGNALS:
     // A new web-search window exists and is about to load.
     void webSearchWindowCreated(lexivane::WebSearchWindow* window);
-    // A link on one of the program's pages asks for a keyword's entry.
-    void entryChosen(const QString& keyword);
-    // A link on the history or favorites page: Clear History, or remove a favorite.
-    void historyPageCommandChosen(lexivane::LocalCommand command, const QString& argument);
     // The home pane went to another page.
     void homeNavigationChanged();
-    // Links on the program's pages about saved entries: more matches of a search
-    // inside them, Save All, and removing every saved copy.
-    void savedSearchRequested(const QString& query, int from);
-    void saveAllEntriesRequested();
-    void removeSavedCopiesRequested();
 
 private:
     QMdiSubWindow* addChild(BrowserChildWindow* window);
@@ -98,6 +98,12 @@ private:
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;
     std::function<StartPageFacts()> startFacts_;
+    struct LocalCommandOwner
+    {
+        QPointer<QObject> owner;
+        LocalCommandHandler handler;
+    };
+    QHash<LocalCommand, LocalCommandOwner> localCommands_;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
 };

@@ -47,11 +47,12 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     connect(&menus, &HistoryMenus::exportFavoritesRequested, this,
             [this] { exportFavorites(desktop_, lists_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this, [this] {
-        importFavorites(desktop_, lists_,
-                        [this](const QString& k) { return inDictionary(k); });
+        importFavorites(desktop_, lists_, [this](const QString& k) { return inDictionary(k); });
     });
-    connect(&browsers, &BrowserWindows::historyPageCommandChosen, this,
-            &HistoryCommand::runPageCommand);
+    for (const LocalCommand command : {LocalCommand::ClearHistory, LocalCommand::RemoveFavorite})
+        browsers.handleLocalCommand(command, this, [this, command](const QString& argument, int) {
+            runPageCommand(command, argument);
+        });
     connect(&settings, &Settings::changed, &menus, [&menus](Settings::Value which) {
         if (which == Settings::Value::KeepHistory)
             menus.refreshHistory();
@@ -81,8 +82,7 @@ QString HistoryCommand::historyPage() const
 {
     // Today by the same clock that stamped the records.
     return historyPageHtml(historyByDay(lists_.history(), QDate::currentDate(), QLocale()),
-                           settings_.keepHistory(), QLocale(),
-                           pageColours(mainWindow_.palette()));
+                           settings_.keepHistory(), QLocale(), pageColours(mainWindow_.palette()));
 }
 
 QString HistoryCommand::favoritesPage() const

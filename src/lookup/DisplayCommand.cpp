@@ -15,7 +15,9 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
-    connect(&browsers, &BrowserWindows::entryChosen, this, &DisplayCommand::showChosenKeyword);
+    browsers.handleLocalCommand(LocalCommand::ShowEntry, this, [this](const QString& keyword, int) {
+        showChosenKeyword(keyword);
+    });
     selectionRest_.setSingleShot(true);
     selectionRest_.setInterval(kSelectionRest);
     connect(&selectionRest_, &QTimer::timeout, this, &DisplayCommand::runFromSelection);

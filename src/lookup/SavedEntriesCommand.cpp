@@ -33,12 +33,13 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
             [this] { searchInside(mainWindow_.searchText().trimmed()); });
     connect(&mainWindow_, &MainWindow::saveAllEntriesRequested, this,
             &SavedEntriesCommand::saveAll);
-    connect(&browsers_, &BrowserWindows::savedSearchRequested, this,
-            &SavedEntriesCommand::searchInside);
-    connect(&browsers_, &BrowserWindows::saveAllEntriesRequested, this,
-            &SavedEntriesCommand::saveAll);
-    connect(&browsers_, &BrowserWindows::removeSavedCopiesRequested, this,
-            &SavedEntriesCommand::removeSavedCopies);
+    browsers_.handleLocalCommand(
+        LocalCommand::SearchSaved, this,
+        [this](const QString& query, int from) { searchInside(query, from); });
+    browsers_.handleLocalCommand(LocalCommand::SaveAllEntries, this,
+                                 [this](const QString&, int) { saveAll(); });
+    browsers_.handleLocalCommand(LocalCommand::RemoveSavedCopies, this,
+                                 [this](const QString&, int) { removeSavedCopies(); });
     connect(&saved_, &SavedPages::removedAll, this, [this](const QString& failure) {
         if (!failure.isEmpty())
             desktop_.showMessage(u"Not every saved copy could be removed: " + failure,

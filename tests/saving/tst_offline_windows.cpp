@@ -93,12 +93,12 @@ struct Program : WebContext
         QTRY_COMPARE(stored.size(), 1);
     }
 
-    // Shows the entry and waits until its page is saved.
-    void displayAndSave(const QString& keyword)
+    // Shows the entry; true once its page is saved.
+    [[nodiscard]] bool displayAndSave(const QString& keyword)
     {
         QSignalSpy stored(&saved, &SavedPages::stored);
         display(keyword);
-        QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
+        return QTest::qWaitFor([&] { return stored.size() == 1; }, kWebTimeoutMs);
     }
     bool canGoBack()
     {
@@ -176,7 +176,7 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
 
     Program p;
     QVERIFY(!p.canGoBack());
-    p.displayAndSave("Divination");
+    QVERIFY(p.displayAndSave("Divination"));
     p.window->ui.searchBox->clear();
     QTableView* list = p.window->ui.keywordList;
     const auto listRow = [&](int row) {
@@ -260,8 +260,8 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
 void OfflineWindowsTest::backAndForwardShowEntriesAsTheyWereShown()
 {
     Program p;
-    p.displayAndSave("Tarot");
-    p.displayAndSave("Runes");
+    QVERIFY(p.displayAndSave("Tarot"));
+    QVERIFY(p.displayAndSave("Runes"));
     p.server.stop();
     p.display("Tarot");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
