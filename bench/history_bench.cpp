@@ -6,9 +6,9 @@
 // FOLDER is where the file is made (a temporary folder by default); give one on
 // the disk that holds the user's data folder to count that disk's writes.
 #include "BenchTiming.h"
-#include "history/HistoryAndFavorites.h"
-#include "history/HistoryRules.h"
-#include "history/MenuCaption.h"
+#include "core/history/HistoryAndFavorites.h"
+#include "core/history/HistoryRules.h"
+#include "core/history/MenuCaption.h"
 
 #include <QCoreApplication>
 #include <QDir>

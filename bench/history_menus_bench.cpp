@@ -4,8 +4,8 @@
 // included. The lists live in memory here; history_bench times the file.
 //   QT_QPA_PLATFORM=offscreen history_menus_bench [RUNS]
 #include "BenchTiming.h"
-#include "history/HistoryAndFavorites.h"
-#include "history/HistoryMenus.h"
+#include "core/history/HistoryAndFavorites.h"
+#include "features/history/HistoryMenus.h"
 
 #include <QApplication>
 #include <QMainWindow>

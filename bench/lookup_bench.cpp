@@ -3,8 +3,8 @@
 // a plain in-memory scan, and the memory the keyword data takes.
 //   lookup_bench DICTIONARY.dll [RUNS]
 #include "BenchTiming.h"
-#include "lookup/LookupDictionary.h"
-#include "store/Database.h"
+#include "core/lookup/LookupDictionary.h"
+#include "core/store/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

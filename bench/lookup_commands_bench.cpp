@@ -8,10 +8,10 @@
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 lookup_commands_bench DICTIONARY.dll
 //   [RUNS]
 #include "BenchTiming.h"
-#include "browser/BrowserWindows.h"
-#include "browser/LocalPageServer.h"
-#include "lookup/LookupCommands.h"
-#include "mainwindow/MainWindow.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/LocalPageServer.h"
+#include "features/lookup/LookupCommands.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // full-text index's size beside the plain text it indexes.
 //   saved_search_bench [PAGES] [RUNS] [FOLDER]
 #include "BenchTiming.h"
-#include "offline/SavedFolder.h"
-#include "offline/SavedIndex.h"
-#include "offline/SavedSearchPage.h"
+#include "core/offline/SavedFolder.h"
+#include "core/offline/SavedIndex.h"
+#include "core/offline/SavedSearchPage.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -3,8 +3,8 @@
 // keys) and for terms as long as the dictionary's keys (every key is compared).
 //   similar_keys_bench DICTIONARY.dll [RUNS]
 #include "BenchTiming.h"
-#include "lookup/LookupDictionary.h"
-#include "lookup/SimilarKeys.h"
+#include "core/lookup/LookupDictionary.h"
+#include "core/lookup/SimilarKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

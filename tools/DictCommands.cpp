@@ -1,15 +1,15 @@
 #include "DictCommands.h"
 
 #include "KeyScan.h"
-#include "lookup/MatchingRules.h"
-#include "lookup/SimilarKeys.h"
-#include "platform/ProgramVersion.h"
-#include "store/DictionaryForUpdate.h"
-#include "store/DictionaryPath.h"
-#include "store/DictionaryWriter.h"
-#include "store/Recordset.h"
-#include "store/TextForm.h"
-#include "update/MergeUpdateFile.h"
+#include "core/lookup/MatchingRules.h"
+#include "core/lookup/SimilarKeys.h"
+#include "core/platform/ProgramVersion.h"
+#include "core/store/DictionaryForUpdate.h"
+#include "core/store/DictionaryPath.h"
+#include "core/store/DictionaryWriter.h"
+#include "core/store/Recordset.h"
+#include "core/store/TextForm.h"
+#include "core/update/MergeUpdateFile.h"
 
 #include <QFile>
 #include <QFileInfo>

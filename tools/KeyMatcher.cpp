@@ -1,6 +1,6 @@
 #include "KeyMatcher.h"
 
-#include "store/Utf8Text.h"
+#include "core/store/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>

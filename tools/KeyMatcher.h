@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/MatchingRules.h"
+#include "core/lookup/MatchingRules.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

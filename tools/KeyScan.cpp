@@ -1,7 +1,7 @@
 #include "KeyScan.h"
 
-#include "store/Database.h"
-#include "store/Transaction.h"
+#include "core/store/Database.h"
+#include "core/store/Transaction.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KeyMatcher.h"
-#include "store/Outcome.h"
+#include "core/store/Outcome.h"
 
 #include <QByteArrayView>
 #include <QString>

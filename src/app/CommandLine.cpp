@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "LookupRequests.h"
-#include "platform/ProgramVersion.h"
+#include "core/platform/ProgramVersion.h"
 
 #include <QCommandLineParser>
 

@@ -2,11 +2,11 @@
 
 #include "ProgramIcon.h"
 #include "StartUpSequence.h"
-#include "history/HistoryFile.h"
-#include "platform/ProgramVersion.h"
-#include "platform/QtDesktop.h"
-#include "platform/SingleInstance.h"
-#include "store/DictionaryPath.h"
+#include "core/history/HistoryFile.h"
+#include "core/platform/ProgramVersion.h"
+#include "ui/desktop/QtDesktop.h"
+#include "core/platform/SingleInstance.h"
+#include "core/store/DictionaryPath.h"
 
 #include <QApplication>
 #include <QFileInfo>

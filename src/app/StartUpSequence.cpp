@@ -2,13 +2,13 @@
 
 #include "LookupRequestClient.h"
 #include "Wiring.h"
-#include "lookup/LookupCommands.h"
-#include "offline/SaveAllPlan.h"
-#include "offline/SavedFolder.h"
-#include "outreach/UpdateReminder.h"
-#include "platform/SingleInstance.h"
-#include "widgets/KeptGeometry.h"
-#include "widgets/ShutDownProgram.h"
+#include "features/lookup/LookupCommands.h"
+#include "core/offline/SaveAllPlan.h"
+#include "core/offline/SavedFolder.h"
+#include "core/outreach/UpdateReminder.h"
+#include "core/platform/SingleInstance.h"
+#include "ui/widgets/KeptGeometry.h"
+#include "ui/widgets/ShutDownProgram.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #include "TermHandOver.h"
 
 #include "HandOverLog.h"
-#include "lookup/SearchCommand.h"
-#include "mainwindow/MainWindow.h"
+#include "features/lookup/SearchCommand.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

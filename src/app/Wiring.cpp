@@ -1,14 +1,14 @@
 #include "Wiring.h"
 
 #include "StartUpSequence.h"
-#include "browser/BrowserWindows.h"
-#include "history/HistoryCommand.h"
-#include "lookup/LookupCommands.h"
-#include "lookup/SavedEntriesCommand.h"
-#include "mainwindow/MainWindow.h"
-#include "offline/SavedPages.h"
-#include "outreach/OutreachCommands.h"
-#include "update/UpdateCommand.h"
+#include "ui/browser/BrowserWindows.h"
+#include "features/history/HistoryCommand.h"
+#include "features/lookup/LookupCommands.h"
+#include "features/saving/SavedEntriesCommand.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "core/offline/SavedPages.h"
+#include "features/outreach/OutreachCommands.h"
+#include "features/update/UpdateCommand.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/LocalPageServer.h"
+#include "ui/browser/LocalPageServer.h"
 
 #include <QApplication>
 #include <QTest>

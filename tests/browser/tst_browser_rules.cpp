@@ -1,6 +1,6 @@
-#include "browser/AddressPolicy.h"
-#include "browser/SearchPage.h"
-#include "widgets/ChildLayouts.h"
+#include "ui/browser/AddressPolicy.h"
+#include "ui/browser/SearchPage.h"
+#include "ui/widgets/ChildLayouts.h"
 
 #include <QTest>
 

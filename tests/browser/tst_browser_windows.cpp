@@ -1,13 +1,13 @@
 #include "BrowserFixture.h"
 #include "WebEngineTestMain.h"
-#include "browser/BrowserTexts.h"
-#include "browser/BrowserWindows.h"
-#include "browser/HomeWindow.h"
-#include "browser/PanePage.h"
-#include "browser/SearchPage.h"
-#include "browser/WebSearchWindow.h"
+#include "ui/browser/BrowserTexts.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/HomeWindow.h"
+#include "ui/browser/PanePage.h"
+#include "ui/browser/SearchPage.h"
+#include "ui/browser/WebSearchWindow.h"
 #include "support/Controls.h"
-#include "widgets/Twips.h"
+#include "ui/widgets/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

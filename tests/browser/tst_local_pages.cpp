@@ -1,5 +1,5 @@
-#include "browser/EntryOnScreen.h"
-#include "browser/LocalPages.h"
+#include "core/pages/EntryOnScreen.h"
+#include "core/pages/LocalPages.h"
 
 #include <QRegularExpression>
 #include <QTest>

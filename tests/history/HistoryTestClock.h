@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryAndFavorites.h"
+#include "core/history/HistoryAndFavorites.h"
 
 #include <QDateTime>
 #include <QStringList>

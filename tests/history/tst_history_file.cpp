@@ -1,9 +1,9 @@
 #include "HistoryTestClock.h"
-#include "history/HistoryAndFavorites.h"
-#include "history/HistoryDialogs.h"
-#include "history/HistoryFile.h"
-#include "history/HistoryRules.h"
-#include "store/Database.h"
+#include "core/history/HistoryAndFavorites.h"
+#include "core/history/HistoryDialogs.h"
+#include "core/history/HistoryFile.h"
+#include "core/history/HistoryRules.h"
+#include "core/store/Database.h"
 #include "support/RecordingDesktop.h"
 
 #include <QFile>

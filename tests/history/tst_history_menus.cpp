@@ -1,5 +1,5 @@
-#include "history/HistoryAndFavorites.h"
-#include "history/HistoryMenus.h"
+#include "core/history/HistoryAndFavorites.h"
+#include "features/history/HistoryMenus.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "history/HistoryPages.h"
+#include "core/history/HistoryPages.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "HistoryTestClock.h"
-#include "history/FavoritesFile.h"
-#include "history/FavoritesRules.h"
-#include "history/HistoryAndFavorites.h"
-#include "history/HistoryRules.h"
-#include "history/MenuCaption.h"
+#include "core/history/FavoritesFile.h"
+#include "core/history/FavoritesRules.h"
+#include "core/history/HistoryAndFavorites.h"
+#include "core/history/HistoryRules.h"
+#include "core/history/MenuCaption.h"
 
 #include <QTest>
 

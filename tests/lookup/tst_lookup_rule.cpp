@@ -1,4 +1,4 @@
-#include "lookup/LookupRule.h"
+#include "core/lookup/LookupRule.h"
 
 #include <QTest>
 

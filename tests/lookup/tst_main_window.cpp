@@ -1,12 +1,12 @@
-#include "mainwindow/MainLayout.h"
-#include "mainwindow/MainWindow.h"
-#include "platform/ProgramVersion.h"
-#include "store/Database.h"
+#include "ui/mainwindow/MainLayout.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "core/platform/ProgramVersion.h"
+#include "core/store/Database.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
-#include "widgets/ClickableLabel.h"
-#include "widgets/Twips.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "KeyMatcher.h"
-#include "lookup/LookupDictionary.h"
-#include "lookup/MatchingRules.h"
-#include "lookup/NotFoundSuggestions.h"
-#include "lookup/SimilarKeys.h"
+#include "core/lookup/LookupDictionary.h"
+#include "core/lookup/MatchingRules.h"
+#include "core/lookup/NotFoundSuggestions.h"
+#include "core/lookup/SimilarKeys.h"
 #include "support/Fixtures.h"
 
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "offline/FetchFailure.h"
-#include "offline/PageText.h"
-#include "offline/SaveAllPlan.h"
-#include "offline/SavedFolder.h"
-#include "offline/SavedIndex.h"
-#include "offline/SavedPages.h"
+#include "core/offline/FetchFailure.h"
+#include "core/offline/PageText.h"
+#include "core/offline/SaveAllPlan.h"
+#include "core/offline/SavedFolder.h"
+#include "core/offline/SavedIndex.h"
+#include "core/offline/SavedPages.h"
 #include "support/SavedPageFiles.h"
 
 #include <QDir>

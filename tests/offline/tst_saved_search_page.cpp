@@ -1,4 +1,4 @@
-#include "offline/SavedSearchPage.h"
+#include "core/offline/SavedSearchPage.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "outreach/Referral.h"
-#include "outreach/UpdateReminder.h"
-#include "outreach/WebLinks.h"
-#include "platform/Settings.h"
+#include "core/outreach/Referral.h"
+#include "core/outreach/UpdateReminder.h"
+#include "core/outreach/WebLinks.h"
+#include "core/platform/Settings.h"
 #include "support/RecordingDesktop.h"
 
 #include <QSettings>

@@ -1,15 +1,15 @@
-#include "browser/BrowserWindows.h"
+#include "ui/browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
-#include "mainwindow/MainWindow.h"
-#include "outreach/AboutDialog.h"
-#include "outreach/OutreachCommands.h"
-#include "outreach/ReferAFriendWindow.h"
-#include "platform/ProgramVersion.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "features/outreach/OutreachCommands.h"
+#include "ui/dialogs/ReferAFriendWindow.h"
+#include "core/platform/ProgramVersion.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
-#include "widgets/ClickableLabel.h"
-#include "widgets/ShutDownProgram.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/ShutDownProgram.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,7 +1,7 @@
 // A stand-in program for the single-instance tests: it makes the program's own
 // claim and says what came of it. With "hold" it keeps the claim until a line (or
 // the end) arrives on its standard input.
-#include "platform/SingleInstance.h"
+#include "core/platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <cstdio>

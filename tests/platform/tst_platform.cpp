@@ -1,9 +1,9 @@
-#include "platform/RuntimeFolder.h"
-#include "platform/SettingText.h"
-#include "platform/Settings.h"
-#include "platform/SingleInstance.h"
-#include "platform/XdgVariables.h"
-#include "platform/ZoomSteps.h"
+#include "core/platform/RuntimeFolder.h"
+#include "core/platform/SettingText.h"
+#include "core/platform/Settings.h"
+#include "core/platform/SingleInstance.h"
+#include "core/platform/XdgVariables.h"
+#include "core/platform/ZoomSteps.h"
 
 #include <QFile>
 #include <QLockFile>

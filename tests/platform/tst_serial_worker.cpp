@@ -1,4 +1,4 @@
-#include "platform/SerialWorker.h"
+#include "core/platform/SerialWorker.h"
 
 #include <QSemaphore>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "browser/LoopbackWebServer.h"
-#include "browser/PanePage.h"
+#include "ui/browser/PanePage.h"
 #include "browser/WebEngineTestMain.h"
-#include "offline/PageText.h"
-#include "offline/SaveAllPlan.h"
-#include "offline/SavedPages.h"
-#include "saving/PageSaver.h"
-#include "saving/SaveAllRun.h"
-#include "saving/SaveAllWindow.h"
+#include "core/offline/PageText.h"
+#include "core/offline/SaveAllPlan.h"
+#include "core/offline/SavedPages.h"
+#include "ui/saving/PageSaver.h"
+#include "ui/saving/SaveAllRun.h"
+#include "ui/saving/SaveAllWindow.h"
 
 #include <QFile>
 #include <QLabel>

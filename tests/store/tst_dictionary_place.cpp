@@ -1,7 +1,7 @@
-#include "store/Database.h"
-#include "store/DictionaryForUpdate.h"
-#include "store/DictionaryPath.h"
-#include "store/DictionaryReader.h"
+#include "core/store/Database.h"
+#include "core/store/DictionaryForUpdate.h"
+#include "core/store/DictionaryPath.h"
+#include "core/store/DictionaryReader.h"
 #include "support/Fixtures.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "store/DictionaryReader.h"
+#include "core/store/DictionaryReader.h"
 
 #include <QHash>
 #include <QTest>

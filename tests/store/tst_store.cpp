@@ -1,8 +1,8 @@
-#include "store/Database.h"
-#include "store/DictionaryPath.h"
-#include "store/DictionaryReader.h"
-#include "store/Recordset.h"
-#include "store/TextForm.h"
+#include "core/store/Database.h"
+#include "core/store/DictionaryPath.h"
+#include "core/store/DictionaryReader.h"
+#include "core/store/Recordset.h"
+#include "core/store/TextForm.h"
 #include "support/Fixtures.h"
 
 #include <QFile>

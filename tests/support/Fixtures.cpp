@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
-#include "store/Database.h"
-#include "store/DictionaryWriter.h"
-#include "store/RecordInserter.h"
+#include "core/store/Database.h"
+#include "core/store/DictionaryWriter.h"
+#include "core/store/RecordInserter.h"
 
 #include <QTest>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DictionaryEntry.h"
+#include "core/store/DictionaryEntry.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/KeywordListModel.h"
+#include "ui/mainwindow/KeywordListModel.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lookup/DisplayCommand.h"
-#include "lookup/SearchCommand.h"
-#include "mainwindow/MainWindow.h"
+#include "features/lookup/DisplayCommand.h"
+#include "features/lookup/SearchCommand.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 #include "ListedKeywords.h"
-#include "widgets/ClickableLabel.h"
+#include "ui/widgets/ClickableLabel.h"
 
 #include <QAction>
 #include <QLabel>

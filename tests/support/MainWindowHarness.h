@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/BrowserWindows.h"
-#include "mainwindow/MainWindow.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "support/RecordingDesktop.h"
 
 #include <QStringList>

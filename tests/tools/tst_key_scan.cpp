@@ -1,6 +1,6 @@
 #include "KeyScan.h"
-#include "store/Database.h"
-#include "store/Recordset.h"
+#include "core/store/Database.h"
+#include "core/store/Recordset.h"
 #include "support/Fixtures.h"
 
 #include <QTest>

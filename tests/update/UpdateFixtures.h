@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/Database.h"
-#include "store/Recordset.h"
-#include "store/TextForm.h"
+#include "core/store/Database.h"
+#include "core/store/Recordset.h"
+#include "core/store/TextForm.h"
 #include "support/Fixtures.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "UpdateFixtures.h"
-#include "store/DictionaryForUpdate.h"
-#include "store/DictionaryPath.h"
-#include "store/DictionaryReader.h"
-#include "update/MergeUpdateFile.h"
-#include "update/UpdateMessages.h"
+#include "core/store/DictionaryForUpdate.h"
+#include "core/store/DictionaryPath.h"
+#include "core/store/DictionaryReader.h"
+#include "core/update/MergeUpdateFile.h"
+#include "core/update/UpdateMessages.h"
 
 #include <QDir>
 #include <latch>

@@ -1,6 +1,6 @@
-#include "platform/ProgramVersion.h"
+#include "core/platform/ProgramVersion.h"
 #include "support/Controls.h"
-#include "update/UpdateProgressDialog.h"
+#include "ui/dialogs/UpdateProgressDialog.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include "UpdateFixtures.h"
 #include "support/Controls.h"
 #include "support/MainWindowHarness.h"
-#include "update/UpdateCommand.h"
-#include "update/UpdateProgressDialog.h"
+#include "features/update/UpdateCommand.h"
+#include "ui/dialogs/UpdateProgressDialog.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,0 +1,211 @@
+#include "HistoryFile.h"
+
+#include "core/store/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcHistoryFile, "lexivane.history.file", QtInfoMsg)
+
+namespace lexivane {
+
+namespace {
+
+// The layout this program writes; a file of a later one is read by no one here.
+constexpr int kLayoutVersion = 1;
+
+// A new file, in one transaction. Rows are found by keyword; the history's order
+// is its insertion order (rowid), which a clock set back cannot disturb.
+constexpr char kCreateTables[] =
+    "CREATE TABLE history (keyword TEXT NOT NULL PRIMARY KEY, address TEXT NOT NULL,"
+    " time INTEGER NOT NULL);"
+    "CREATE TABLE favorites (keyword TEXT NOT NULL PRIMARY KEY, address TEXT NOT NULL,"
+    " added INTEGER NOT NULL);"
+    "PRAGMA user_version = 1;";
+
+QDateTime timeFrom(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+Outcome<qint64> singleInteger(Database& db, QStringView sql)
+{
+    auto statement = db.prepare(sql);
+    if (!statement)
+        return Outcome<qint64>::failure(statement.error());
+    if (statement->step() != Statement::Step::Row)
+        return Outcome<qint64>::failure(db.lastError());
+    return statement->integer(0);
+}
+
+} // namespace
+
+QString defaultHistoryFilePath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The base directory rules hold a relative path invalid, to be ignored.
+    if (!folder.isEmpty() && QDir::isRelativePath(folder))
+        folder = QDir::homePath() + u"/.local/share";
+    if (folder.isEmpty())
+        return {};
+    return folder + u"/lexivane/" + QStringView(kHistoryFileName);
+}
+
+Outcome<HistoryFile> HistoryFile::open(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Outcome<HistoryFile>::failure(
+            QStringLiteral("its folder %1 cannot be made").arg(folder));
+    auto db = Database::openUserFile(path);
+    if (!db)
+        return Outcome<HistoryFile>::failure(db.error());
+    HistoryFile file(std::move(*db));
+    if (Status tables = file.checkTables(); !tables)
+        return Outcome<HistoryFile>::failure(tables.error());
+    // Deleted records are overwritten, not left in free pages: Clear History means it.
+    if (Status s = file.db_.exec("PRAGMA secure_delete = ON"); !s)
+        return Outcome<HistoryFile>::failure(s.error());
+    // A commit appends to the write-ahead log without waiting for the disk, so that
+    // recording a visit costs the window next to nothing; a crash of the program
+    // still loses no committed record. Where the log cannot be kept (no shared
+    // memory), the file keeps its rollback journal.
+    if (Status s = file.db_.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"); !s)
+        qCDebug(lcHistoryFile) << "no write-ahead log for" << path << s.error();
+    return file;
+}
+
+Status HistoryFile::checkTables()
+{
+    const auto version = singleInteger(db_, u"PRAGMA user_version");
+    const auto tables = singleInteger(db_, u"SELECT count(*) FROM sqlite_master");
+    if (!version)
+        return Status::failure(version.error());
+    if (!tables)
+        return Status::failure(tables.error());
+    if (*version == 0 && *tables == 0) {
+        qCDebug(lcHistoryFile) << "making" << db_.path();
+        Transaction transaction(db_);
+        if (!transaction.begun())
+            return transaction.begun();
+        if (Status s = db_.exec(kCreateTables); !s)
+            return s;
+        return transaction.commit();
+    }
+    if (*version != kLayoutVersion)
+        return Status::failure(QStringLiteral("it is not a history file of this program"));
+    // Both tables, with the columns read below; a query that names them fails otherwise.
+    for (const char16_t* sql : {u"SELECT keyword, address, time FROM history LIMIT 0",
+                                u"SELECT keyword, address, added FROM favorites LIMIT 0"}) {
+        if (auto statement = db_.prepare(sql); !statement)
+            return Status::failure(QStringLiteral("it is not a history file of this program"));
+    }
+    return Status::ok();
+}
+
+Outcome<HistoryFile::Contents> HistoryFile::read()
+{
+    using Result = Outcome<Contents>;
+    Contents contents;
+    auto history = db_.prepare(u"SELECT keyword, address, time FROM history ORDER BY rowid DESC");
+    if (!history)
+        return Result::failure(history.error());
+    Status s = history->forEachRow([&](Statement& row) {
+        contents.history.append({row.text(0).value_or(QString()), row.text(1).value_or(QString()),
+                                 timeFrom(row.integer(2))});
+    });
+    if (!s)
+        return Result::failure(s.error());
+    auto favorites = db_.prepare(u"SELECT keyword, address, added FROM favorites");
+    if (!favorites)
+        return Result::failure(favorites.error());
+    s = favorites->forEachRow([&](Statement& row) {
+        contents.favorites.append({row.text(0).value_or(QString()), row.text(1).value_or(QString()),
+                                   timeFrom(row.integer(2))});
+    });
+    if (!s)
+        return Result::failure(s.error());
+    return contents;
+}
+
+template <typename Change> Status HistoryFile::inTransaction(Change&& change)
+{
+    Transaction transaction(db_, Transaction::Lock::Immediate);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (Status changed = change(); !changed)
+        return changed;
+    return transaction.commit();
+}
+
+Status HistoryFile::recordVisit(const HistoryRecord& visit, qsizetype limit)
+{
+    return inTransaction([&]() -> Status {
+        // A replaced row is deleted and inserted again, so it takes the highest rowid.
+        auto insert = db_.prepare(
+            u"INSERT OR REPLACE INTO history (keyword, address, time) VALUES (?, ?, ?)");
+        if (!insert)
+            return Status::failure(insert.error());
+        insert->bindText(1, visit.keyword);
+        insert->bindText(2, visit.address);
+        insert->bindInteger(3, visit.time.toMSecsSinceEpoch());
+        if (insert->step() != Statement::Step::Done)
+            return Status::failure(db_.lastError());
+        auto trim = db_.prepare(u"DELETE FROM history WHERE rowid NOT IN "
+                                u"(SELECT rowid FROM history ORDER BY rowid DESC LIMIT ?)");
+        if (!trim)
+            return Status::failure(trim.error());
+        trim->bindInteger(1, limit);
+        if (trim->step() != Statement::Step::Done)
+            return Status::failure(db_.lastError());
+        return Status::ok();
+    });
+}
+
+Status HistoryFile::clearHistory()
+{
+    Status cleared = inTransaction([&] { return db_.exec("DELETE FROM history"); });
+    // The log still holds the pages as they were until they are copied back into
+    // the file; copy them now and empty it.
+    if (cleared) {
+        if (Status s = db_.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !s)
+            qCDebug(lcHistoryFile) << "the log of" << db_.path() << "stays:" << s.error();
+    }
+    return cleared;
+}
+
+Status HistoryFile::addFavorites(const FavoritesList& favorites)
+{
+    return inTransaction([&]() -> Status {
+        auto insert = db_.prepare(
+            u"INSERT OR IGNORE INTO favorites (keyword, address, added) VALUES (?, ?, ?)");
+        if (!insert)
+            return Status::failure(insert.error());
+        for (const Favorite& f : favorites) {
+            insert->reset();
+            insert->bindText(1, f.keyword);
+            insert->bindText(2, f.address);
+            insert->bindInteger(3, f.added.toMSecsSinceEpoch());
+            if (insert->step() != Statement::Step::Done)
+                return Status::failure(db_.lastError());
+        }
+        return Status::ok();
+    });
+}
+
+Status HistoryFile::removeFavorite(const QString& keyword)
+{
+    return inTransaction([&]() -> Status {
+        auto remove = db_.prepare(u"DELETE FROM favorites WHERE keyword = ?");
+        if (!remove)
+            return Status::failure(remove.error());
+        remove->bindText(1, keyword);
+        if (remove->step() != Statement::Step::Done)
+            return Status::failure(db_.lastError());
+        return Status::ok();
+    });
+}
+
+} // namespace lexivane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "HistoryRecords.h"
+#include "core/store/Database.h"
+
+namespace lexivane {
+
+// The file's name in the user's data folder.
+inline constexpr char16_t kHistoryFileName[] = u"history.sqlite";
+
+// The history file of the running user: $XDG_DATA_HOME/lexivane/history.sqlite (a
+// relative XDG_DATA_HOME counts as unset); empty when the user has no data folder.
+QString defaultHistoryFilePath();
+
+// The history and the favorites as kept in one small SQLite file of the user's.
+// Every change is one transaction, so a crash loses at most the change under way.
+class HistoryFile
+{
+public:
+    struct Contents
+    {
+        HistoryList history;
+        FavoritesList favorites;
+    };
+
+    // Opens the file, or makes it with its tables when it is missing. Fails, and
+    // leaves the file as it is, when it cannot be read as this program's history: a
+    // damaged file, a locked one, one that is no database, or one of other tables.
+    static Outcome<HistoryFile> open(const QString& path);
+
+    // Everything the file holds: the history newest first, the favorites in no
+    // particular order.
+    Outcome<Contents> read();
+
+    // The visit at the top, in place of an older record of the same keyword; the
+    // records beyond the limit go.
+    Status recordVisit(const HistoryRecord& visit, qsizetype limit);
+    Status clearHistory();
+    Status addFavorites(const FavoritesList& favorites);
+    Status removeFavorite(const QString& keyword);
+
+    const QString& path() const { return db_.path(); }
+
+private:
+    explicit HistoryFile(Database db) : db_(std::move(db)) {}
+    Status checkTables();
+    template <typename Change> Status inTransaction(Change&& change);
+
+    Database db_;
+};
+
+} // namespace lexivane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/platform/BlankText.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace lexivane {
+
+class DictionarySnapshot;
+
+// The search box's text rules. Only the space character counts as a blank
+// (trimSpaces, isBlank).
+// The text with every "*" taken out; nothing else changes.
+QString removeAsterisks(QString text);
+// The Exact mode's term: trimmed, lower-cased.
+QString exactTerm(const QString& boxText);
+// The WildCard mode's pattern: lower-cased, not trimmed, every "*" removed.
+QString wildCardPattern(const QString& boxText);
+
+// Appends a key (UTF-8) lower-cased the way every search compares it: ASCII by
+// table, anything else through Qt's Unicode lower-casing.
+void appendLowered(QByteArrayView keyUtf8, QByteArray& out);
+
+// Keys lower-cased once and packed into one UTF-8 buffer, each followed by a NUL,
+// so that a substring search runs over a single block of memory. UTF-8 keeps the
+// buffer half the size of UTF-16, and a whole-character pattern can only match at
+// character boundaries.
+class LoweredKeys
+{
+public:
+    static LoweredKeys from(const QStringList& keys);
+    static LoweredKeys from(const DictionarySnapshot& snapshot);
+
+    qsizetype size() const { return qsizetype(starts_.size()) - 1; }
+    QByteArrayView key(qsizetype i) const
+    {
+        const qsizetype start = starts_[size_t(i)];
+        return QByteArrayView(text_.constData() + start, starts_[size_t(i) + 1] - start - 1);
+    }
+    const QByteArray& text() const { return text_; }
+    const std::vector<qsizetype>& starts() const { return starts_; }
+
+private:
+    template <typename KeyAt> static LoweredKeys lowerAll(qsizetype count, KeyAt keyAt);
+    QByteArray text_;
+    std::vector<qsizetype> starts_{0};
+};
+
+// Matches in record order, each record at most once, as positions into the keys.
+// Exact: the key begins with the term. WildCard: the key contains the pattern; the
+// empty pattern matches every key that is not empty.
+std::vector<qsizetype> exactMatches(const LoweredKeys& keys, QStringView term);
+std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView pattern);
+// The first key that, trimmed of blanks at both ends as the term is, equals the
+// trimmed and lower-cased term as a whole, or -1. A key listed with blanks around
+// it is so found by its own text.
+qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm);
+
+} // namespace lexivane

@@ -1,0 +1,56 @@
+#include "SaveAllPlan.h"
+
+#include "core/store/DictionarySnapshot.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace lexivane {
+
+bool isSavableAddress(const QString& address)
+{
+    if (address.isEmpty())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+QList<EntryAddress> entryAddressesOf(const DictionarySnapshot& dictionary)
+{
+    QList<EntryAddress> entries;
+    entries.reserve(dictionary.size());
+    for (qsizetype i = 0; i < dictionary.size(); ++i) {
+        if (auto link = dictionary.link(i))
+            entries.append({dictionary.key(i), std::move(*link)});
+    }
+    return entries;
+}
+
+QList<PageToSave> saveAllPlan(const QList<EntryAddress>& entries,
+                              const QHash<QString, QDateTime>& savedTimes, const QDateTime& now)
+{
+    const QDateTime freshSince = now.addDays(-kFreshCopyDays);
+    QList<PageToSave> plan;
+    QHash<QString, qsizetype> planned;
+    QSet<QString> skipped;
+    for (const EntryAddress& entry : entries) {
+        if (const auto at = planned.constFind(entry.address); at != planned.cend()) {
+            plan[*at].keywords.append(entry.keyword);
+            continue;
+        }
+        if (skipped.contains(entry.address))
+            continue;
+        const auto saved = savedTimes.constFind(entry.address);
+        if (!isSavableAddress(entry.address) ||
+            (saved != savedTimes.cend() && *saved > freshSince)) {
+            skipped.insert(entry.address);
+            continue;
+        }
+        planned.insert(entry.address, plan.size());
+        plan.append({entry.address, {entry.keyword}});
+    }
+    return plan;
+}
+
+} // namespace lexivane

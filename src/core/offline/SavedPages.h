@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SavedIndex.h"
+#include "SavedPagesWriter.h"
+#include "core/platform/SerialWorker.h"
+
+#include <QFuture>
+#include <QObject>
+#include <optional>
+
+namespace lexivane {
+
+// The largest saved page kept: a bound on what one hostile page can fill the
+// disk with. Larger pages are not saved.
+inline constexpr qint64 kMaxSavedFileBytes = 64LL * 1024 * 1024;
+
+// The pages saved for offline reading, for the program's windows. Quick reads
+// (finding a copy, the count, the saved times) answer at once from an index reader
+// of this thread. Everything else runs on a serial worker in the order asked for:
+// writes (putting a finished file in place, reading its text, indexing it,
+// removing copies) report back by signal, and the reads that can take long
+// (searching, the space used) by a future, which sees every write asked for before
+// it. The worker opens the index first, so a damaged index is rebuilt off the
+// interface thread.
+class SavedPages final : public QObject
+{
+    Q_OBJECT
+public:
+    // Called on the worker's thread, and only to rebuild a damaged index.
+    using EntriesSource = lexivane::EntriesSource;
+
+    explicit SavedPages(QString folder, EntriesSource entries = {}, QObject* parent = nullptr);
+    // Runs the writes asked for so far.
+    ~SavedPages() override;
+
+    const QString& folder() const { return folder_; }
+
+    std::optional<SavedCopy> find(const QString& address);
+    // How many pages are saved, as the index has it (see SavedIndexReader::count).
+    qint64 count();
+    QHash<QString, QDateTime> savedTimes();
+    // Continue these on the interface thread with then(context, ...).
+    QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
+    QFuture<SavedSpace> space();
+
+    // A path for the engine to write a copy of the address to, inside the folder
+    // (which is made if missing); empty when the folder cannot be made.
+    QString temporaryPathFor(const QString& address);
+    // Takes a finished temporary file as the address's saved copy: off this thread,
+    // it is checked, its text read, renamed into place and indexed. Then stored or
+    // storeFailed (and the temporary file is gone either way).
+    void storeSavedFile(const QString& temporaryPath, const QString& address,
+                        const QStringList& keywords);
+    // Removes every saved copy and the index; then removedAll.
+    void removeAll();
+    // Compacts the full-text index (after many pages were saved).
+    void compact();
+    // Returns once the work asked for so far is done; its signals come with the
+    // event loop.
+    void waitForWrites();
+
+Q_SIGNALS:
+    void stored(const QString& address, qint64 size);
+    // folderAtFault: the folder could not take the page (full, unwritable), so no
+    // other page can be saved either; otherwise the page itself is not kept.
+    void storeFailed(const QString& address, const QString& reason, bool folderAtFault);
+    // failure is empty when everything was removed.
+    void removedAll(const QString& failure);
+
+private:
+    SavedIndexReader* reader();
+
+    QString folder_;
+    std::optional<SavedIndexReader> reader_;
+    // Used by the worker's jobs only.
+    SavedPagesWriter writer_;
+    // Last: destroyed first, it runs what is queued while the writer is still there.
+    SerialWorker worker_;
+};
+
+} // namespace lexivane

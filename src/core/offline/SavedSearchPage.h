@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SavedIndex.h"
+#include "core/pages/LocalPages.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace lexivane {
+
+// A saved time as the user reads it: the locale's short date and time, local time.
+QString savedTimeText(const QDateTime& savedAt);
+
+// What a search inside the saved entries found, and what to offer when it found nothing.
+struct SavedSearchFacts
+{
+    QString query;
+    SavedSearchResult result;
+    // Why the search could not be made; empty when it was.
+    QString failure;
+    // How many entries are saved at all.
+    qsizetype savedCount = 0;
+    // Keywords similar to the query, offered when nothing matched.
+    QStringList similarKeywords;
+};
+
+// The page "Inside saved entries: “text”": the matches best first, each a link to
+// its saved copy, with paging; or the reason nothing is listed.
+QString savedSearchPageHtml(const SavedSearchFacts& facts, const PageColours& colours);
+
+} // namespace lexivane

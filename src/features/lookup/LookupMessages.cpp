@@ -1,0 +1,55 @@
+#include "LookupMessages.h"
+
+#include "core/lookup/NotFoundSuggestions.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/LocalPageServer.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "core/platform/Desktop.h"
+
+namespace lexivane {
+
+namespace {
+
+// The keywords to offer for the term, as the dictionary holds them.
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
+{
+    const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
+    const auto keys = [&view](const std::vector<qsizetype>& positions) {
+        QStringList keywords;
+        for (const qsizetype position : positions)
+            keywords.append(view.snapshot->key(position));
+        return keywords;
+    };
+    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
+            keys(found.similar)};
+}
+
+} // namespace
+
+QStringList similarKeywords(const DictionaryView& view, const QString& term)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    return suggested.beginning + suggested.similar;
+}
+
+void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow)
+{
+    desktop.showMessage(kEmptyTermMessage);
+    mainWindow.focusSearchBox();
+}
+
+void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWindows& browsers,
+                           const DictionaryView& view, const QString& term,
+                           const QString& homeAddress)
+{
+    desktop.showMessage(kKeywordNotFoundMessage);
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    browsers.home(homeAddress)
+        .showLocalPage(suggestionsPageHtml(term, suggested, pageColours(mainWindow.palette())));
+    browsers.showHome();
+    browsers.hideWebSearch();
+    // The user most likely types the term again; the page stays in view beside it.
+    mainWindow.focusSearchBox();
+}
+
+} // namespace lexivane

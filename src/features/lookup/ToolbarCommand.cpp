@@ -1,0 +1,20 @@
+#include "ToolbarCommand.h"
+
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/HomeWindow.h"
+#include "ui/mainwindow/MainWindow.h"
+
+namespace lexivane {
+
+ToolbarCommand::ToolbarCommand(MainWindow& mainWindow, BrowserWindows& browsers)
+    : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers)
+{
+    connect(&mainWindow, &MainWindow::paneCommandTriggered, this, &ToolbarCommand::run);
+}
+
+void ToolbarCommand::run(PaneCommand command)
+{
+    browsers_.home().runPaneCommand(command);
+}
+
+} // namespace lexivane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "BrowserChildWindow.h"
+#include "core/pages/EntryOnScreen.h"
+#include "core/pages/LocalPages.h"
+#include "PaneCommands.h"
+
+#include <functional>
+
+class QWebEngineView;
+
+namespace lexivane {
+
+class PageSaver;
+class SavedCopyBar;
+class SavedPages;
+struct SavedCopy;
+
+// The home window: the pane that shows the maker's site at start and every
+// dictionary entry afterwards, or the offline notice in its place. Every page it
+// shows goes into the entry on screen, and Back and Forward show its pages again
+// as they were shown.
+class HomeWindow final : public BrowserChildWindow
+{
+    Q_OBJECT
+public:
+    HomeWindow(const AppContext& context, const Settings& settings, EntryOnScreen& shown,
+               bool online, HostDimensionsSource host, QWidget* parent = nullptr);
+
+    // The window's load: online, the pane opens the address (the maker's site when
+    // it is empty); offline, the notice shows instead.
+    void open(const QString& address);
+    // Sends the pane to an address (see AddressPolicy for what it loads).
+    void navigate(const QString& address);
+    void runPaneCommand(PaneCommand command);
+    // Whether Back and Forward have a page to go to.
+    bool canGoBack() const;
+    bool canGoForward() const;
+
+    // Opens an entry's page (its keyword, record and address); should it fail for
+    // a network reason, its saved copy shows instead, or else the page that says
+    // so, naming the keyword. A page that loads is saved for offline reading. With
+    // "Read Saved Copies First" on, a saved copy shows at once, without the network.
+    void openEntry(const ShownPage& entry, EntryOnScreen::Showing showing);
+    // Shows the saved copy of an address, with the bar that leads to the live page;
+    // false when there is none.
+    bool showSavedCopy(const QString& address);
+    // The saved pages the window saves to and reads from; none by default.
+    void setSavedPages(SavedPages* saved, PageSaver* saver);
+    // Shows a page the program made; it is no entry.
+    void showLocalPage(const QString& html);
+    // Shows the program's page on screen again with what changed on it, in its
+    // place: Back leads where it led before. Another page on screen is left for it.
+    void showLocalPageAgain(const QString& html);
+    // What the start page tells, asked for when the maker's site fails at start.
+    void setStartPageFacts(std::function<StartPageFacts()> facts)
+    {
+        startFacts_ = std::move(facts);
+    }
+
+Q_SIGNALS:
+    // The pane went to another page, so Back and Forward may have changed.
+    void navigationChanged();
+
+protected:
+    void layOutFor(const HostDimensions& host) override;
+    void layOutFilled() override;
+
+private:
+    void onNetworkLoadFailed(const QUrl& url);
+    void onWebLoadSucceeded();
+    // Shows a page of the trail again, as it was shown.
+    void showAgain(const ShownPage& page);
+    void showCopy(const QString& filePath);
+    // The saved copy's bar asks for the live page of the entry on screen.
+    void loadLiveAgain();
+    void setSavedCopyBar(const ShownPage* page);
+    void placePane(const QRect& area);
+
+    EntryOnScreen& shown_;
+    QWebEngineView* homePane_ = nullptr;
+    std::function<StartPageFacts()> startFacts_;
+    SavedPages* saved_ = nullptr;
+    PageSaver* saver_ = nullptr;
+    SavedCopyBar* savedCopyBar_ = nullptr;
+};
+
+} // namespace lexivane

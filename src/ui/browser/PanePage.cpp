@@ -1,0 +1,138 @@
+#include "PanePage.h"
+
+#include "AddressPolicy.h"
+#include "LocalPageServer.h"
+#include "core/offline/SavedFolder.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+// Quiet unless asked for: a refused search term is an everyday event.
+Q_LOGGING_CATEGORY(lcPane, "lexivane.browser.pane", QtInfoMsg)
+
+namespace lexivane {
+
+PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
+{
+    // A page opened from a local file (a dictionary's or an update's link may name
+    // one) must not become a reader of the user's other files or send them away.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const bool web = info.url().scheme() == u"http" || info.url().scheme() == u"https";
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && web)
+            Q_EMIT webLoadSucceeded(info.url());
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+        case QWebEngineLoadingInfo::HttpErrorDomain:
+        case QWebEngineLoadingInfo::CertificateErrorDomain:
+            break;
+        default:
+            // Stopped, or an error status a server sent with its own page.
+            return;
+        }
+        const QString scheme = info.url().scheme();
+        if (scheme == u"http" || scheme == u"https")
+            Q_EMIT networkLoadFailed(info.url());
+    });
+}
+
+void PanePage::allowScripts(bool allowed)
+{
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, allowed);
+}
+
+void PanePage::showSavedCopy(const QString& filePath)
+{
+    allowScripts(false);
+    savedFolder_ = QFileInfo(filePath).absolutePath();
+    setUrl(QUrl::fromLocalFile(filePath));
+}
+
+void PanePage::showLocalPage(const QString& html)
+{
+    allowScripts(true);
+    setUrl(LocalPageServer::of(*profile()).publish(html));
+}
+
+bool PanePage::open(const QString& address)
+{
+    const auto url = loadableAddress(address);
+    if (!url) {
+        qCDebug(lcPane) << "not loaded:" << address;
+        return false;
+    }
+    allowScripts(true);
+    setUrl(*url);
+    return true;
+}
+
+bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    // A saved copy is any page the user once read, hostile or not: its links,
+    // frames and refreshes reach the network or other saved copies, never another
+    // of the user's files. What the program opens, and the pane's own history, were
+    // held to the rule when they were asked for.
+    const bool fromPage = type != NavigationTypeTyped && type != NavigationTypeBackForward &&
+                          type != NavigationTypeReload;
+    if (fromPage && url.isLocalFile() && isSavedCopyAddress(savedFolder_, this->url()) &&
+        !isSavedCopyAddress(savedFolder_, url)) {
+        qCDebug(lcPane) << "a saved copy may not open" << url;
+        return false;
+    }
+    // Frames inside a page belong to that page's content; only what the pane as a
+    // whole shows is held to the rule.
+    if (!isMainFrame)
+        return true;
+    if (!isLoadableAddress(url)) {
+        qCDebug(lcPane) << "navigation refused:" << url;
+        return false;
+    }
+    if (const auto command = parseLocalCommand(url)) {
+        // Only a link the user chose on one of the program's own pages runs a
+        // command; any other way to such an address goes nowhere. The command
+        // runs after this check returns, as it may close the pane.
+        if (type == NavigationTypeLinkClicked &&
+            this->url().scheme() == QLatin1StringView(kLocalScheme))
+            QMetaObject::invokeMethod(
+                this,
+                [this, command = *command] {
+                    Q_EMIT localCommandChosen(command.command, command.argument, command.from);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+    // A link followed out of a saved copy leads to a live page, which runs as any.
+    if (url.scheme() != u"file")
+        allowScripts(true);
+    if (!QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame))
+        return false;
+    // A jump within the page is no page of its own.
+    const bool toAnotherPage =
+        url.adjusted(QUrl::RemoveFragment) != this->url().adjusted(QUrl::RemoveFragment);
+    if ((type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) && toAnotherPage)
+        Q_EMIT linkFollowed(url);
+    return true;
+}
+
+QWebEngineView* newPane(const QString& name, QWidget* parent)
+{
+    auto* pane = new QWebEngineView(parent);
+    pane->setObjectName(name);
+    pane->setPage(new PanePage(pane));
+    return pane;
+}
+
+bool openInPane(QWebEngineView& pane, const QString& address)
+{
+    if (auto* page = qobject_cast<PanePage*>(pane.page()))
+        return page->open(address);
+    return false;
+}
+
+} // namespace lexivane

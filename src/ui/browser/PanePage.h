@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/pages/LocalPages.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+
+class QWebEngineView;
+
+namespace lexivane {
+
+// The page behind every browser pane. It holds the one navigation rule of the
+// program (AddressPolicy): the main frame goes only where that rule allows,
+// whether the program or a page asked for it.
+class PanePage final : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit PanePage(QObject* parent = nullptr);
+
+    // Loads the address when the rule allows it; otherwise the page stays as it is.
+    bool open(const QString& address);
+    // Shows a page the program made (LocalPages).
+    void showLocalPage(const QString& html);
+    // Shows a saved copy (an MHTML file of the saved folder) with its scripts off;
+    // they come back on with the next page shown.
+    void showSavedCopy(const QString& filePath);
+
+Q_SIGNALS:
+    // A link on one of the program's own pages was chosen.
+    // from: the position a paged list starts at (0 for the first page).
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
+    // A web address could not be loaded for a network reason: no such host, no
+    // answer, a refused or broken connection, a bad certificate. A page that a
+    // server answered with, error or not, is shown as it came.
+    void networkLoadFailed(const QUrl& url);
+    // A web address loaded without an error.
+    void webLoadSucceeded(const QUrl& url);
+    // The user followed a link (or sent a form) to another page, in the main frame.
+    void linkFollowed(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    void allowScripts(bool allowed);
+
+    // The folder of the last saved copy shown: while one of its copies is in the
+    // pane, no frame of it goes to any other local file.
+    QString savedFolder_;
+};
+
+// A browser pane named for its window's control, with a PanePage behind it.
+QWebEngineView* newPane(const QString& name, QWidget* parent);
+
+// Opens an address in a pane made by newPane.
+bool openInPane(QWebEngineView& pane, const QString& address);
+
+} // namespace lexivane

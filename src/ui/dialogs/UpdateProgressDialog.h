@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/update/ProgressPace.h"
+
+#include <QDialog>
+#include <chrono>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace lexivane {
+
+// The progress window shown after an update: a bar that fills at a fixed pace and
+// a window that closes itself once the bar is full. It reports no real progress.
+// The tick counter belongs to the caller and outlives the window; every way of
+// closing the window sets it back to 0, so the next showing starts from an empty bar.
+class UpdateProgressDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kTickInterval{100};
+
+    // `tickInterval` is the timer's pace once the window loads; tests shorten it.
+    explicit UpdateProgressDialog(int& tickCounter, QWidget* parent = nullptr,
+                                  std::chrono::milliseconds tickInterval = kTickInterval);
+
+    // One timer tick: the next value on the bar, or the close after the last one.
+    void tick();
+    int stepCount() const { return stepCount_; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* pleaseWaitLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* tickTimer_ = nullptr;
+    QPushButton* showProgressButton_ = nullptr;
+
+    void load();
+
+    int& ticks_;
+    std::chrono::milliseconds tickInterval_;
+    int stepCount_ = kProgressSteps;
+    bool loaded_ = false;
+};
+
+} // namespace lexivane

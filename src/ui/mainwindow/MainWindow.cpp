@@ -1,0 +1,607 @@
+#include "MainWindow.h"
+
+#include "KeyboardFlow.h"
+#include "KeywordListView.h"
+#include "MainLayout.h"
+#include "ui/browser/BrowserTexts.h"
+#include "core/platform/ProgramVersion.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/widgets/FittedLabel.h"
+#include "ui/widgets/StatusLine.h"
+#include "ui/widgets/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lexivane {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLookup, "lexivane.lookup", QtWarningMsg)
+
+const QString kFullBrand = QStringLiteral(
+    "Home Business Opportunity. Start your own Internet business and make money online. Get "
+    "this software fully branded for your website. Click here for more details.");
+// As a caption, "&&" stands for one ampersand.
+const QString kCobrand = QStringLiteral(
+    "Co-brand this software for your site.  Increase loyalty and traffic to your site. Put "
+    "your site's name &&  link here. See \"Help\" for details.    Click Here for more info on "
+    "co-branding.");
+const QString kOtherProgramAd =
+    QStringLiteral("Try Somnivane, our dream interpreter: free download");
+const QString kAdSpace = QStringLiteral("Place you ad here permanently");
+const QString kAdContact = QStringLiteral("To advertise here write to ads@orvendal.example");
+
+// Design sizes of the bands, in twips (the toolbar's is kToolbarHeight).
+constexpr int kTopBandHeight = 645;
+constexpr int kBottomBandHeight = 525;
+constexpr int kSearchPaneWidth = 2925;
+constexpr int kForumAdWidth = 4000;
+
+struct DesignRect
+{
+    int left, top, width, height;
+};
+
+ClickableLabel* adLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new ClickableLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The advertising space in the toolbar: a small one-line offer above the address
+// to write to.
+QWidget* adSpace(const char* number, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    for (const auto& [name, text] :
+         {std::pair{"adSpaceOffer", kAdSpace}, std::pair{"adSpaceContact", kAdContact}}) {
+        auto* label = adLabel(QLatin1StringView(name) + QLatin1StringView(number), text, box);
+        label->setWordWrap(false);
+        layout->addWidget(label);
+    }
+    return box;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
+                       QWidget* parent)
+    : QMainWindow(parent), context_(context), dictionary_(dictionary), settings_(settings)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(kWindowCaption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* central = new QWidget(this);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(8.25);
+    central->setFont(font);
+    setCentralWidget(central);
+
+    buildBands();
+    buildSearchPane();
+    buildMenus();
+    placeDesignPositions();
+    statusLine_ = new StatusLine(this);
+    resize(px(15360), px(10200));
+}
+
+void MainWindow::showStatusMessage(const QString& text)
+{
+    statusLine_->showMessage(text,
+                             QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
+}
+
+int MainWindow::px(int twips) const
+{
+    return twipsToPixels(twips, logicalDpiY());
+}
+
+int MainWindow::twips(int pixels) const
+{
+    return pixelsToTwips(pixels, logicalDpiY());
+}
+
+void MainWindow::buildBands()
+{
+    QWidget* central = centralWidget();
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    browserToolbar_ = newPaneToolbar(
+        central, [this](PaneCommand command) { Q_EMIT paneCommandTriggered(command); });
+    browserToolbar_->setObjectName(QStringLiteral("browserToolbar"));
+    browserToolbar_->setFixedHeight(px(kToolbarHeight));
+    browserToolbar_->setMovable(false);
+    browserToolbar_->addSeparator();
+
+    forumAdBox_ = new QWidget(browserToolbar_);
+    forumAdBox_->setObjectName(QStringLiteral("forumAdBox"));
+    auto* forumAdLayout = new QHBoxLayout(forumAdBox_);
+    forumAdLayout->setContentsMargins(2, 0, 2, 0);
+    forumAdLink_ = new FittedLabel(kForumAdText, forumAdBox_);
+    forumAdLink_->setObjectName(QStringLiteral("forumAdLink"));
+    forumAdLink_->setCursor(Qt::PointingHandCursor);
+    // Wide enough for the whole advertisement, the maker's name included, on two lines.
+    forumAdLink_->setFixedWidth(px(kForumAdWidth));
+    forumAdLayout->addWidget(forumAdLink_);
+    browserToolbar_->addWidget(forumAdBox_);
+    otherProgramAdLink_ = new FittedLabel(kOtherProgramAd, browserToolbar_);
+    otherProgramAdLink_->setObjectName(QStringLiteral("otherProgramAdLink"));
+    otherProgramAdLink_->setCursor(Qt::PointingHandCursor);
+    otherProgramAdLink_->setFixedWidth(px(3000));
+    browserToolbar_->addWidget(otherProgramAdLink_);
+
+    for (const char* number : {"1", "2", "3"}) {
+        QWidget* space = adSpace(number, browserToolbar_);
+        space->setObjectName(QStringLiteral("adSpace") + QLatin1StringView(number));
+        browserToolbar_->addWidget(space);
+    }
+    column->addWidget(browserToolbar_);
+
+    topBand_ = new QWidget(central);
+    topBand_->setObjectName(QStringLiteral("topBand"));
+    topBand_->setFixedHeight(px(kTopBandHeight));
+    donateButton_ = new QPushButton(QStringLiteral("&Donate"), topBand_);
+    donateButton_->setObjectName(QStringLiteral("donateButton"));
+    column->addWidget(topBand_);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    searchPane_ = new QWidget(central);
+    searchPane_->setObjectName(QStringLiteral("searchPane"));
+    searchPane_->setFixedWidth(px(kSearchPaneWidth));
+    middle->addWidget(searchPane_);
+    childArea_ = new QMdiArea(central);
+    childArea_->setObjectName(QStringLiteral("childArea"));
+    middle->addWidget(childArea_, 1);
+    column->addLayout(middle, 1);
+
+    bottomBand_ = new QWidget(central);
+    bottomBand_->setObjectName(QStringLiteral("bottomBand"));
+    bottomBand_->setFixedHeight(px(kBottomBandHeight));
+    exitButton_ = new QPushButton(QStringLiteral("E&xit"), bottomBand_);
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
+    // The offers wrap within the band and end in an ellipsis where the band is too
+    // small for them, so they never run under the Exit button or off the window.
+    fullBrandingOfferLink_ = new FittedLabel(kFullBrand, bottomBand_);
+    fullBrandingOfferLink_->setObjectName(QStringLiteral("fullBrandingOfferLink"));
+    fullBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
+    QString cobrandShown = kCobrand;
+    cobrandShown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    coBrandingOfferLink_ = new FittedLabel(cobrandShown, bottomBand_);
+    coBrandingOfferLink_->setObjectName(QStringLiteral("coBrandingOfferLink"));
+    coBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
+    column->addWidget(bottomBand_);
+
+    connect(donateButton_, &QPushButton::clicked, this, &MainWindow::donateRequested);
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::exitRequested);
+    connect(fullBrandingOfferLink_, &ClickableLabel::clicked, this,
+            &MainWindow::fullBrandingOfferRequested);
+    connect(coBrandingOfferLink_, &ClickableLabel::clicked, this,
+            &MainWindow::coBrandingOfferRequested);
+    connect(forumAdLink_, &ClickableLabel::clicked, this, &MainWindow::forumAdClicked);
+    connect(otherProgramAdLink_, &ClickableLabel::clicked, this,
+            &MainWindow::otherProgramAdClicked);
+}
+
+void MainWindow::buildSearchPane()
+{
+    wildcardOption_ = new QRadioButton(QStringLiteral("Use WildCard (*)"), searchPane_);
+    wildcardOption_->setObjectName(QStringLiteral("wildcardOption"));
+    exactOption_ = new QRadioButton(QStringLiteral("Exact Search"), searchPane_);
+    exactOption_->setObjectName(QStringLiteral("exactOption"));
+    webSearchOption_ = new QRadioButton(QStringLiteral("Google Search"), searchPane_);
+    webSearchOption_->setObjectName(QStringLiteral("webSearchOption"));
+    exactOption_->setChecked(true);
+
+    searchBox_ = new QLineEdit(searchPane_);
+    searchBox_->setObjectName(QStringLiteral("searchBox"));
+    searchBox_->setClearButtonEnabled(true);
+    searchBoxLabel_ = new QLabel(QStringLiteral("Type in the Key&word to find:"), searchPane_);
+    searchBoxLabel_->setObjectName(QStringLiteral("searchBoxLabel"));
+    searchBoxLabel_->setBuddy(searchBox_);
+    searchButton_ = new QPushButton(QStringLiteral("&Search"), searchPane_);
+    searchButton_->setObjectName(QStringLiteral("searchButton"));
+
+    keywordListModel_ = new KeywordListModel(this);
+    keywordList_ = new KeywordListView(searchPane_);
+    keywordList_->setObjectName(QStringLiteral("keywordList"));
+    // What a screen reader calls the list: it has no label of its own.
+    keywordList_->setAccessibleName(QStringLiteral("Keywords"));
+    keywordList_->setModel(keywordListModel_);
+
+    displayButton_ = new QPushButton(QStringLiteral("&Display"), searchPane_);
+    displayButton_->setObjectName(QStringLiteral("displayButton"));
+
+    for (QRadioButton* option : {exactOption_, wildcardOption_, webSearchOption_}) {
+        connect(option, &QRadioButton::clicked, searchBox_, [this] { searchBox_->setFocus(); });
+        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                Q_EMIT searchModeChanged();
+        });
+    }
+    connect(searchBox_, &QLineEdit::textChanged, this, &MainWindow::onSearchTextChanged);
+    connect(searchBox_, &QLineEdit::textEdited, this, &MainWindow::searchTextEdited);
+    connect(keywordList_, &QAbstractItemView::clicked, this, &MainWindow::onKeywordClicked);
+    connect(keywordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::onSelectionChanged);
+    keywordList_->viewport()->installEventFilter(this);
+    connect(searchButton_, &QPushButton::clicked, this, &MainWindow::searchClicked);
+    connect(searchBox_, &QLineEdit::returnPressed, this, &MainWindow::searchEntered);
+    connect(displayButton_, &QPushButton::clicked, this, &MainWindow::displayClicked);
+
+    // Return in the list shows the entry exactly as a double click does.
+    keyboardFlow_ = new KeyboardFlow(
+        *searchBox_, *keywordList_, [this] { Q_EMIT keywordListDoubleClicked(); }, this);
+}
+
+void MainWindow::buildMenus()
+{
+    const auto action = [this](const char* name, const QString& caption,
+                               void (MainWindow::*signal)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, signal);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    file->addAction(action("updateDictionaryAction", QStringLiteral("&Update"),
+                           &MainWindow::updateDictionaryRequested));
+    file->addAction(action("saveAllEntriesAction",
+                           QStringLiteral("Save All Entries for &Offline Reading..."),
+                           &MainWindow::saveAllEntriesRequested));
+    file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
+    file->addAction(action("exitAction", QStringLiteral("E&xit"), &MainWindow::exitRequested));
+
+    buildViewMenu();
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    helpMenu_ = help;
+    help->addAction(action("onlineHelpAction", QStringLiteral("&Online Help"),
+                           &MainWindow::onlineHelpRequested));
+    help->addAction(action("visitWebsiteAction", QStringLiteral("&Visit Us Online"),
+                           &MainWindow::visitWebsiteRequested));
+    help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator1"));
+    help->addAction(action("checkForNewVersionAction", QStringLiteral("Check for Software &Update"),
+                           &MainWindow::checkForNewVersionRequested));
+    help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator2"));
+    help->addAction(
+        action("aboutAction", QStringLiteral("&About Software"), &MainWindow::aboutRequested));
+
+    menuBar()->addAction(
+        action("donateAction", QStringLiteral("&Donate"), &MainWindow::donateRequested));
+    // The fully-branded offer stays off the menu bar; the bottom band's label carries it.
+    QAction* fullBrandingOffer =
+        action("fullBrandingOfferAction", QStringLiteral("Make Money &Online"),
+               &MainWindow::fullBrandingOfferRequested);
+    menuBar()->addAction(fullBrandingOffer);
+    fullBrandingOffer->setVisible(false);
+}
+
+void MainWindow::addMenuBeforeHelp(QMenu* menu)
+{
+    menuBar()->insertMenu(helpMenu_->menuAction(), menu);
+}
+
+void MainWindow::buildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+
+    const auto choice = [this, view](const char* name, const QString& caption,
+                                     bool (Settings::*value)() const,
+                                     void (Settings::*setValue)(bool)) {
+        auto* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked((settings_.*value)());
+        connect(a, &QAction::toggled, this,
+                [this, setValue](bool checked) { (settings_.*setValue)(checked); });
+        // A choice changed elsewhere shows here too.
+        connect(&settings_, &Settings::changed, a,
+                [this, a, value] { a->setChecked((settings_.*value)()); });
+    };
+    choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
+           &Settings::filterAsYouType, &Settings::setFilterAsYouType);
+    choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
+           &Settings::showEntryOnSelection, &Settings::setShowEntryOnSelection);
+    choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
+           &Settings::enterShowsEntry, &Settings::setEnterShowsEntry);
+    choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
+           &Settings::pagesFillWindow, &Settings::setPagesFillWindow);
+    choice("keepHistoryAction", QStringLiteral("Keep &History"), &Settings::keepHistory,
+           &Settings::setKeepHistory);
+    choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
+           &Settings::readSavedCopiesFirst, &Settings::setReadSavedCopiesFirst);
+    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
+
+    const auto command = [this, view](const char* name, const QString& caption,
+                                      const QList<QKeySequence>& keys,
+                                      void (MainWindow::*signal)()) {
+        auto* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, signal);
+    };
+    command("zoomInAction", QStringLiteral("Zoom &In"),
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &MainWindow::zoomInRequested);
+    command("zoomOutAction", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+            &MainWindow::zoomOutRequested);
+    command("actualSizeAction", QStringLiteral("&Actual Size"),
+            {QKeySequence(Qt::CTRL | Qt::Key_0)}, &MainWindow::actualSizeRequested);
+    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator2"));
+    command("findInPageAction", QStringLiteral("&Find in Page..."),
+            {QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::findInPageRequested);
+    command("searchInsideSavedEntriesAction", QStringLiteral("Search &Inside Saved Entries"),
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+            &MainWindow::searchInsideSavedEntriesRequested);
+
+    // Ctrl+L works anywhere in the window; it is a key, not a menu item.
+    auto* focusSearch = new QAction(this);
+    focusSearch->setObjectName(QStringLiteral("focusSearchBoxAction"));
+    focusSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(focusSearch, &QAction::triggered, this, &MainWindow::focusSearchBoxSelected);
+    addAction(focusSearch);
+    addWindowKeys();
+}
+
+void MainWindow::addWindowKeys()
+{
+    // Keys, not menu items: they work wherever the focus is in the window, a page
+    // in a pane included.
+    const auto key = [this](const char* name, const QList<QKeySequence>& keys,
+                            void (MainWindow::*signal)()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, signal);
+        addAction(a);
+    };
+    key("reloadPageAction", {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
+        &MainWindow::reloadPageRequested);
+    key("closeChildWindowAction",
+        {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        &MainWindow::closeChildWindowRequested);
+    key("helpPageAction", {QKeySequence(Qt::Key_F1)}, &MainWindow::helpPageRequested);
+}
+
+void MainWindow::placeDesignPositions()
+{
+    const auto place = [this](QWidget* w, DesignRect r) {
+        w->setGeometry(px(r.left), px(r.top), px(r.width), px(r.height));
+    };
+    place(wildcardOption_, {90, -30, 2205, 315});
+    place(exactOption_, {90, 255, 2205, 315});
+    place(webSearchOption_, {90, 540, 2205, 315});
+    place(searchBoxLabel_, {120, 840, 2445, 195});
+    place(searchBox_, {60, 1110, 2775, 375});
+    place(searchButton_, {60, 1500, 2775, 435});
+    place(keywordList_, {60, 1920, 2775, 6225});
+    place(displayButton_, {60, 8160, 2775, 435});
+    place(donateButton_, {14040, 120, 990, 360});
+    place(exitButton_, {14040, 70, 990, 360});
+    keywordList_->setColumnWidth(0, px(2540));
+}
+
+void MainWindow::load()
+{
+    const DictionaryView view = dictionary_.current();
+    if (!dictionary_.lastError().isEmpty()) {
+        context_.desktop.showMessage(
+            QStringLiteral("The dictionary %1 cannot be read: %2.\rLexivane runs without "
+                           "keywords until the file is replaced.")
+                .arg(dictionary_.path(), dictionary_.lastError()),
+            MessageIcon::Error);
+    }
+    keywordListModel_->showAll(view);
+    qCInfo(lcLookup, "%lld keywords listed from %s",
+           static_cast<long long>(keywordListModel_->count()), qUtf8Printable(dictionary_.path()));
+    keywordList_->setColumnWidth(0, keywordList_->width() - px(200));
+}
+
+void MainWindow::listAllKeywords()
+{
+    keywordListModel_->showAll(dictionary_.current());
+}
+
+int MainWindow::selectedKeywordRow() const
+{
+    const QModelIndexList selected = keywordList_->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+std::optional<SelectedKeyword> MainWindow::selectedKeyword() const
+{
+    const int row = selectedKeywordRow();
+    if (row < 0)
+        return std::nullopt;
+    return SelectedKeyword{keywordListModel_->record(row), keywordListModel_->keyword(row)};
+}
+
+void MainWindow::closeChildWindows()
+{
+    childArea_->closeAllSubWindows();
+}
+
+HostDimensions MainWindow::hostDimensions() const
+{
+    const QRect outer = frameGeometry();
+    HostDimensions host;
+    host.width = twips(outer.width());
+    host.height = twips(outer.height());
+    host.searchPaneWidth = twips(searchPane_->width());
+    host.topBandHeight = twips(topBand_->height());
+    host.bottomBandHeight = twips(bottomBand_->height());
+    host.toolbarHeight = twips(browserToolbar_->height());
+    return host;
+}
+
+QString MainWindow::searchText() const
+{
+    return searchBox_->text();
+}
+
+void MainWindow::setSearchText(const QString& text)
+{
+    searchBox_->setText(text);
+}
+
+void MainWindow::focusSearchBox()
+{
+    searchBox_->setFocus();
+}
+
+void MainWindow::focusSearchBoxSelected()
+{
+    keyboardFlow_->focusSearchBoxSelected();
+}
+
+SearchMode MainWindow::searchMode() const
+{
+    if (exactOption_->isChecked())
+        return SearchMode::Exact;
+    if (wildcardOption_->isChecked())
+        return SearchMode::WildCard;
+    return SearchMode::WebSearch;
+}
+
+void MainWindow::showKeywords(const DictionaryView& view, std::vector<qsizetype> rows)
+{
+    keywordListModel_->setRows(view, std::move(rows));
+    // A list refilled under the keyboard keeps a keyword selected for the keys to move.
+    if (keywordList_->hasFocus() && keywordListModel_->count() > 0) {
+        keywordList_->selectionModel()->setCurrentIndex(keywordListModel_->index(0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    }
+}
+
+void MainWindow::clearKeywords()
+{
+    keywordListModel_->clear();
+}
+
+qsizetype MainWindow::listedKeywordCount() const
+{
+    return keywordListModel_->count();
+}
+
+void MainWindow::repaintKeywordList()
+{
+    keywordList_->viewport()->update();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list's own double-click signal needs an item under the mouse; a double
+    // click anywhere in the list counts, an empty list included.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == keywordList_->viewport())
+        Q_EMIT keywordListDoubleClicked();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onSearchTextChanged(const QString& text)
+{
+    if (isBlank(text))
+        listAllKeywords();
+}
+
+void MainWindow::onSelectionChanged()
+{
+    if (selectedKeywordRow() >= 0)
+        Q_EMIT selectedKeywordChanged();
+}
+
+void MainWindow::onKeywordClicked()
+{
+    const int row = selectedKeywordRow();
+    if (row >= 0)
+        searchBox_->setText(keywordListModel_->keyword(row));
+}
+
+void MainWindow::applyResizeRule()
+{
+    MainLayoutInput in;
+    const QRect outer = frameGeometry();
+    in.windowWidth = twips(outer.width());
+    in.windowHeight = twips(outer.height());
+    in.searchPaneLeft = 0;
+    in.searchPaneWidth = twips(searchPane_->width());
+    in.keywordListTop = twips(keywordList_->y());
+    in.keywordListHeight = twips(keywordList_->height());
+    in.donateButtonWidth = twips(donateButton_->width());
+    in.exitButtonWidth = twips(exitButton_->width());
+    const MainLayout out = mainLayout(in);
+
+    // The search pane's height is left to its docking, which already follows the window.
+    keywordList_->setGeometry(px(out.controlsLeft), keywordList_->y(), px(out.listAndButtonsWidth),
+                              px(out.keywordListHeight));
+    displayButton_->setGeometry(px(out.controlsLeft), px(out.displayButtonTop),
+                                px(out.listAndButtonsWidth), px(out.displayButtonHeight));
+    searchBox_->setGeometry(px(out.controlsLeft), searchBox_->y(), px(out.searchBoxWidth),
+                            searchBox_->height());
+    searchButton_->setGeometry(px(out.controlsLeft), searchButton_->y(),
+                               px(out.listAndButtonsWidth), searchButton_->height());
+    donateButton_->move(px(out.donateButtonLeft), donateButton_->y());
+    exitButton_->move(px(out.exitButtonLeft), exitButton_->y());
+    const int bandHeight = bottomBand_->height();
+    fullBrandingOfferLink_->setGeometry(px(out.fullBrandingOfferLeft), 0,
+                                        px(out.fullBrandingOfferWidth), bandHeight);
+    coBrandingOfferLink_->setGeometry(px(out.coBrandingOfferLeft), 0, px(out.coBrandingOfferWidth),
+                                      bandHeight);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    applyResizeRule();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    applyResizeRule();
+    // Typing goes to the search box from the first moment, whatever a pane or a
+    // button would otherwise take the focus. The window asks to be the active one:
+    // a window manager would make it so, but on a display without one the window
+    // would get the keys while nothing in it counts as focused, and a screen reader
+    // would find no focus at all.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        searchBox_->setFocus(Qt::OtherFocusReason);
+        activateWindow();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Q_EMIT unloading();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace lexivane

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "KeywordListModel.h"
+#include "ui/browser/PaneCommands.h"
+#include "core/lookup/LookupDictionary.h"
+#include "core/lookup/LookupRule.h"
+#include "core/platform/AppContext.h"
+#include "core/platform/Settings.h"
+#include "ui/widgets/ChildLayouts.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+
+namespace lexivane {
+
+class ClickableLabel;
+class FittedLabel;
+class KeyboardFlow;
+class KeywordListView;
+class StatusLine;
+
+// The main window: the search pane on the left, the toolbar and the bands around
+// the child windows, and the menus. It fills and lays out its controls and keeps
+// the keyword list in step with the search box; the commands of the other parts
+// of the program reach it through the methods and signals below, never through
+// its controls. It reads the dictionary to list its keywords and the settings for
+// its View menu, but hands neither out: the program gives each command what it
+// uses.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The dictionary and the settings belong to the running program, which outlives
+    // the window.
+    MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
+               QWidget* parent = nullptr);
+
+    // The window's load: every keyword into the list.
+    void load();
+    // Applies the resize rule to the window's size now.
+    void applyResizeRule();
+
+    // A menu of another part of the program, on the menu bar before Help.
+    void addMenuBeforeHelp(QMenu* menu);
+
+    // The area the home and web-search windows live in.
+    QMdiArea& childArea() { return *childArea_; }
+    void closeChildWindows();
+    // The window's sizes, in twips, as the browser windows lay themselves out from them.
+    HostDimensions hostDimensions() const;
+
+    QString searchText() const;
+    void setSearchText(const QString& text);
+    void focusSearchBox();
+    // Ctrl+L: the search box with its text selected.
+    void focusSearchBoxSelected();
+    SearchMode searchMode() const;
+
+    // The keyword list: what it shows, and which of its rows is selected (-1 for none).
+    void showKeywords(const DictionaryView& view, std::vector<qsizetype> rows);
+    void clearKeywords();
+    // Lists every keyword of the dictionary as the file holds it now.
+    void listAllKeywords();
+    qsizetype listedKeywordCount() const;
+    int selectedKeywordRow() const;
+    std::optional<SelectedKeyword> selectedKeyword() const;
+    // Repaints the list without reading the dictionary again.
+    void repaintKeywordList();
+    // A short word about what a command did, for a few seconds at the bottom of
+    // the child area.
+    void showStatusMessage(const QString& text);
+
+Q_SIGNALS:
+    // The Search button, and Enter in the search box.
+    void searchClicked();
+    void searchEntered();
+    // The Display button, and a double click anywhere in the keyword list.
+    void displayClicked();
+    void keywordListDoubleClicked();
+    // A button of the browser toolbar.
+    void paneCommandTriggered(lexivane::PaneCommand command);
+    // The user changed the search box's text (typing, deleting, pasting, Escape);
+    // changes the program makes do not count.
+    void searchTextEdited(const QString& text);
+    // Another of Exact, WildCard and Google Search was chosen.
+    void searchModeChanged();
+    // The keyword list's selection moved to another keyword (click or keys).
+    void selectedKeywordChanged();
+
+    // The View menu's commands; its choices are written into the settings, which
+    // announce them.
+    void zoomInRequested();
+    void zoomOutRequested();
+    void actualSizeRequested();
+    void findInPageRequested();
+    // F5 or Ctrl+R, Ctrl+W or Ctrl+F4, and F1.
+    void reloadPageRequested();
+    void closeChildWindowRequested();
+    void helpPageRequested();
+    void searchInsideSavedEntriesRequested();
+
+    // The menus, the buttons and the advertising labels.
+    void updateDictionaryRequested();
+    void saveAllEntriesRequested();
+    void exitRequested();
+    void onlineHelpRequested();
+    void visitWebsiteRequested();
+    void checkForNewVersionRequested();
+    void aboutRequested();
+    void donateRequested();
+    void fullBrandingOfferRequested();
+    void coBrandingOfferRequested();
+    void forumAdClicked();
+    void otherProgramAdClicked();
+
+    // The window is closing (its unload).
+    void unloading();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildBands();
+    void buildSearchPane();
+    void buildMenus();
+    void buildViewMenu();
+    void addWindowKeys();
+    void placeDesignPositions();
+    int px(int twips) const;
+    int twips(int pixels) const;
+    void onSearchTextChanged(const QString& text);
+    void onKeywordClicked();
+    void onSelectionChanged();
+
+    const AppContext& context_;
+    LookupDictionary& dictionary_;
+    Settings& settings_;
+
+    QToolBar* browserToolbar_ = nullptr;
+    QWidget* topBand_ = nullptr;
+    QWidget* bottomBand_ = nullptr;
+    QWidget* searchPane_ = nullptr;
+    QMdiArea* childArea_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+
+    QRadioButton* wildcardOption_ = nullptr;
+    QRadioButton* exactOption_ = nullptr;
+    QRadioButton* webSearchOption_ = nullptr;
+    QLabel* searchBoxLabel_ = nullptr;
+    QLineEdit* searchBox_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    KeywordListView* keywordList_ = nullptr;
+    KeywordListModel* keywordListModel_ = nullptr;
+    KeyboardFlow* keyboardFlow_ = nullptr;
+    bool shownBefore_ = false;
+    QPushButton* displayButton_ = nullptr;
+
+    QPushButton* donateButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    FittedLabel* fullBrandingOfferLink_ = nullptr;
+    FittedLabel* coBrandingOfferLink_ = nullptr;
+    QWidget* forumAdBox_ = nullptr;
+    ClickableLabel* forumAdLink_ = nullptr;
+    ClickableLabel* otherProgramAdLink_ = nullptr;
+};
+
+} // namespace lexivane

@@ -1,0 +1,83 @@
+#include "PageSaver.h"
+
+#include "core/offline/SavedFolder.h"
+#include "core/offline/SavedPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+Q_LOGGING_CATEGORY(lcPageSaver, "lexivane.saving.page", QtInfoMsg)
+
+namespace lexivane {
+
+namespace {
+
+struct WriteFailure
+{
+    QString reason;
+    bool folderAtFault;
+};
+
+// The engine reports a full disk under several reasons when it saves a page, and
+// its interruptReasonString() crashes the program (Qt 6.4) for some of them: the
+// folder itself is asked what is wrong.
+WriteFailure writeFailure(const QWebEngineDownloadRequest& download, const QString& folder)
+{
+    if (const QString problem = savedFolderProblem(folder); !problem.isEmpty())
+        return {problem, true};
+    return {QStringLiteral("the page could not be saved (error %1)")
+                .arg(int(download.interruptReason())),
+            false};
+}
+
+} // namespace
+
+PageSaver::PageSaver(QWebEngineProfile& profile, SavedPages& saved, QObject* parent)
+    : QObject(parent), saved_(saved)
+{
+    connect(&profile, &QWebEngineProfile::downloadRequested, this, &PageSaver::onDownloadRequested);
+}
+
+bool PageSaver::save(QWebEnginePage& page, const QString& address, const QStringList& keywords)
+{
+    const QString path = saved_.temporaryPathFor(address);
+    if (path.isEmpty()) {
+        qCInfo(lcPageSaver).noquote()
+            << "not saved:" << address << "- the saved folder cannot be made:" << saved_.folder();
+        return false;
+    }
+    pending_.insert(path, {address, keywords});
+    page.save(path, QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+    return true;
+}
+
+void PageSaver::onDownloadRequested(QWebEngineDownloadRequest* download)
+{
+    if (!download->isSavePageDownload())
+        return;
+    const QString path = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    const auto found = pending_.constFind(path);
+    if (found == pending_.cend())
+        return;
+    if (download->state() == QWebEngineDownloadRequest::DownloadRequested)
+        download->accept();
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path] {
+        if (!download->isFinished())
+            return;
+        const Pending pending = pending_.take(path);
+        if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+            saved_.storeSavedFile(path, pending.address, pending.keywords);
+            return;
+        }
+        QFile::remove(path);
+        const auto [reason, folderAtFault] = writeFailure(*download, saved_.folder());
+        qCInfo(lcPageSaver).noquote() << "not saved:" << pending.address << "-" << reason;
+        Q_EMIT saveFailed(pending.address, reason, folderAtFault);
+    });
+}
+
+} // namespace lexivane
