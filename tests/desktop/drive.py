@@ -11,6 +11,7 @@ variable ENTRY_PORT. The caller provides the display, the session bus and an
 empty HOME.
 """
 
+import glob
 import http.server
 import os
 import subprocess
@@ -89,6 +90,20 @@ def find(root, role, name=None):
         if n.getRoleName() == role and (name is None or n.name == name):
             return n
     return None
+
+
+def find_in_page(root, role, name):
+    """A node of a web page: find() skips what is inside the pages."""
+    def walk(node, depth):
+        if node.getRoleName() == role and node.name == name:
+            return node
+        for i in range(node.childCount if depth < 40 else 0):
+            child = node.getChildAtIndex(i)
+            found = walk(child, depth + 1) if child is not None else None
+            if found is not None:
+                return found
+        return None
+    return walk(root, 0)
 
 
 def find_named(root, role, prefix):
@@ -192,6 +207,14 @@ class MainWindow:
 
     def view_item(self, caption):
         return self.menu_item("View", caption)
+
+    def keywords_in(self, menu_name):
+        """The keywords a menu lists, in its order."""
+        return [item.name for item in self.menu_items(menu_name) if item.name in KEYS]
+
+    def history_top(self):
+        keywords = self.keywords_in("History")
+        return keywords[0] if keywords else None
 
     def file_exit(self):
         self.menu_item("File", "Exit").queryAction().doAction(0)
@@ -297,6 +320,41 @@ def second_run(window):
     check("and the box keeps the keys", window.box_text(), "au")
 
 
+def saved_copies(home):
+    return len(glob.glob(os.path.join(home, "data", "lexivane", "saved", "*.mhtml")))
+
+
+def more_reading(window, folder, home):
+    """Entries shown by Enter and by a term handed over are read entries: each tops
+    the History menu, and is saved for offline reading."""
+    wait_for("the search box has the focus", window.box_has_focus)
+    window.view_item("Enter Shows the Entry").queryAction().doAction(0)
+    wait_for("Enter Shows the Entry is on once chosen",
+             lambda: has_state(window.view_item("Enter Shows the Entry"),
+                               pyatspi.STATE_CHECKED))
+    press("ctrl+a")
+    type_text("astral")
+    press("Return")
+    wait_for("Enter shows the entry of the keyword typed",
+             lambda: find(window.frame, "document web", "/entry/astral"))
+    wait_for("the entry shown by Enter tops the History menu",
+             lambda: window.history_top() == "Astral")
+    print("ok   the entry shown by Enter tops the History menu")
+
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CACHE_HOME=os.path.join(home, "cache"))
+    second = subprocess.run([os.path.join(folder, "lexivane"), "Aura"], env=env,
+                            timeout=TIMEOUT)
+    check("a second start hands its term over and ends", second.returncode, 0)
+    wait_for("the term handed over shows its entry",
+             lambda: find(window.frame, "document web", "/entry/aura"))
+    wait_for("the entry of the term handed over tops the History menu",
+             lambda: window.history_top() == "Aura")
+    print("ok   the entry of a term handed over tops the History menu")
+    wait_for("both entries saved for offline reading", lambda: saved_copies(home) >= 3)
+
+
 def without_network(window, server):
     """The entry site goes away: the entry read in the first run is read from its
     saved copy, and found by searching inside the saved entries."""
@@ -317,8 +375,31 @@ def without_network(window, server):
     wait_for("the saved copy reads as the page did", lambda: "/entry/tarot" in text_of(page))
     print(f"ok   without the network, Tarot shows its saved copy: {bar.name!r}")
 
+    # From one saved copy to another, and Back to the first with its note.
     press("Escape")
     wait_for("Escape in the list goes back to the box", window.box_has_focus)
+    press("ctrl+a")
+    type_text("aura")
+    wait_for("the list follows the typing", lambda: window.listed() == ["Aura"])
+    press("Down")
+    wait_for("Down moves into the list", window.list_has_focus)
+    press("Return")
+    wait_for("Aura shows its saved copy",
+             lambda: find(window.frame, "document web", "/entry/aura"))
+    wait_for("Aura tops the History menu", lambda: window.history_top() == "Aura")
+    window.menu_item("History", "Back").queryAction().doAction(0)
+    wait_for("Back shows Tarot's saved copy again",
+             lambda: find(window.frame, "document web", "/entry/tarot"))
+    bar = wait_for("Tarot's saved copy keeps its bar",
+                   lambda: find_named(window.frame, "label", "Saved copy from "))
+    check("the bar still says why the saved copy shows",
+          bar.name.endswith(" \u00b7 This page could not be loaded now"), True)
+    check("Back records nothing", window.history_top(), "Aura")
+
+    press("Escape")
+    wait_for("Escape in the list goes back to the box", window.box_has_focus)
+    press("ctrl+a")
+    type_text("tarot")
     press("ctrl+shift+f")
     term = window.box_text()
     results = wait_for("the results of the search inside saved entries",
@@ -327,12 +408,31 @@ def without_network(window, server):
     wait_for("the results name the entry", lambda: "Tarot" in text_of(results))
     print(f"ok   Search Inside Saved Entries for {term!r} finds the saved Tarot")
 
+    # A link among the results inside saved entries is an entry read, and Add to
+    # Favorites keeps that entry and only it.
+    link = wait_for("the result's link", lambda: find_in_page(results, "link", "Tarot"))
+    # As a keyboard user follows it: the link takes the focus, then Return.
+    link.queryComponent().grabFocus()
+    wait_for("the result's link has the focus", lambda: has_state(link, pyatspi.STATE_FOCUSED))
+    press("Return")
+    wait_for("the result's link shows the saved copy",
+             lambda: find(window.frame, "document web", "/entry/tarot"))
+    wait_for("the entry from the results tops the History menu",
+             lambda: window.history_top() == "Tarot")
+    print("ok   the entry from a link among the results tops the History menu")
+    window.menu_item("Favorites", "Add to Favorites").queryAction().doAction(0)
+    wait_for("the status line says what was kept",
+             lambda: find(window.frame, "label", "\u201cTarot\u201d added to Favorites"))
+    check("the Favorites menu lists that entry and only it", window.keywords_in("Favorites"),
+          ["Tarot"])
+
 
 def main():
     folder = sys.argv[1]
     home = os.environ["HOME"]
     server = serve_entries(int(os.environ["ENTRY_PORT"]))
-    runs = (first_run, second_run, lambda window: without_network(window, server))
+    runs = (first_run, second_run, lambda window: more_reading(window, folder, home),
+            lambda window: without_network(window, server))
     for run in runs:
         process = start(folder, home)
         try:
