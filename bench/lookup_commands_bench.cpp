@@ -8,11 +8,11 @@
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 lookup_commands_bench DICTIONARY.dll
 //   [RUNS]
 #include "BenchTiming.h"
+#include "features/lookup/LookupCommands.h"
+#include "support/MainWindowHarness.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
-#include "features/lookup/LookupCommands.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "support/MainWindowHarness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // painted after the read.
 //   QT_QPA_PLATFORM=offscreen lookup_window_bench DICTIONARY.dll
 #include "BenchTiming.h"
+#include "support/MainWindowHarness.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "support/MainWindowHarness.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

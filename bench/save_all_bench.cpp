@@ -5,10 +5,10 @@
 // timer, against the same timer with nothing running).
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 save_all_bench [PAGES] [RUNS]
 #include "BenchTiming.h"
-#include "ui/browser/LocalPageServer.h"
 #include "browser/LoopbackWebServer.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedPages.h"
+#include "ui/browser/LocalPageServer.h"
 #include "ui/saving/SaveAllRun.h"
 
 #include <QApplication>

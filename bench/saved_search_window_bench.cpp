@@ -7,16 +7,16 @@
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 saved_search_window_bench
 //   FOLDER [RUNS]
 #include "BenchTiming.h"
-#include "ui/browser/BrowserWindows.h"
-#include "ui/browser/LocalPageServer.h"
-#include "features/lookup/LookupCommands.h"
-#include "features/saving/SavedEntriesCommand.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedPages.h"
 #include "core/store/Database.h"
+#include "features/lookup/LookupCommands.h"
+#include "features/saving/SavedEntriesCommand.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/LocalPageServer.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

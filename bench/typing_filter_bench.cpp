@@ -4,10 +4,10 @@
 // the whole sequence typed at once (how long a key press holds the keyboard, and
 // when the list shows the last text).
 #include "BenchTiming.h"
-#include "ui/browser/LocalPageServer.h"
 #include "features/lookup/TypingFilter.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "support/MainWindowHarness.h"
+#include "ui/browser/LocalPageServer.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

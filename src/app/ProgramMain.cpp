@@ -4,9 +4,9 @@
 #include "StartUpSequence.h"
 #include "core/history/HistoryFile.h"
 #include "core/platform/ProgramVersion.h"
-#include "ui/desktop/QtDesktop.h"
 #include "core/platform/SingleInstance.h"
 #include "core/store/DictionaryPath.h"
+#include "ui/desktop/QtDesktop.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 
 #include "LookupRequestClient.h"
 #include "Wiring.h"
-#include "features/lookup/LookupCommands.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedFolder.h"
 #include "core/outreach/UpdateReminder.h"
 #include "core/platform/SingleInstance.h"
+#include "features/lookup/LookupCommands.h"
 #include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ShutDownProgram.h"
 

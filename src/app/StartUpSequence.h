@@ -1,11 +1,11 @@
 #pragma once
 
 #include "TermHandOver.h"
-#include "ui/browser/BrowserWindows.h"
 #include "core/history/HistoryAndFavorites.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Settings.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #include "Wiring.h"
 
 #include "StartUpSequence.h"
-#include "ui/browser/BrowserWindows.h"
+#include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
-#include "features/saving/SavedEntriesCommand.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "core/offline/SavedPages.h"
 #include "features/outreach/OutreachCommands.h"
+#include "features/saving/SavedEntriesCommand.h"
 #include "features/update/UpdateCommand.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <memory>
 

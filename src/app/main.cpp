@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "ProgramMain.h"
-#include "ui/browser/LocalPageServer.h"
 #include "core/platform/XdgVariables.h"
+#include "ui/browser/LocalPageServer.h"
 
 #include <QApplication>
 

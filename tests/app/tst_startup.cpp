@@ -1,9 +1,6 @@
 #include "app/ProgramIcon.h"
 #include "app/StartUpSequence.h"
-#include "ui/browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/dialogs/ReferAFriendWindow.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "support/Controls.h"
@@ -11,6 +8,9 @@
 #include "support/ListedKeywords.h"
 #include "support/MainWindowHarness.h"
 #include "support/RecordingDesktop.h"
+#include "ui/browser/HomeWindow.h"
+#include "ui/dialogs/ReferAFriendWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

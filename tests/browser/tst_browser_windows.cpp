@@ -1,12 +1,12 @@
 #include "BrowserFixture.h"
 #include "WebEngineTestMain.h"
+#include "support/Controls.h"
 #include "ui/browser/BrowserTexts.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/HomeWindow.h"
 #include "ui/browser/PanePage.h"
 #include "ui/browser/SearchPage.h"
 #include "ui/browser/WebSearchWindow.h"
-#include "support/Controls.h"
 #include "ui/widgets/Twips.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 #include "browser/BrowserFixture.h"
-#include "ui/browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
 #include "core/history/HistoryAndFavorites.h"
-#include "features/history/HistoryCommand.h"
 #include "core/history/HistoryDialogs.h"
+#include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "browser/BrowserFixture.h"
-#include "ui/browser/BrowserWindows.h"
 #include "browser/WebEngineTestMain.h"
 #include "features/lookup/LookupCommands.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
 #include "support/LookupHomeAddresses.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ui/mainwindow/MainLayout.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "core/platform/ProgramVersion.h"
 #include "core/store/Database.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "ui/mainwindow/MainLayout.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/ClickableLabel.h"
 #include "ui/widgets/Twips.h"
 

@@ -1,16 +1,16 @@
 #include "app/TermHandOver.h"
 #include "browser/BrowserFixture.h"
-#include "ui/browser/HomeWindow.h"
 #include "browser/WebEngineTestMain.h"
 #include "core/history/HistoryAndFavorites.h"
+#include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/saving/SavedEntriesCommand.h"
-#include "core/offline/SavedPages.h"
-#include "ui/saving/SaveAllWindow.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/SavedPageFiles.h"
+#include "ui/browser/HomeWindow.h"
+#include "ui/saving/SaveAllWindow.h"
 
 #include <QAction>
 #include <QDir>

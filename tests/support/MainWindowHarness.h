@@ -1,8 +1,8 @@
 #pragma once
 
+#include "support/RecordingDesktop.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "support/RecordingDesktop.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "UpdateFixtures.h"
+#include "features/update/UpdateCommand.h"
 #include "support/Controls.h"
 #include "support/MainWindowHarness.h"
-#include "features/update/UpdateCommand.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "HistoryCommand.h"
 
+#include "HistoryMenus.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
-#include "HistoryMenus.h"
 #include "core/history/HistoryPages.h"
+#include "core/lookup/MatchingRules.h"
+#include "core/platform/Settings.h"
+#include "features/lookup/DisplayCommand.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
-#include "features/lookup/DisplayCommand.h"
-#include "core/lookup/MatchingRules.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "core/platform/Settings.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "LookupMessages.h"
 
 #include "core/lookup/NotFoundSuggestions.h"
+#include "core/platform/Desktop.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "core/platform/Desktop.h"
 
 namespace lexivane {
 

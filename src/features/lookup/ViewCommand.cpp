@@ -1,9 +1,9 @@
 #include "ViewCommand.h"
 
-#include "ui/browser/BrowserWindows.h"
-#include "ui/mainwindow/MainWindow.h"
 #include "core/platform/Settings.h"
 #include "core/platform/ZoomSteps.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/mainwindow/MainWindow.h"
 
 namespace lexivane {
 

@@ -1,10 +1,10 @@
 #include "WindowKeysCommand.h"
 
+#include "core/platform/Desktop.h"
+#include "core/platform/ProgramVersion.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "core/platform/Desktop.h"
-#include "core/platform/ProgramVersion.h"
 
 namespace lexivane {
 

@@ -1,9 +1,9 @@
 #include "OutreachCommands.h"
 
-#include "ui/dialogs/AboutDialog.h"
 #include "ExitSequence.h"
 #include "core/outreach/OpenWebPage.h"
 #include "ui/browser/BrowserWindows.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
 namespace lexivane {

@@ -1,12 +1,12 @@
 #include "SavedEntriesCommand.h"
 
+#include "core/offline/SaveAllPlan.h"
+#include "core/offline/SavedPages.h"
+#include "core/offline/SavedSearchPage.h"
 #include "features/lookup/LookupMessages.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "core/offline/SaveAllPlan.h"
-#include "core/offline/SavedPages.h"
-#include "core/offline/SavedSearchPage.h"
 #include "ui/saving/SaveAllRun.h"
 #include "ui/saving/SaveAllWindow.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/store/Outcome.h"
 #include "ui/saving/SaveAllRun.h"
 #include "ui/saving/SaveAllWindow.h"
-#include "core/store/Outcome.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "UpdateCommand.h"
 
+#include "core/lookup/LookupDictionary.h"
+#include "core/platform/Desktop.h"
+#include "core/store/DictionaryForUpdate.h"
 #include "core/update/MergeUpdateFile.h"
 #include "core/update/UpdateMessages.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
-#include "core/lookup/LookupDictionary.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "core/platform/Desktop.h"
-#include "core/store/DictionaryForUpdate.h"
 
 namespace lexivane {
 

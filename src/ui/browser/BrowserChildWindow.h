@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pages/LocalPages.h"
 #include "SearchPage.h"
+#include "core/pages/LocalPages.h"
 #include "core/platform/AppContext.h"
 #include "core/platform/Settings.h"
 #include "ui/widgets/ChildLayouts.h"

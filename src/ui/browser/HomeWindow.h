@@ -1,9 +1,9 @@
 #pragma once
 
 #include "BrowserChildWindow.h"
+#include "PaneCommands.h"
 #include "core/pages/EntryOnScreen.h"
 #include "core/pages/LocalPages.h"
-#include "PaneCommands.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "UpdateProgressDialog.h"
 
-#include "core/update/ProgressPace.h"
 #include "core/platform/ProgramVersion.h"
+#include "core/update/ProgressPace.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "KeywordListModel.h"
-#include "ui/browser/PaneCommands.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/LookupRule.h"
 #include "core/platform/AppContext.h"
 #include "core/platform/Settings.h"
+#include "ui/browser/PaneCommands.h"
 #include "ui/widgets/ChildLayouts.h"
 
 #include <QMainWindow>
