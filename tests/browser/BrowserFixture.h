@@ -45,7 +45,10 @@ inline QWebEngineView& paneOf(QWidget& window)
 // The program's page with this title is loaded in the pane.
 inline bool showsLocalPage(QWebEngineView& pane, const QString& title)
 {
-    return pane.url().scheme() == u"lexivane" && pane.title() == title;
+    // Loaded to the end: two of the program's pages in a row may share a title, and
+    // a link followed in the one going away goes nowhere.
+    return pane.url().scheme() == u"lexivane" && pane.title() == title &&
+           !pane.page()->isLoading();
 }
 
 // The pane's text as a screen reader gets it.

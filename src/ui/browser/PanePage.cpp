@@ -20,6 +20,9 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     // one) must not become a reader of the user's other files or send them away.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // A page that fails for a network reason is answered with the program's own
+    // page; the engine's error page would commit in its place, sometimes after ours.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         const bool web = info.url().scheme() == u"http" || info.url().scheme() == u"https";
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && web)
