@@ -110,6 +110,41 @@ void Settings::setFlag(bool Preferences::*flag, Value which, bool on)
     Q_EMIT changed(which);
 }
 
+bool Preferences::*Settings::choiceFlag(Value which)
+{
+    switch (which) {
+    case Value::FilterAsYouType:
+        return &Preferences::filterAsYouType;
+    case Value::ShowEntryOnSelection:
+        return &Preferences::showEntryOnSelection;
+    case Value::PagesFillWindow:
+        return &Preferences::pagesFillWindow;
+    case Value::KeepHistory:
+        return &Preferences::keepHistory;
+    case Value::EnterShowsEntry:
+        return &Preferences::enterShowsEntry;
+    case Value::ReadSavedCopiesFirst:
+        return &Preferences::readSavedCopiesFirst;
+    case Value::ZoomFactor:
+    case Value::WindowGeometry:
+    case Value::Shifted:
+        break;
+    }
+    return nullptr;
+}
+
+bool Settings::choice(Value which) const
+{
+    const auto flag = choiceFlag(which);
+    return flag && preferences_.*flag;
+}
+
+void Settings::setChoice(Value which, bool on)
+{
+    if (const auto flag = choiceFlag(which))
+        setFlag(flag, which, on);
+}
+
 void Settings::setFilterAsYouType(bool on)
 {
     setFlag(&Preferences::filterAsYouType, Value::FilterAsYouType, on);

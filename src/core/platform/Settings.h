@@ -63,6 +63,10 @@ public:
     void setKeepHistory(bool on);
     void setEnterShowsEntry(bool on);
     void setReadSavedCopiesFirst(bool on);
+    // The View menu's choices by name: FilterAsYouType to ReadSavedCopiesFirst,
+    // ZoomFactor and the values that are no choice aside.
+    bool choice(Value which) const;
+    void setChoice(Value which, bool on);
 
     // Nothing when none is kept, or when what is there does not read as a size of
     // at least one pixel and a place.
@@ -85,6 +89,7 @@ Q_SIGNALS:
 
 private:
     void setFlag(bool Preferences::*flag, Value which, bool on);
+    static bool Preferences::*choiceFlag(Value which);
     void writePreferences();
     void writeWindowGeometry();
     // What the transformed section holds under a stored key, as the file gives it.

@@ -313,30 +313,28 @@ void MainWindow::buildViewMenu()
     view->setObjectName(QStringLiteral("viewMenu"));
 
     const auto choice = [this, view](const char* name, const QString& caption,
-                                     bool (Settings::*value)() const,
-                                     void (Settings::*setValue)(bool)) {
+                                     Settings::Value which) {
         auto* a = view->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
-        a->setChecked((settings_.*value)());
+        a->setChecked(settings_.choice(which));
         connect(a, &QAction::toggled, this,
-                [this, setValue](bool checked) { (settings_.*setValue)(checked); });
+                [this, which](bool checked) { settings_.setChoice(which, checked); });
         // A choice changed elsewhere shows here too.
         connect(&settings_, &Settings::changed, a,
-                [this, a, value] { a->setChecked((settings_.*value)()); });
+                [this, a, which] { a->setChecked(settings_.choice(which)); });
     };
     choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
-           &Settings::filterAsYouType, &Settings::setFilterAsYouType);
+           Settings::Value::FilterAsYouType);
     choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
-           &Settings::showEntryOnSelection, &Settings::setShowEntryOnSelection);
+           Settings::Value::ShowEntryOnSelection);
     choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
-           &Settings::enterShowsEntry, &Settings::setEnterShowsEntry);
+           Settings::Value::EnterShowsEntry);
     choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
-           &Settings::pagesFillWindow, &Settings::setPagesFillWindow);
-    choice("keepHistoryAction", QStringLiteral("Keep &History"), &Settings::keepHistory,
-           &Settings::setKeepHistory);
+           Settings::Value::PagesFillWindow);
+    choice("keepHistoryAction", QStringLiteral("Keep &History"), Settings::Value::KeepHistory);
     choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
-           &Settings::readSavedCopiesFirst, &Settings::setReadSavedCopiesFirst);
+           Settings::Value::ReadSavedCopiesFirst);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,
