@@ -1,16 +1,46 @@
 #include "LoopbackWebServer.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace lexivane::testing {
 
-LoopbackWebServer::LoopbackWebServer()
+namespace {
+
+QByteArray fixture(const char* name)
 {
-    if (!server_.listen(QHostAddress::LocalHost))
-        qFatal("the loopback web server cannot listen: %s", qPrintable(server_.errorString()));
-    port_ = server_.serverPort();
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    QFile file(QStringLiteral(LEXIVANE_BROWSER_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the loopback web server has no %s", name);
+    return file.readAll();
+}
+
+std::unique_ptr<QTcpServer> serverFor(LoopbackWebServer::Scheme scheme)
+{
+    if (scheme == LoopbackWebServer::Scheme::Http)
+        return std::make_unique<QTcpServer>();
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(fixture("loopback.crt")));
+    tls.setPrivateKey(QSslKey(fixture("loopback.key"), QSsl::Ec));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    return server;
+}
+
+} // namespace
+
+LoopbackWebServer::LoopbackWebServer(Scheme scheme) : scheme_(scheme), server_(serverFor(scheme))
+{
+    if (!server_->listen(QHostAddress::LocalHost))
+        qFatal("the loopback web server cannot listen: %s", qPrintable(server_->errorString()));
+    port_ = server_->serverPort();
+    // A TLS connection is pending only once its handshake is done.
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -19,21 +49,23 @@ LoopbackWebServer::LoopbackWebServer()
 
 QString LoopbackWebServer::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+    return (scheme_ == Scheme::Http ? QStringLiteral("http://127.0.0.1:%1")
+                                    : QStringLiteral("https://127.0.0.1:%1"))
+        .arg(port_);
 }
 
 void LoopbackWebServer::stop()
 {
-    server_.close();
-    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+    server_->close();
+    for (QTcpSocket* socket : server_->findChildren<QTcpSocket*>())
         socket->abort();
 }
 
 void LoopbackWebServer::restart()
 {
-    if (!server_.listen(QHostAddress::LocalHost, port_))
+    if (!server_->listen(QHostAddress::LocalHost, port_))
         qFatal("the loopback web server cannot listen again: %s",
-               qPrintable(server_.errorString()));
+               qPrintable(server_->errorString()));
 }
 
 QList<LoopbackWebServer::Request> LoopbackWebServer::requestsFor(const QString& path) const

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <memory>
 
 namespace lexivane::testing {
 
@@ -22,9 +23,16 @@ public:
         QByteArray rawQuery;
     };
 
-    LoopbackWebServer();
+    enum class Scheme
+    {
+        Http,
+        // TLS with a self-signed certificate for 127.0.0.1, which no browser trusts.
+        Https,
+    };
 
-    // "http://127.0.0.1:<port>", the base of every address it serves.
+    explicit LoopbackWebServer(Scheme scheme = Scheme::Http);
+
+    // "http://127.0.0.1:<port>" (or https), the base of every address it serves.
     QString base() const;
     QString address(const QString& path) const { return base() + path; }
 
@@ -53,7 +61,8 @@ public:
 private:
     void serve(class QTcpSocket* socket);
 
-    QTcpServer server_;
+    Scheme scheme_;
+    std::unique_ptr<QTcpServer> server_;
     QHash<QString, QByteArray> pages_;
     QHash<QString, int> statuses_;
     QSet<QString> silent_;

@@ -215,11 +215,16 @@ void HistoryFileTest::unreadableFileLeftAsItIs()
         for (qsizetype i = 16; i < 200; ++i)
             bytes[i] = char(0xA5);
         writeBytes(path_, bytes);
-    } else {
+    } else if (kind == u"other tables") {
         auto db = Database::openUserFile(path_);
         QVERIFY(db);
-        QVERIFY(db->exec(kind == u"other tables" ? "CREATE TABLE history (url TEXT, visits INT)"
-                                                 : "PRAGMA user_version = 2"));
+        QVERIFY(db->exec("CREATE TABLE history (url TEXT, visits INT)"));
+    } else {
+        // Today's tables and columns, so that only the layout number refuses it.
+        QVERIFY(!usedHistoryFile(path_).isEmpty());
+        auto db = Database::openUserFile(path_);
+        QVERIFY(db);
+        QVERIFY(db->exec("PRAGMA user_version = 2"));
     }
     for (const QString& file : QDir(dir_.path()).entryList({u"*-wal"_qs, u"*-shm"_qs}))
         QFile::remove(dir_.filePath(file));

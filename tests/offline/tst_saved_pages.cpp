@@ -555,6 +555,23 @@ void SavedPagesTest::fetchFailureWords_data()
     QTest::newRow("no such name") << FetchFailureKind::Network << -105
                                   << u"net::ERR_NAME_NOT_RESOLVED"_qs
                                   << u"the site's name could not be found"_qs;
+    QTest::newRow("name lookup failed")
+        << FetchFailureKind::Network << -137 << u"net::ERR_NAME_RESOLUTION_FAILED"_qs
+        << u"the site's name could not be found"_qs;
+    QTest::newRow("timed out") << FetchFailureKind::Network << -118
+                               << u"net::ERR_CONNECTION_TIMED_OUT"_qs
+                               << u"the server did not answer in time"_qs;
+    QTest::newRow("reset") << FetchFailureKind::Network << -101 << u"net::ERR_CONNECTION_RESET"_qs
+                           << u"the connection to the server broke off"_qs;
+    QTest::newRow("unreachable") << FetchFailureKind::Network << -109
+                                 << u"net::ERR_ADDRESS_UNREACHABLE"_qs
+                                 << u"the server cannot be reached"_qs;
+    QTest::newRow("empty answer") << FetchFailureKind::Network << -324
+                                  << u"net::ERR_EMPTY_RESPONSE"_qs
+                                  << u"the server sent an empty answer"_qs;
+    QTest::newRow("redirect loop")
+        << FetchFailureKind::Network << -310 << u"net::ERR_TOO_MANY_REDIRECTS"_qs
+        << u"the page sends the browser round in circles"_qs;
     QTest::newRow("refused") << FetchFailureKind::Network << -102
                              << u"net::ERR_CONNECTION_REFUSED"_qs
                              << u"the server refused the connection"_qs;

@@ -8,6 +8,7 @@ using namespace lexivane;
 namespace {
 
 const QDateTime kSaved(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+const QString kHostile = u"<script>alert('x')</script>\u05e9 & \"q\""_qs;
 
 SavedHit hit(const QString& keyword, const QString& title, const QString& snippet)
 {
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void paging();
     void nothingFound_data();
     void nothingFound();
+    void textIsEscaped_data();
     void textIsEscaped();
 };
 
@@ -142,19 +144,32 @@ void SavedSearchPageTest::nothingFound()
     QCOMPARE(made, commands);
 }
 
+void SavedSearchPageTest::textIsEscaped_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("title as the keyword") << kHostile << kHostile;
+    // A title other than the keyword is shown beside it.
+    QTest::newRow("title beside the keyword")
+        << u"Tarot"_qs << u"<b>x</b><script>alert('x')</script>"_qs;
+}
+
 // The query, keywords and titles come from the user and from web pages: text, never markup.
 void SavedSearchPageTest::textIsEscaped()
 {
-    const QString hostile = u"<script>alert('x')</script>\u05e9 & \"q\""_qs;
+    QFETCH(QString, keyword);
+    QFETCH(QString, title);
     SavedSearchFacts facts;
-    facts.query = hostile;
+    facts.query = kHostile;
     facts.savedCount = 1;
-    facts.result.hits = {hit(hostile, hostile, u"&lt;b&gt; <mark>x</mark>"_qs)};
+    facts.result.hits = {hit(keyword, title, u"&lt;b&gt; <mark>x</mark>"_qs)};
     const QString html = savedSearchPageHtml(facts, {});
     QVERIFY(!html.contains(u"<script"_qs));
     QVERIFY(!html.contains(u"alert('x')"_qs));
-    QVERIFY(html.contains(htmlEscaped(hostile)));
-    QVERIFY(html.contains(u"<title>Inside saved entries: \u201C"_qs + htmlEscaped(hostile)));
+    QVERIFY(!html.contains(u"<b>x</b>"_qs));
+    QVERIFY(html.contains(htmlEscaped(keyword)));
+    QVERIFY(html.contains(htmlEscaped(title)));
+    QVERIFY(html.contains(u"<title>Inside saved entries: \u201C"_qs + htmlEscaped(kHostile)));
 
     facts.result.hits.clear();
     const QString none = savedSearchPageHtml(facts, {});

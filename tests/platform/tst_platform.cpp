@@ -669,6 +669,9 @@ void PlatformTest::runtimeFolderIsThisUsersAlone_data()
     QTest::newRow("runtime open to others") << "open"
                                             << "missing"
                                             << "own";
+    QTest::newRow("runtime open to the group") << "group"
+                                               << "missing"
+                                               << "own";
     QTest::newRow("own folder there, ours") << "unset"
                                             << "ours"
                                             << "own";
@@ -679,6 +682,9 @@ void PlatformTest::runtimeFolderIsThisUsersAlone_data()
     QTest::newRow("own folder open to others") << "unset"
                                                << "open"
                                                << "none";
+    QTest::newRow("own folder readable by the group") << "unset"
+                                                      << "group reads"
+                                                      << "none";
     QTest::newRow("own folder a link to ours") << "unset"
                                                << "link"
                                                << "none";
@@ -706,8 +712,11 @@ void PlatformTest::runtimeFolderIsThisUsersAlone()
             return QFile::link(path + "-target", path);
         }
         const QByteArray native = QFile::encodeName(path);
-        return ::mkdir(native.constData(), 0700) == 0 &&
-               ::chmod(native.constData(), state == u"open" ? 0755 : 0700) == 0 &&
+        const mode_t mode = state == u"open"          ? 0755
+                            : state == u"group"       ? 0770
+                            : state == u"group reads" ? 0750
+                                                      : 0700;
+        return ::mkdir(native.constData(), 0700) == 0 && ::chmod(native.constData(), mode) == 0 &&
                (state != u"other user" || ::chown(native.constData(), 65534, 65534) == 0);
     };
     QVERIFY(make(runtimePath, runtime));

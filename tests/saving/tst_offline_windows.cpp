@@ -43,7 +43,7 @@ QByteArray entryPage(const QString& title, const QString& text)
 // lookup commands and the saved-entry commands over a saved folder of its own.
 struct Program : WebContext
 {
-    Program() : WebContext(true)
+    explicit Program(const std::vector<DictionaryEntry>& more = {}) : WebContext(true)
     {
         server.setPage("/divination", entryPage("Divination", "The practice of divinations."));
         server.setPage("/tarot", entryPage("Tarot", "Cards of the major arcana."));
@@ -55,6 +55,7 @@ struct Program : WebContext
             {"Runes", server.address("/runes"), "astro"},
             {"Missing", server.address("/missing"), "astro"},
         };
+        entries.insert(entries.end(), more.begin(), more.end());
         server.setErrorPage("/missing", 404, "<html><body>Not here</body></html>");
         window.emplace(context, makeDictionary(dir, entries));
         const LookupCommands lookups = wireLookupCommands(
@@ -442,7 +443,8 @@ void OfflineWindowsTest::searchInsideSavedEntries()
 
 void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
 {
-    Program p;
+    LoopbackWebServer untrusted(LoopbackWebServer::Scheme::Https);
+    Program p({{"Horoscope", untrusted.address("/horoscope"), "astro"}});
     QSignalSpy stored(&p.saved, &SavedPages::stored);
     p.display("Tarot");
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
@@ -455,7 +457,7 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     saveAll->trigger();
     QCOMPARE(p.desktop.messages.size(), 1);
     QCOMPARE(p.desktop.messages[0].text,
-             "Save 3 entry pages for offline reading?\rThey are fetched from the web in the "
+             "Save 4 entry pages for offline reading?\rThey are fetched from the web in the "
              "background, at most 4 at a time; the program stays usable, and Cancel stops it.");
     QCOMPARE(p.desktop.messages[0].buttons, MessageButtons::YesNo);
     QVERIFY(!p.command->saveAllRun());
@@ -471,13 +473,22 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     QTest::keyClicks(p.window->ui.searchBox, "x");
     QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 3 * kWebTimeoutMs);
     QCOMPARE(run->savedCount(), 1);
-    QCOMPARE(run->failedCount(), 2);
+    QCOMPARE(run->failedCount(), 3);
     QVERIFY(p.saved.find(p.server.address("/divination")));
+    QStringList failures =
+        controlNamed<QPlainTextEdit>(*window, "failures")->toPlainText().split('\n');
+    failures.sort();
+    QCOMPARE(failures,
+             (QStringList{"Horoscope: the site's certificate is not trusted (" +
+                              untrusted.address("/horoscope") + ')',
+                          "Missing: the server answered with error 404 (" +
+                              p.server.address("/missing") + ')',
+                          "Runes: no answer within 3 s (" + p.server.address("/runes") + ')'}));
 
     // A later run fetches only what is still missing.
     p.desktop.answers.enqueue(MessageAnswer::No);
     saveAll->trigger();
-    QCOMPARE(p.desktop.messages.last().text.left(36), "Save 2 entry pages for offline readi");
+    QCOMPARE(p.desktop.messages.last().text.left(36), "Save 3 entry pages for offline readi");
 }
 
 // The start page's link: asks with the count and the space, then removes every
