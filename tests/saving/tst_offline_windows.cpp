@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QWebEngineFindTextResult>
 #include <sys/mount.h>
 
@@ -101,6 +102,7 @@ struct Program : WebContext
         display(keyword);
         return QTest::qWaitFor([&] { return stored.size() == 1; }, kWebTimeoutMs);
     }
+    QAction* toolbarBack() { return controlNamed<QAction>(*window->ui.browserToolbar, "Back"); }
     bool canGoBack()
     {
         QMenu* menu = controlNamed<QMenu>(window->mainWindow, "historyMenu");
@@ -177,6 +179,7 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
 
     Program p;
     QVERIFY(!p.canGoBack());
+    QVERIFY(!p.toolbarBack()->isEnabled());
     QVERIFY(p.displayAndSave("Divination"));
     p.window->ui.searchBox->clear();
     QTableView* list = p.window->ui.keywordList;
@@ -239,6 +242,7 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
     if (!entry.isEmpty())
         QCOMPARE(p.lists.history().first().keyword, entry);
     QVERIFY(p.canGoBack());
+    QVERIFY(p.toolbarBack()->isEnabled());
 
     QAction* toggle = p.action("toggleFavoriteAction");
     Q_EMIT controlNamed<QMenu>(p.window->mainWindow, "favoritesMenu")->aboutToShow();

@@ -105,6 +105,16 @@ MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, 
     resize(px(15360), px(10200));
 }
 
+void MainWindow::setBackForwardEnabled(bool back, bool forward)
+{
+    for (QAction* action : browserToolbar_->actions()) {
+        if (action->objectName() == u"Back")
+            action->setEnabled(back);
+        else if (action->objectName() == u"Forward")
+            action->setEnabled(forward);
+    }
+}
+
 void MainWindow::showStatusMessage(const QString& text)
 {
     statusLine_->showMessage(text,

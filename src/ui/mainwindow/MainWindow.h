@@ -74,6 +74,8 @@ public:
     std::optional<SelectedKeyword> selectedKeyword() const;
     // Repaints the list without reading the dictionary again.
     void repaintKeywordList();
+    // Whether the toolbar's Back and Forward have a page to go to.
+    void setBackForwardEnabled(bool back, bool forward);
     // A short word about what a command did, for a few seconds at the bottom of
     // the child area.
     void showStatusMessage(const QString& text);
