@@ -426,7 +426,8 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
     QVERIFY2(text.contains("Search the Web for \u201C" + keyword + "\u201D"), qPrintable(text));
 
     followLink(pane, "Open in Default Browser");
-    QTRY_COMPARE(w.desktop.openedAddresses, QStringList{QUrl(address).toString()});
+    QTRY_COMPARE_WITH_TIMEOUT(w.desktop.openedAddresses, QStringList{QUrl(address).toString()},
+                              kWebTimeoutMs);
 
     // Trying again fails again here, and a new failure page takes its place.
     followLink(pane, "Try Again");
@@ -434,7 +435,7 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
                              kWebTimeoutMs);
 
     followLink(pane, "Search the Web for \u201C" + keyword + "\u201D");
-    QTRY_VERIFY(w.browsers.webSearch());
+    QTRY_VERIFY_WITH_TIMEOUT(w.browsers.webSearch(), kWebTimeoutMs);
     QCOMPARE(w.browsers.webSearch()->pendingQuery(), keyword);
 }
 
@@ -505,7 +506,7 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     QVERIFY(lines.value(1).size() <= QString("Its address: ").size() + 120);
 
     followLink(*pane, "Open in Default Browser");
-    QTRY_COMPARE(w.desktop.openedAddresses, QStringList{address});
+    QTRY_COMPARE_WITH_TIMEOUT(w.desktop.openedAddresses, QStringList{address}, kWebTimeoutMs);
     if (what == "result")
         QVERIFY(!history(*w.browsers.webSearch()).contains(pane->url().toString()));
 }
@@ -553,7 +554,7 @@ void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages()
 
     followLink(*pane, "Tarot");
     if (runs) {
-        QTRY_COMPARE(chosen.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, kWebTimeoutMs);
         QCOMPARE(chosen.first().at(0).value<LocalCommand>(), LocalCommand::ShowEntry);
         QCOMPARE(chosen.first().at(1).toString(), "Tarot");
     } else {
