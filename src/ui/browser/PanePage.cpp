@@ -29,6 +29,8 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
             Q_EMIT webLoadSucceeded(info.url());
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
             return;
+        qCDebug(lcPane) << "load failed:" << info.url() << info.errorDomain() << info.errorCode()
+                        << info.errorString();
         switch (info.errorDomain()) {
         case QWebEngineLoadingInfo::ConnectionErrorDomain:
         case QWebEngineLoadingInfo::DnsErrorDomain:
@@ -50,8 +52,18 @@ void PanePage::allowScripts(bool allowed)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, allowed);
 }
 
+void PanePage::stopLoading()
+{
+    // A load started while another is under way may end without a word from the
+    // engine (the pane stays on the old page, and a failure is never reported), so
+    // what is still loading is stopped first.
+    if (isLoading())
+        triggerAction(QWebEnginePage::Stop);
+}
+
 void PanePage::showSavedCopy(const QString& filePath)
 {
+    stopLoading();
     allowScripts(false);
     savedFolder_ = QFileInfo(filePath).absolutePath();
     setUrl(QUrl::fromLocalFile(filePath));
@@ -59,6 +71,7 @@ void PanePage::showSavedCopy(const QString& filePath)
 
 void PanePage::showLocalPage(const QString& html)
 {
+    stopLoading();
     allowScripts(true);
     setUrl(LocalPageServer::of(*profile()).publish(html));
 }
@@ -70,6 +83,7 @@ bool PanePage::open(const QString& address)
         qCDebug(lcPane) << "not loaded:" << address;
         return false;
     }
+    stopLoading();
     allowScripts(true);
     setUrl(*url);
     return true;
@@ -81,6 +95,7 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     // frames and refreshes reach the network or other saved copies, never another
     // of the user's files. What the program opens, and the pane's own history, were
     // held to the rule when they were asked for.
+    qCDebug(lcPane) << "navigation:" << url << type << isMainFrame;
     const bool fromPage = type != NavigationTypeTyped && type != NavigationTypeBackForward &&
                           type != NavigationTypeReload;
     if (fromPage && url.isLocalFile() && isSavedCopyAddress(savedFolder_, this->url()) &&

@@ -44,6 +44,7 @@ protected:
 
 private:
     void allowScripts(bool allowed);
+    void stopLoading();
 
     // The folder of the last saved copy shown: while one of its copies is in the
     // pane, no frame of it goes to any other local file.
