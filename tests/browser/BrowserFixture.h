@@ -47,8 +47,7 @@ inline bool showsLocalPage(QWebEngineView& pane, const QString& title)
 {
     // Loaded to the end: two of the program's pages in a row may share a title, and
     // a link followed in the one going away goes nowhere.
-    return pane.url().scheme() == u"lexivane" && pane.title() == title &&
-           !pane.page()->isLoading();
+    return pane.url().scheme() == u"lexivane" && pane.title() == title && !pane.page()->isLoading();
 }
 
 // The pane's text as a screen reader gets it.
@@ -65,23 +64,47 @@ inline QString paneText(QWebEngineView& pane)
     return text;
 }
 
-// Follows the link with this text as a user's click would.
+// Runs a script in the pane and returns its result.
+inline QVariant runScript(QWebEngineView& pane, const QString& script)
+{
+    QVariant value;
+    bool done = false;
+    pane.page()->runJavaScript(script, [&](const QVariant& result) {
+        value = result;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWebTimeoutMs))
+        qWarning("the pane ran no script");
+    return value;
+}
+
+// Follows the link with this text with a click of the mouse, as a user would: a
+// click made by a script carries no user gesture, and the engine may drop the
+// navigation it starts while one of its own is still settling. The click waits
+// for the page's frames to be drawn, as input that comes before is dropped.
 inline void followLink(QWebEngineView& pane, const QString& linkText)
 {
+    runScript(pane,
+              QStringLiteral("window.lexivaneDrawn = false; requestAnimationFrame(() => "
+                             "requestAnimationFrame(() => { window.lexivaneDrawn = true; }))"));
+    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, QStringLiteral("window.lexivaneDrawn")).toBool(),
+                             kWebTimeoutMs);
     const QString script =
         QStringLiteral("(function(t){for (const a of document.querySelectorAll('a'))"
-                       "if (a.textContent === t) { a.click(); return true; } return false;})(%1)")
+                       "if (a.textContent === t) { a.scrollIntoView({block: 'center'});"
+                       "const r = a.getClientRects()[0];"
+                       "return [r.left + Math.min(r.width, 8) / 2, r.top + r.height / 2]; }"
+                       "return null;})(%1)")
             .arg(QString::fromUtf8(
                      QJsonDocument(QJsonArray{linkText}).toJson(QJsonDocument::Compact))
                      .mid(1)
                      .chopped(1));
-    bool found = false, done = false;
-    pane.page()->runJavaScript(script, [&](const QVariant& result) {
-        found = result.toBool();
-        done = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(done, kWebTimeoutMs);
-    QVERIFY2(found, qPrintable(linkText));
+    const QVariantList at = runScript(pane, script).toList();
+    QVERIFY2(at.size() == 2, qPrintable(linkText));
+    const qreal zoom = pane.zoomFactor();
+    const QPoint point(qRound(at[0].toDouble() * zoom), qRound(at[1].toDouble() * zoom));
+    QWidget* target = pane.focusProxy() ? pane.focusProxy() : &pane;
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
 }
 
 } // namespace lexivane::testing

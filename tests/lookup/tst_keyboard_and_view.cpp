@@ -421,7 +421,8 @@ void KeyboardAndViewTest::showEntryOnSelection()
         QTest::qWait(int(DisplayCommand::kSelectionRest.count()) / 2);
         QCOMPARE(p.entryRequests(), QStringList{});
         QTRY_COMPARE_WITH_TIMEOUT(p.entryRequests(), QStringList{entry}, kWebTimeoutMs);
-        QCOMPARE(p.homePath(), entry);
+        // The server answers before the pane shows the page.
+        QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), entry, kWebTimeoutMs);
     }
     QVERIFY(p.desktop.messages.isEmpty());
     // The keys stay with the list, so the arrows go on through the keywords.
