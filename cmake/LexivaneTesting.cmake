@@ -1,3 +1,22 @@
+# lexivane_test_home(NAME OUT_VAR)
+# A home of the test's own under the build folder, so that tests run side by side
+# (ctest -j) never share a settings file, a data folder, the browser's profile or
+# the runtime folder that holds the single-instance lock, and never touch the
+# user's own.
+function(lexivane_test_home name out_var)
+    set(home ${PROJECT_BINARY_DIR}/test-homes/${name})
+    file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/cache ${home}/runtime)
+    # The program refuses a runtime folder that others may enter.
+    file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(${out_var}
+        "HOME=${home}"
+        "XDG_CONFIG_HOME=${home}/config"
+        "XDG_DATA_HOME=${home}/data"
+        "XDG_CACHE_HOME=${home}/cache"
+        "XDG_RUNTIME_DIR=${home}/runtime"
+        PARENT_SCOPE)
+endfunction()
+
 # lexivane_add_test(NAME [WEBENGINE] SOURCES ... LIBRARIES ... ENVIRONMENT ...)
 # One Qt Test program registered with CTest, run headless. WEBENGINE marks a test
 # whose windows hold web panes: the engine then runs offscreen without a GPU, and
@@ -7,6 +26,7 @@ function(lexivane_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test lexivane_test_support ${ARG_LIBRARIES})
     add_test(NAME ${name} COMMAND ${name})
+    lexivane_test_home(${name} home_environment)
     # A test that aborts must end at once. Qt Test's crash handler would start a
     # debugger for a stack trace from inside the signal handler, and the fork() that
     # needs takes the allocator's locks: after an abort raised inside malloc (a
@@ -15,6 +35,7 @@ function(lexivane_add_test name)
     set(environment
         "QT_QPA_PLATFORM=offscreen"
         "QTEST_DISABLE_STACK_DUMP=1"
+        ${home_environment}
         ${ARG_ENVIRONMENT})
     if(ARG_WEBENGINE)
         list(APPEND environment
