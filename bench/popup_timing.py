@@ -4,7 +4,7 @@
 With a program running: from the launch of `lexivane --popup Velmorath` to the
 popup painted with the term, and to the entry's saved copy in its pane. With none
 running: from the launch to the popup painted. Also the memory of the running
-program (its process and the engine's helpers) before and after the popup.
+program (its process and the engine's helpers, PSS) before and after the popup.
 
 The program runs offscreen from a copy of the build in a folder of its own, over
 a dictionary of loopback entries served here, and tells the moments through its
@@ -31,15 +31,25 @@ runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
 cold_runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 
 
+# Once the entry is saved, its live page answers late, as a slow network does, so
+# that the saved copy is what the popup shows first.
+slow = threading.Event()
+
+
 class Entries(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        if slow.is_set() and self.path == "/velmorath":
+            time.sleep(3)
         body = (f"<html><head><title>{self.path}</title></head>"
                 f"<body><p>The entry at {self.path}.</p></body></html>").encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        try:
+            self.wfile.write(body)
+        except BrokenPipeError:
+            pass  # the popup moved on to another page
 
     def log_message(self, *args):
         pass
@@ -62,6 +72,8 @@ subprocess.run([str(build / "bin" / "lexivane-dict"), "build", str(source),
                 str(bin_dir / "occult.dll")], check=True)
 for d in ["runtime", "home", "config", "data"]:
     (work / d).mkdir(mode=0o700)
+# The main window's Enter then shows the entry, which saves it for the popup.
+(work / "config" / "lexivane.ini").write_text("[View]\nEnterShowsEntry=true\n")
 
 env = dict(os.environ,
            QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=str(work / "runtime"),
@@ -96,13 +108,14 @@ def wait_for(log_path, message, after, timeout=20):
 
 
 def memory_kib(pid):
-    """Resident memory of the process and every process under it."""
+    """Proportional memory (PSS: pages shared between processes counted once, in
+    shares) of the process and every process under it."""
     total, todo = 0, [pid]
     while todo:
         p = todo.pop()
         try:
-            status = Path(f"/proc/{p}/status").read_text()
-            total += int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
+            rollup = Path(f"/proc/{p}/smaps_rollup").read_text()
+            total += int(re.search(r"^Pss:\s+(\d+)", rollup, re.M).group(1))
             for task in Path(f"/proc/{p}/task").iterdir():
                 children = (task / "children").read_text().split()
                 todo.extend(int(c) for c in children)
@@ -137,6 +150,7 @@ try:
     else:
         raise SystemExit("the entry was not saved")
     time.sleep(2)
+    slow.set()
     before = memory_kib(first.pid)
 
     mapped, copy_text = [], []
@@ -182,7 +196,7 @@ print(f"running program, launch to saved copy shown: median {statistics.median(c
       f"(max {max(copy_text):.0f}, {len(copy_text)} runs)")
 print(f"no program running, launch to popup painted: median {statistics.median(cold):.0f} ms "
       f"(max {max(cold):.0f}, {len(cold)} runs)")
-print(f"memory of the running program: {before / 1024:.1f} MiB before the popup, "
+print(f"memory (PSS) of the running program: {before / 1024:.1f} MiB before the popup, "
       f"{after / 1024:.1f} MiB with it open (+{(after - before) / 1024:.1f} MiB)")
 server.shutdown()
 shutil.rmtree(work, ignore_errors=True)

@@ -9,8 +9,6 @@
 #include <optional>
 #include <vector>
 
-class QScreen;
-
 namespace lexivane {
 
 class Desktop;
