@@ -32,7 +32,6 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("PopupWindow"));
-    setAccessibleName(QStringLiteral("Lexivane look-up"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
