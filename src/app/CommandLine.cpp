@@ -16,6 +16,8 @@ const QString kHelp =
                    "Options:\n"
                    "  -h, --help     Show this help and exit.\n"
                    "  -v, --version  Show the version and exit.\n"
+                   "  --popup        Show TERM in a small window near the mouse pointer instead\n"
+                   "                 of the main window; Escape closes it.\n"
                    "\n"
                    "Arguments:\n"
                    "  TERM           Look TERM up as if typed into the search box and entered,\n"
@@ -39,6 +41,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     parser.addOption(help);
     parser.addOption(version);
+    const QCommandLineOption popup(QStringLiteral("popup"), QString());
+    parser.addOption(popup);
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
     if (parser.isSet(help))
@@ -48,7 +52,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 .text = QStringLiteral("lexivane ") + kProgramVersion + u'\n'};
     return {.action = CommandLine::Action::Run,
             .text = {},
-            .term = lookupTermFromWords(parser.positionalArguments())};
+            .term = lookupTermFromWords(parser.positionalArguments()),
+            .popup = parser.isSet(popup)};
 }
 
 int answerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err)

@@ -22,6 +22,8 @@ struct CommandLine
     // With Run: the term to look up, the words after the options as
     // lookupTermFromWords makes them; empty for none.
     QString term{};
+    // With Run: the term goes to the look-up popup instead of the main window.
+    bool popup = false;
 };
 
 // Reads the command line, program name first. Only the program's own options are

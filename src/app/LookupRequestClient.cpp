@@ -36,7 +36,8 @@ bool peerIsThisUser(const QLocalSocket& socket)
 
 } // namespace
 
-HandOverResult sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs)
+HandOverResult sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs,
+                                 LookupRequestKind kind)
 {
     if (socketPath.isEmpty())
         return HandOverResult::NoProgram;
@@ -59,7 +60,7 @@ HandOverResult sendLookupRequest(const QString& socketPath, const QString& term,
                   qUtf8Printable(socketPath));
         return HandOverResult::OtherUser;
     }
-    socket.write(encodeLookupRequest(term));
+    socket.write(encodeLookupRequest(term, kind));
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) {
             qCInfo(lcHandOver, "the term did not reach %s: %s", qUtf8Printable(socketPath),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LookupRequests.h"
+
 #include <QString>
 
 namespace lexivane {
@@ -18,6 +20,7 @@ enum class HandOverResult
 // Hands a term to the running program at socketPath (LookupRequestServer), within
 // timeoutMs, and only to a program of the same user: the socket file must be this
 // user's, and so must the process at its other end (its peer credentials).
-HandOverResult sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs);
+HandOverResult sendLookupRequest(const QString& socketPath, const QString& term, int timeoutMs,
+                                 LookupRequestKind kind = LookupRequestKind::Lookup);
 
 } // namespace lexivane

@@ -94,6 +94,11 @@ void LookupRequestServer::readRequest(QLocalSocket* connection)
         ignore(connection, request.problem);
         return;
     }
+    if (request.kind == LookupRequestKind::Popup) {
+        qCInfo(lcHandOver, "received the term \"%s\" for the popup", qUtf8Printable(*request.term));
+        Q_EMIT popupTermReceived(*request.term);
+        return;
+    }
     qCInfo(lcHandOver, "received the term \"%s\"", qUtf8Printable(*request.term));
     Q_EMIT termReceived(*request.term);
 }

@@ -10,8 +10,9 @@ namespace lexivane {
 
 // The running program's end of the term hand-over: a local socket that only the
 // same user can reach, where each later start of the program sends one request
-// line (LookupRequests.h). A well-formed request gives termReceived; anything
-// else is logged (lexivane.handover) and dropped.
+// line (LookupRequests.h). A well-formed request gives termReceived, or
+// popupTermReceived for the popup; anything else is logged (lexivane.handover)
+// and dropped.
 class LookupRequestServer final : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void termReceived(const QString& term);
+    // The term is to be shown in the look-up popup; it may be empty.
+    void popupTermReceived(const QString& term);
     // What was wrong with a connection that brought no request.
     void requestIgnored(const QString& problem);
 

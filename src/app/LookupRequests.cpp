@@ -13,6 +13,7 @@ namespace {
 
 const QString kVersionKey = QStringLiteral("version");
 const QString kLookupKey = QStringLiteral("lookup");
+const QString kPopupKey = QStringLiteral("popup");
 constexpr int kRequestVersion = 1;
 
 bool isBlankTerm(const QString& term)
@@ -52,9 +53,10 @@ QString lookupTermFromWords(const QStringList& words)
     return cleanLookupTerm(words.join(u' '));
 }
 
-QByteArray encodeLookupRequest(const QString& term)
+QByteArray encodeLookupRequest(const QString& term, LookupRequestKind kind)
 {
-    const QJsonObject request{{kVersionKey, kRequestVersion}, {kLookupKey, term}};
+    const QString& key = kind == LookupRequestKind::Popup ? kPopupKey : kLookupKey;
+    const QJsonObject request{{kVersionKey, kRequestVersion}, {key, term}};
     return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -69,18 +71,24 @@ DecodedLookupRequest decodeLookupRequest(const QByteArray& line)
     if (!document.isObject())
         return refused(QStringLiteral("not a JSON object"));
     const QJsonObject request = document.object();
-    if (request.size() != 2 || !request.contains(kVersionKey) || !request.contains(kLookupKey))
-        return refused(QStringLiteral("not exactly the keys \"version\" and \"lookup\""));
+    const LookupRequestKind kind =
+        request.contains(kPopupKey) ? LookupRequestKind::Popup : LookupRequestKind::Lookup;
+    const QString& termKey = kind == LookupRequestKind::Popup ? kPopupKey : kLookupKey;
+    if (request.size() != 2 || !request.contains(kVersionKey) || !request.contains(termKey))
+        return refused(
+            QStringLiteral("not exactly the keys \"version\" and \"lookup\" or \"popup\""));
     const QJsonValue version = request.value(kVersionKey);
     if (!version.isDouble() || version.toDouble() != kRequestVersion)
         return refused(QStringLiteral("not version %1").arg(kRequestVersion));
-    const QJsonValue lookup = request.value(kLookupKey);
+    const QJsonValue lookup = request.value(termKey);
     if (!lookup.isString())
         return refused(QStringLiteral("the term is not a string"));
     const QString term = lookup.toString();
-    if (term.isEmpty() || cleanLookupTerm(term) != term)
+    // The popup shows its own words for an empty term; blanks are never sent.
+    const bool emptyAllowed = kind == LookupRequestKind::Popup && term.isEmpty();
+    if (!emptyAllowed && (term.isEmpty() || cleanLookupTerm(term) != term))
         return refused(QStringLiteral("the term is blank, too long or holds a control character"));
-    return {.term = term, .problem = {}};
+    return {.term = term, .problem = {}, .kind = kind};
 }
 
 } // namespace lexivane

@@ -16,19 +16,31 @@ QString cleanLookupTerm(const QString& term);
 
 inline constexpr qsizetype kMaxLookupTermLength = 1000;
 
+// What the running program is asked to do with a term: look it up in the main
+// window, or show it in the look-up popup.
+enum class LookupRequestKind
+{
+    Lookup,
+    Popup
+};
+
 // The request one start of the program sends to the running one: a single line of
-// compact JSON, {"version":1,"lookup":TERM}, ended by a line feed. A line longer
-// than kMaxLookupRequestBytes is never read to its end.
+// compact JSON, {"version":1,"lookup":TERM} or {"version":1,"popup":TERM}, ended
+// by a line feed. A line longer than kMaxLookupRequestBytes is never read to its
+// end.
 inline constexpr qsizetype kMaxLookupRequestBytes = 8192;
-QByteArray encodeLookupRequest(const QString& term);
+QByteArray encodeLookupRequest(const QString& term,
+                               LookupRequestKind kind = LookupRequestKind::Lookup);
 
 // The term of a request line (without its line feed), or why the line is no
-// request: anything but that exact form, or a term that is not already clean and
-// non-blank, is refused.
+// request: anything but those exact forms, or a term that is not already clean, is
+// refused. A lookup's term is never blank; a popup's may be empty (the popup then
+// asks for a term).
 struct DecodedLookupRequest
 {
     std::optional<QString> term;
     QString problem;
+    LookupRequestKind kind = LookupRequestKind::Lookup;
 };
 DecodedLookupRequest decodeLookupRequest(const QByteArray& line);
 

@@ -13,7 +13,7 @@
 
 namespace lexivane {
 
-int runProgram(QApplication& app, const QString& term)
+int runProgram(QApplication& app, const QString& term, bool popup)
 {
     QApplication::setApplicationVersion(kProgramVersion);
     QApplication::setWindowIcon(programIcon());
@@ -28,7 +28,7 @@ int runProgram(QApplication& app, const QString& term)
     // The claim is held until the program has ended, farewell window included.
     SingleInstance instance(context.applicationName);
     const std::unique_ptr<RunningProgram> program =
-        startProgram(context, findDictionary(places), instance, term);
+        startProgram(context, findDictionary(places), instance, term, popup);
     // A second start has asked to end already; the loop then ends at once.
     return app.exec();
 }

@@ -6,7 +6,9 @@
 #include "core/offline/SavedFolder.h"
 #include "core/outreach/UpdateReminder.h"
 #include "core/platform/SingleInstance.h"
+#include "features/lookup/DisplayCommand.h"
 #include "features/lookup/LookupCommands.h"
+#include "features/lookup/SearchCommand.h"
 #include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ShutDownProgram.h"
 
@@ -25,6 +27,11 @@ constexpr int kHandOverTimeoutMs = 500;
 
 } // namespace
 
+// The popup's command and what its links and buttons ask of the rest of the program.
+void wirePopup(RunningProgram& program, const AppContext& context);
+// "Open in Lexivane": the main window shows what the popup showed.
+void showInMainWindow(RunningProgram& program, const PopupAnswer& answer);
+
 RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
                                const QString& dictionaryPath, bool online)
     : settings(std::move(kept)), dictionary(dictionaryPath), onlineAtStart(online),
@@ -40,13 +47,15 @@ RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settin
 
 std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
                                              const QString& dictionaryPath,
-                                             SingleInstance& instance, const QString& term)
+                                             SingleInstance& instance, const QString& term,
+                                             bool popup)
 {
     // A program of another user behind the socket is never handed a term: this start
     // goes on as if no program were running.
     bool claimed = instance.claim();
-    if (!claimed && !term.isEmpty()) {
-        switch (sendLookupRequest(instance.handOverSocketPath(), term, kHandOverTimeoutMs)) {
+    if (!claimed && (popup || !term.isEmpty())) {
+        const LookupRequestKind kind = popup ? LookupRequestKind::Popup : LookupRequestKind::Lookup;
+        switch (sendLookupRequest(instance.handOverSocketPath(), term, kHandOverTimeoutMs, kind)) {
         case HandOverResult::Delivered:
             qCInfo(lcStartUp, "another instance holds %s and took the term",
                    qUtf8Printable(instance.lockFilePath()));
@@ -71,36 +80,109 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
     // start's own term does, until the main window is up.
     auto termHandOver = std::make_unique<TermHandOver>();
     termHandOver->listen(instance.handOverSocketPath());
-    if (!term.isEmpty())
+    if (!term.isEmpty() && !popup)
         termHandOver->enqueue(term);
 
-    // The question, when it comes, comes before any window of the program shows.
-    qCInfo(lcStartUp, "update reminder");
+    // The question, when it comes, comes before any window of the program shows;
+    // the popup asks nothing, and leaves it to the main window's start.
     auto settings = std::make_unique<Settings>(context.applicationName);
-    showUpdateReminder(context.desktop, *settings, context.endpoints);
+    if (!popup) {
+        qCInfo(lcStartUp, "update reminder");
+        showUpdateReminder(context.desktop, *settings, context.endpoints);
+    }
 
-    // The connection is checked once, before any window; the main window loads
-    // its keywords, the home window then loads inside it, and the main window
-    // shows laid out around it.
-    qCInfo(lcStartUp, "main window");
+    // The connection is checked once, before any window.
     const bool online = context.desktop.isOnline();
     auto program =
         std::make_unique<RunningProgram>(context, std::move(settings), dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
         program->history.useFile(context.historyFilePath);
-    SearchCommand& search = wireCommands(*program, context);
-    program->mainWindow.load();
-    program->browsers.showHome();
+    program->lookups.emplace(wireCommands(*program, context));
+    wirePopup(*program, context);
+    program->termHandOver = std::move(termHandOver);
+    RunningProgram* running = program.get();
+    QObject::connect(program->termHandOver.get(), &TermHandOver::mainWindowWanted,
+                     program->termHandOver.get(),
+                     [running, &context] { showMainWindow(*running, context); });
+    QObject::connect(program->termHandOver.get(), &TermHandOver::popupRequested,
+                     program->popup.get(), &PopupCommand::lookUp);
+    if (popup) {
+        qCInfo(lcStartUp, "popup");
+        program->popup->lookUp(term);
+        return program;
+    }
+    showMainWindow(*program, context);
+    return program;
+}
+
+void showMainWindow(RunningProgram& program, const AppContext& context)
+{
+    if (program.mainWindowShown)
+        return;
+    program.mainWindowShown = true;
+    // A start for the popup alone left the question for now.
+    if (program.popup->window()) {
+        qCInfo(lcStartUp, "update reminder");
+        showUpdateReminder(context.desktop, *program.settings, context.endpoints);
+    }
+    // The main window loads its keywords, the home window then loads inside it,
+    // and the main window shows laid out around it.
+    qCInfo(lcStartUp, "main window");
+    program.mainWindow.load();
+    program.browsers.showHome();
     // Where the user left it; kept again as the window unloads.
-    restoreKeptGeometry(program->mainWindow, *program->settings);
-    QObject::connect(&program->mainWindow, &MainWindow::unloading, &program->mainWindow,
-                     [&window = program->mainWindow, &settings = *program->settings] {
+    restoreKeptGeometry(program.mainWindow, *program.settings);
+    QObject::connect(&program.mainWindow, &MainWindow::unloading, &program.mainWindow,
+                     [&window = program.mainWindow, &settings = *program.settings] {
                          keepGeometry(window, settings);
                      });
-    program->mainWindow.show();
-    program->termHandOver = std::move(termHandOver);
-    program->termHandOver->attach(program->mainWindow, search);
-    return program;
+    program.mainWindow.show();
+    program.termHandOver->attach(program.mainWindow, program.lookups->search);
+}
+
+void wirePopup(RunningProgram& program, const AppContext& context)
+{
+    program.popup =
+        std::make_unique<PopupCommand>(program.dictionary, *program.settings, program.history,
+                                       &program.savedPages, context.desktop);
+    PopupCommand& popup = *program.popup;
+    RunningProgram* running = &program;
+    QObject::connect(&popup, &PopupCommand::openInMainRequested, &popup,
+                     [running, &context](const PopupAnswer& answer) {
+                         showMainWindow(*running, context);
+                         showInMainWindow(*running, answer);
+                     });
+    QObject::connect(&popup, &PopupCommand::webSearchRequested, &popup,
+                     [running, &context](const QString& text) {
+                         showMainWindow(*running, context);
+                         running->browsers.openWebSearch(text);
+                     });
+    // A program that never showed its main window was there for the popup alone.
+    QObject::connect(&popup, &PopupCommand::closed, &popup, [running, &context] {
+        if (!running->mainWindowShown)
+            context.desktop.endProgram();
+    });
+}
+
+void showInMainWindow(RunningProgram& program, const PopupAnswer& answer)
+{
+    MainWindow& window = program.mainWindow;
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+    switch (answer.kind) {
+    case PopupAnswer::Kind::AskForTerm:
+        window.focusSearchBox();
+        return;
+    case PopupAnswer::Kind::Entry:
+    case PopupAnswer::Kind::NoPage:
+        program.lookups->display.showChosenKeyword(answer.keyword);
+        return;
+    case PopupAnswer::Kind::Suggestions:
+        window.setSearchText(answer.keyword);
+        program.lookups->search.runFromEnter();
+        return;
+    }
 }
 
 } // namespace lexivane

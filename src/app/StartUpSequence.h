@@ -4,6 +4,8 @@
 #include "core/history/HistoryAndFavorites.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Settings.h"
+#include "features/lookup/LookupCommands.h"
+#include "features/popup/PopupCommand.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -40,6 +42,13 @@ struct RunningProgram
     EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;
+    // The commands terms handed over and "Open in Lexivane" run; set once wired.
+    std::optional<LookupCommands> lookups;
+    // The look-up popup, for the terms of `lexivane --popup` and of later starts.
+    std::unique_ptr<PopupCommand> popup;
+    // A program started for the popup alone shows its main window only when asked,
+    // and ends with the popup until then.
+    bool mainWindowShown = false;
     // Goes first, while the main window it looks terms up in is still there.
     std::unique_ptr<TermHandOver> termHandOver;
 };
@@ -53,8 +62,19 @@ struct RunningProgram
 // a second start with a term hands it to the running program instead and ends
 // without a message, unless no running program takes it. The first start takes
 // the terms of later ones from the moment it holds the claim.
+//
+// With popup, the term (empty or not) goes to the look-up popup: a second start
+// hands it over as above; a first start shows the popup alone, with no question
+// and no main window until "Open in Lexivane" asks for it, and closing the popup
+// before then ends the program.
 std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
                                              const QString& dictionaryPath,
-                                             SingleInstance& instance, const QString& term = {});
+                                             SingleInstance& instance, const QString& term = {},
+                                             bool popup = false);
+
+// The main window's usual start, once: the update reminder when the program
+// started for the popup alone, the keywords and the home window, the place the
+// user left it, and the terms handed over from then on.
+void showMainWindow(RunningProgram& program, const AppContext& context);
 
 } // namespace lexivane

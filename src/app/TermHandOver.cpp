@@ -24,6 +24,7 @@ TermHandOver::TermHandOver(QObject* parent) : QObject(parent)
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &TermHandOver::lookUpWaitingTerms);
     connect(&server_, &LookupRequestServer::termReceived, this, &TermHandOver::enqueue);
+    connect(&server_, &LookupRequestServer::popupTermReceived, this, &TermHandOver::popupRequested);
 }
 
 bool TermHandOver::listen(const QString& socketPath)
@@ -38,6 +39,8 @@ void TermHandOver::enqueue(const QString& term)
         waiting_.dequeue();
     }
     waiting_.enqueue(term);
+    if (!mainWindow_)
+        Q_EMIT mainWindowWanted();
     // Not at once: the term may have come in on a modal window's event loop, or
     // in the middle of the start-up.
     retry_.start(0);

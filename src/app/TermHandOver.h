@@ -17,6 +17,7 @@ class SearchCommand;
 // command Enter runs there, one after the other, and the window is brought to the front. A
 // term waits while a modal window (a message, About, the update's dialogs) is
 // open, and while the main window is not up yet; it is then looked up, none lost.
+// A term for the look-up popup waits for nothing: it goes out as popupRequested.
 class TermHandOver final : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,13 @@ public:
     // on. When the window unloads, the program is on its way out: later starts are
     // no longer taken, and terms still waiting are dropped.
     void attach(MainWindow& mainWindow, SearchCommand& search);
+
+Q_SIGNALS:
+    // A term waits for a main window that is not up: a program that shows only
+    // the popup is asked to bring its main window.
+    void mainWindowWanted();
+    // A later start asks for the term in the look-up popup.
+    void popupRequested(const QString& term);
 
 private:
     void lookUpWaitingTerms();

@@ -14,7 +14,7 @@
 
 namespace lexivane {
 
-SearchCommand& wireCommands(RunningProgram& program, const AppContext& context)
+LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
 {
     MainWindow& mainWindow = program.mainWindow;
     BrowserWindows& browsers = program.browsers;
@@ -48,7 +48,7 @@ SearchCommand& wireCommands(RunningProgram& program, const AppContext& context)
         }
         return facts;
     });
-    return lookups.search;
+    return lookups;
 }
 
 } // namespace lexivane

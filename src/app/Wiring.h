@@ -1,8 +1,9 @@
 #pragma once
 
+#include "features/lookup/LookupCommands.h"
+
 namespace lexivane {
 
-class SearchCommand;
 struct AppContext;
 struct RunningProgram;
 
@@ -11,7 +12,8 @@ struct RunningProgram;
 // uses of the running program: the dictionary, the settings, the history and
 // favorites, the entry on screen, the saved pages entries are saved to and read
 // from, the desktop.
-// Gives back the search box's command, which looks up the terms handed over too.
-SearchCommand& wireCommands(RunningProgram& program, const AppContext& context);
+// Gives back the search box's command, which looks up the terms handed over too,
+// and the command that shows entries, which "Open in Lexivane" runs.
+LookupCommands wireCommands(RunningProgram& program, const AppContext& context);
 
 } // namespace lexivane

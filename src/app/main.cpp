@@ -27,5 +27,5 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Lexivane"));
-    return lexivane::runProgram(app, commandLine.term);
+    return lexivane::runProgram(app, commandLine.term, commandLine.popup);
 }

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void requestsSurviveTheRoundTrip();
     void requestLines_data();
     void requestLines();
+    void popupRequestLines_data();
+    void popupRequestLines();
     void serverIgnoresWhatIsNoRequest_data();
     void serverIgnoresWhatIsNoRequest();
     void onlyTheUserReachesTheSocket();
@@ -218,6 +220,48 @@ void LookupRequestsTest::requestLines()
     const DecodedLookupRequest decoded = decodeLookupRequest(line);
     QCOMPARE(decoded.term.value_or(QString()), term);
     QCOMPARE(decoded.problem.isEmpty(), decoded.term.has_value());
+}
+
+void LookupRequestsTest::popupRequestLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("term");
+
+    QTest::newRow("popup") << QByteArray(R"({"version":1,"popup":"tarot"})") << true << "tarot";
+    QTest::newRow("popup with an empty term")
+        << QByteArray(R"({"version":1,"popup":""})") << true << "";
+    QTest::newRow("popup with a blank term")
+        << QByteArray(R"({"version":1,"popup":"  "})") << false << "";
+    QTest::newRow("popup with a control character")
+        << QByteArray(R"({"version":1,"popup":"ta\u0007rot"})") << false << "";
+    QTest::newRow("popup and lookup at once")
+        << QByteArray(R"({"version":1,"popup":"a","lookup":"b"})") << false << "";
+    QTest::newRow("popup without a version")
+        << QByteArray(R"({"popup":"tarot","x":1})") << false << "";
+    QTest::newRow("popup of another version")
+        << QByteArray(R"({"version":2,"popup":"tarot"})") << false << "";
+    QTest::newRow("popup term not a string")
+        << QByteArray(R"({"version":1,"popup":true})") << false << "";
+}
+
+void LookupRequestsTest::popupRequestLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, accepted);
+    QFETCH(QString, term);
+    const DecodedLookupRequest decoded = decodeLookupRequest(line);
+    QCOMPARE(decoded.term.has_value(), accepted);
+    if (!accepted)
+        return;
+    QCOMPARE(*decoded.term, term);
+    QCOMPARE(decoded.kind, LookupRequestKind::Popup);
+    // What a start sends reads back as the same popup request.
+    QByteArray sent = encodeLookupRequest(term, LookupRequestKind::Popup);
+    sent.chop(1);
+    const DecodedLookupRequest again = decodeLookupRequest(sent);
+    QCOMPARE(again.term, decoded.term);
+    QCOMPARE(again.kind, LookupRequestKind::Popup);
 }
 
 void LookupRequestsTest::serverIgnoresWhatIsNoRequest_data()

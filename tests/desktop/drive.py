@@ -150,6 +150,16 @@ def main_frame():
     return None
 
 
+def popup_frame():
+    """The look-up popup on view: a window of its own titled "<keyword> – Lexivane"."""
+    app = program()
+    for i in range(app.childCount if app else 0):
+        frame = app.getChildAtIndex(i)
+        if frame.name.endswith(" \u2013 Lexivane") and has_state(frame, pyatspi.STATE_SHOWING):
+            return frame
+    return None
+
+
 # Keys ----------------------------------------------------------------------
 
 def press(*keys):
@@ -355,6 +365,69 @@ def more_reading(window, folder, home):
     wait_for("both entries saved for offline reading", lambda: saved_copies(home) >= 3)
 
 
+def user_env(home):
+    return dict(os.environ, HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                XDG_CONFIG_HOME=os.path.join(home, "config"),
+                XDG_DATA_HOME=os.path.join(home, "data"),
+                XDG_CACHE_HOME=os.path.join(home, "cache"))
+
+
+def popup_beside(window, folder, home):
+    """`lexivane --popup TERM` beside a running program: a window of its own with
+    the entry, gone with Escape, the entry in the History; a near miss lists the
+    keyword and shows no entry."""
+    second = subprocess.run([os.path.join(folder, "lexivane"), "--popup", "Astral"],
+                            env=user_env(home), timeout=TIMEOUT)
+    check("a second start with --popup hands its term over and ends", second.returncode, 0)
+    popup = wait_for("the popup", popup_frame)
+    check("the popup's title", popup.name, "Astral \u2013 Lexivane")
+    page = wait_for("the popup shows the entry",
+                    lambda: find(popup, "document web", "/entry/astral"))
+    wait_for("the entry's text", lambda: "/entry/astral" in text_of(page))
+    press("Escape")
+    wait_for("Escape closes the popup", lambda: popup_frame() is None)
+    check("the main window stays", has_state(window.frame, pyatspi.STATE_SHOWING), True)
+    wait_for("the popup's entry tops the History menu", lambda: window.history_top() == "Astral")
+    print("ok   the popup's entry tops the History menu")
+
+    asked = len(requests)
+    second = subprocess.run([os.path.join(folder, "lexivane"), "--popup", "Astra"],
+                            env=user_env(home), timeout=TIMEOUT)
+    check("a near miss hands over too", second.returncode, 0)
+    popup = wait_for("the popup for a near miss", popup_frame)
+
+    def suggestions():
+        # The popup keeps a second pane, for a live page behind a saved copy.
+        return next((n for n in nodes(popup) if n.getRoleName() == "document web"
+                     and "was not found" in text_of(n)), None)
+
+    page = wait_for("the popup lists the keywords", suggestions)
+    check("the near miss lists Astral", "Astral" in text_of(page), True)
+    check("and no entry was asked for", requests[asked:], [])
+    press("Escape")
+    wait_for("Escape closes the popup", lambda: popup_frame() is None)
+
+
+def popup_alone(folder, home):
+    """With no program running, `lexivane --popup TERM` shows the popup alone, and
+    closing it ends that program."""
+    with open(os.path.join(home, "program.log"), "ab") as log:
+        process = subprocess.Popen([os.path.join(folder, "lexivane"), "--popup", "Aura"],
+                                   env=user_env(home), stdout=log, stderr=log)
+    try:
+        popup = wait_for("the popup alone", popup_frame)
+        check("its title", popup.name, "Aura \u2013 Lexivane")
+        frame = main_frame()
+        check("no main window", frame is None or not has_state(frame, pyatspi.STATE_SHOWING),
+              True)
+        press("Escape")
+        check("closing the popup ends the program", process.wait(timeout=TIMEOUT), 0)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
 def without_network(window, server):
     """The entry site goes away: the entry read in the first run is read from its
     saved copy, and found by searching inside the saved entries."""
@@ -432,6 +505,7 @@ def main():
     home = os.environ["HOME"]
     server = serve_entries(int(os.environ["ENTRY_PORT"]))
     runs = (first_run, second_run, lambda window: more_reading(window, folder, home),
+            lambda window: popup_beside(window, folder, home),
             lambda window: without_network(window, server))
     for run in runs:
         process = start(folder, home)
@@ -443,6 +517,7 @@ def main():
             if process.poll() is None:
                 process.kill()
                 process.wait()
+    popup_alone(folder, home)
 
 
 if __name__ == "__main__":

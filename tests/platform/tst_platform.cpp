@@ -61,7 +61,8 @@ const Preferences kEarlierPreferences{true, false, true, 1.25, false, true, true
 const WindowGeometry kEarlierWindow{QRect(-40, 1100, 900, 700), true};
 
 // One value of the settings as text: flags as true or false, geometry as
-// "x,y,width,height,maximized", the transformed value under "Duration".
+// "x,y,width,height,maximized", the popup's size as "width,height", the transformed value under
+// "Duration".
 QString valueText(const Settings& settings, Settings::Value which)
 {
     const auto flag = [](bool on) {
@@ -94,6 +95,11 @@ QString valueText(const Settings& settings, Settings::Value which)
             .arg(r.height())
             .arg(flag(kept->maximized));
     }
+    case Settings::Value::PopupSize: {
+        const auto& kept = settings.popupSize();
+        return kept ? QString("%1,%2").arg(kept->width()).arg(kept->height())
+                    : QStringLiteral("none");
+    }
     case Settings::Value::Shifted:
         return settings.shiftedValue("Duration");
     }
@@ -123,6 +129,11 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
         return settings.setWindowGeometry(
             {QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()),
              parts[4] == u"true"});
+    }
+    case Settings::Value::PopupSize: {
+        const QStringList parts = text.split(u',');
+        return settings.setPopupSize(parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt())
+                                                       : QSize());
     }
     case Settings::Value::Shifted:
         return settings.setShiftedValue("Duration", text);
@@ -271,6 +282,8 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"enter shows the entry", V::EnterShowsEntry, "true", true},
         {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
+        {"popup size", V::PopupSize, "600,420", true},
+        {"no popup size: none kept", V::PopupSize, "none", false},
         {"transformed value", V::Shifted, "12/3/26", true},
     };
     for (const bool inFile : {true, false}) {

@@ -25,6 +25,8 @@ const QString kWidth = QStringLiteral("Width");
 const QString kHeight = QStringLiteral("Height");
 const QString kMaximized = QStringLiteral("Maximized");
 
+const QString kPopupSection = QStringLiteral("Popup");
+
 const QString kShiftedSection = QStringLiteral("Settings");
 
 // Every transformed key lives in the one section.
@@ -83,6 +85,17 @@ std::optional<WindowGeometry> readWindowGeometry(QSettings& file)
     return WindowGeometry{QRect(*x, *y, *width, *height), maximized};
 }
 
+std::optional<QSize> readPopupSize(QSettings& file)
+{
+    file.beginGroup(kPopupSection);
+    const auto width = readNumber(file, kWidth);
+    const auto height = readNumber(file, kHeight);
+    file.endGroup();
+    if (!width || !height || *width < 1 || *height < 1)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
 } // namespace
 
 struct Settings::File : QSettings
@@ -97,6 +110,7 @@ Settings::Settings(const QString& applicationName, QObject* parent) : QObject(pa
     file_ = std::make_unique<File>(QSettings::IniFormat, QSettings::UserScope, applicationName);
     preferences_ = readPreferences(*file_);
     windowGeometry_ = readWindowGeometry(*file_);
+    popupSize_ = readPopupSize(*file_);
 }
 
 Settings::~Settings() = default;
@@ -127,6 +141,7 @@ bool Preferences::*Settings::choiceFlag(Value which)
         return &Preferences::readSavedCopiesFirst;
     case Value::ZoomFactor:
     case Value::WindowGeometry:
+    case Value::PopupSize:
     case Value::Shifted:
         break;
     }
@@ -221,6 +236,26 @@ void Settings::writeWindowGeometry()
     file_->setValue(kWidth, windowGeometry_->normal.width());
     file_->setValue(kHeight, windowGeometry_->normal.height());
     file_->setValue(kMaximized, windowGeometry_->maximized);
+    file_->endGroup();
+    file_->sync();
+}
+
+void Settings::setPopupSize(const QSize& size)
+{
+    if (!size.isValid() || size.isEmpty() || popupSize_ == size)
+        return;
+    popupSize_ = size;
+    writePopupSize();
+    Q_EMIT changed(Value::PopupSize);
+}
+
+void Settings::writePopupSize()
+{
+    if (!file_ || !popupSize_)
+        return;
+    file_->beginGroup(kPopupSection);
+    file_->setValue(kWidth, popupSize_->width());
+    file_->setValue(kHeight, popupSize_->height());
     file_->endGroup();
     file_->sync();
 }

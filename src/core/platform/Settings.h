@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ namespace lexivane {
 //   can read and edit;
 // - [Window]: the main window's geometry when the program last ended, as plain
 //   numbers;
+// - [Popup]: the look-up popup's size as the user last left it;
 // - [Settings]: values whose keys and texts pass through the setting transform
 //   (the update reminder's date).
 // The program owns one instance and hands it to those that use it; a change is
@@ -37,6 +39,7 @@ public:
         EnterShowsEntry,
         ReadSavedCopiesFirst,
         WindowGeometry,
+        PopupSize,
         // One of the values in the transformed section.
         Shifted,
     };
@@ -73,6 +76,11 @@ public:
     const std::optional<WindowGeometry>& windowGeometry() const { return windowGeometry_; }
     void setWindowGeometry(const WindowGeometry& geometry);
 
+    // The look-up popup's size in logical pixels; nothing when none is kept or
+    // what is there is no size of at least one pixel.
+    const std::optional<QSize>& popupSize() const { return popupSize_; }
+    void setPopupSize(const QSize& size);
+
     // The plain value of a plain key name in the transformed section; empty when
     // it was never written or cannot be read. Characters the transform cannot keep
     // are left out of what is written.
@@ -92,6 +100,7 @@ private:
     static bool Preferences::*choiceFlag(Value which);
     void writePreferences();
     void writeWindowGeometry();
+    void writePopupSize();
     // What the transformed section holds under a stored key, as the file gives it.
     QVariant storedShifted(const QString& stored) const;
 
@@ -101,6 +110,7 @@ private:
     std::unique_ptr<File> file_;
     Preferences preferences_;
     std::optional<WindowGeometry> windowGeometry_;
+    std::optional<QSize> popupSize_;
     // The transformed section without a file: stored key to stored text.
     QHash<QString, QString> unsavedShifted_;
 };

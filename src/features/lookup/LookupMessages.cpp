@@ -8,9 +8,6 @@
 
 namespace lexivane {
 
-namespace {
-
-// The keywords to offer for the term, as the dictionary holds them.
 SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
 {
     const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
@@ -23,8 +20,6 @@ SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& t
     return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
             keys(found.similar)};
 }
-
-} // namespace
 
 QStringList similarKeywords(const DictionaryView& view, const QString& term)
 {

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "PopupHeader.h"
+#include "core/pages/LocalPages.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+class QStackedLayout;
+class QWebEngineView;
+
+namespace lexivane {
+
+class SavedCopyBar;
+
+// The look-up popup: a small window above the others, without a task-bar entry,
+// with the header line and a browser pane. A saved copy is shown at once while
+// the live page loads in a second pane behind it, which takes the front when it
+// has loaded. Escape closes it; so does losing the focus unless it is pinned.
+// What to show, and what the keys and buttons do, is the popup command's.
+class PopupWindow final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PopupWindow(double zoomFactor, QWidget* parent = nullptr);
+
+    PopupHeader& header() { return *header_; }
+    bool isPinned() const { return header_->isPinned(); }
+
+    // The live page of an address in the front pane.
+    void showLive(const QString& address);
+    // A saved copy at once, its note above it, and the live page of liveAddress
+    // loading behind it.
+    void showSavedCopy(const QString& filePath, const QDateTime& savedAt,
+                       const QString& liveAddress);
+    // A page the program made.
+    void showLocalPage(const QString& html);
+
+    double zoomFactor() const;
+    void setZoomFactor(double factor);
+
+Q_SIGNALS:
+    // The front pane's live page could not be loaded for a network reason.
+    void liveLoadFailed(const QUrl& url);
+    // The live page loaded behind a saved copy now stands in its place.
+    void liveTookOver();
+    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
+    void favoriteToggleRequested();
+    void backRequested();
+    void forwardRequested();
+    void zoomInRequested();
+    void zoomOutRequested();
+    void actualSizeRequested();
+    // The window was closed (Escape, its frame, or losing the focus).
+    void closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWebEngineView* front() const;
+    QWebEngineView* behind() const;
+    void bringBehindToFront();
+    void stopBehind();
+    void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
+
+    PopupHeader* header_ = nullptr;
+    SavedCopyBar* savedCopyBar_ = nullptr;
+    QStackedLayout* panes_ = nullptr;
+    QWebEngineView* paneA_ = nullptr;
+    QWebEngineView* paneB_ = nullptr;
+    // The saved copy on screen: its time, and the live address loading behind it.
+    QDateTime savedAt_;
+    QString liveAddress_;
+    // Whether the popup has been painted since it was given something to show.
+    bool painted_ = false;
+};
+
+} // namespace lexivane

@@ -1,0 +1,388 @@
+// The look-up popup on real windows: a program started in this process, with its
+// entries on a loopback server; a second start of the real program hands its term
+// over to it.
+#include "app/LookupRequestClient.h"
+#include "app/StartUpSequence.h"
+#include "browser/BrowserFixture.h"
+#include "browser/WebEngineTestMain.h"
+#include "core/platform/SingleInstance.h"
+#include "support/Fixtures.h"
+#include "support/SavedPageFiles.h"
+#include "ui/browser/SavedCopyBar.h"
+#include "ui/popup/PopupWindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+const QString kAskForTerm = "Type or select a term to look up";
+const QString kDash = QString::fromUtf8(" \u2013 Lexivane");
+
+// A program of this process, under the real program's name and in a runtime
+// folder of its own, over entries on the loopback server.
+struct Program
+{
+    QTemporaryDir runtime, dictionaryFolder;
+    RecordingDesktop desktop;
+    LoopbackWebServer server;
+    AppContext context{.desktop = desktop, .applicationName = QStringLiteral("lexivane")};
+    QString dictionaryPath;
+    SingleInstance instance{context.applicationName, runtime.path()};
+    std::unique_ptr<RunningProgram> program;
+
+    Program()
+    {
+        desktop.online = true;
+        context.endpoints.makerSite = server.address("/maker");
+        context.endpoints.helpSite = server.address("/help");
+        context.endpoints.searchEngine = server.base();
+        dictionaryPath =
+            makeDictionary(dictionaryFolder, {entry("Velmorath", server.address("/velmorath")),
+                                              entry("Velmorath Rite", server.address("/rite")),
+                                              entry("Orvane", server.address("/orvane")),
+                                              entry("Aura", server.address("/aura"))});
+        server.setPage("/velmorath", "<html><head><title>Velmorath page</title></head>"
+                                     "<body><p>Velmorath, the live entry</p></body></html>");
+    }
+    bool start(const QString& term = {}, bool popup = false)
+    {
+        program = startProgram(context, dictionaryPath, instance, term, popup);
+        return program != nullptr;
+    }
+    PopupWindow* popup() const { return program->popup->window(); }
+    template <typename T> T& control(const char* name) const
+    {
+        auto* found = popup()->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the popup has no %s", name);
+        return *found;
+    }
+    QWebEngineView& pane() const { return control<QWebEngineView>("popupPane"); }
+    QString heading() const { return control<QLabel>("keywordLabel").text(); }
+    QStringList historyKeywords() const
+    {
+        QStringList keywords;
+        for (const auto& record : program->history.history())
+            keywords.append(record.keyword);
+        return keywords;
+    }
+    // The popup shows the page of the loopback server with this title.
+    bool showsWebPage(const QString& title) const
+    {
+        return popup() && popup()->isVisible() && pane().title() == title &&
+               !pane().page()->isLoading();
+    }
+    // One of the program's own pages, holding this text, is in the popup's pane.
+    bool showsOwnPageWith(const QString& text) const
+    {
+        return popup() && pane().url().scheme() == u"lexivane" && !pane().page()->isLoading() &&
+               paneText(pane()).contains(text);
+    }
+    // Puts a saved copy of the address in place, as a load would have.
+    void plantCopy(const QString& address, const QByteArray& html)
+    {
+        SavedPages& saved = program->savedPages;
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        QFile file(saved.temporaryPathFor(address));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray text = mhtmlOfHtml(address, "Saved Velmorath", html);
+        QVERIFY(file.write(text) == text.size());
+        file.close();
+        saved.storeSavedFile(file.fileName(), address, {"Velmorath"});
+        QTRY_COMPARE(stored.size(), 1);
+    }
+};
+
+} // namespace
+
+class PopupWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void secondStartHandsItsTermToThePopup();
+    void requestOfARunningProgramShowsThePopupOnly();
+    void coldStartShowsOnlyThePopup();
+    void openInLexivaneStartsTheMainWindow();
+    void escapeCloses_data();
+    void escapeCloses();
+    void pinKeepsItOpenWhenTheFocusGoes();
+    void nearMissListsTheKeyword();
+    void emptyTermAsksForOne();
+    void savedCopyShowsAtOnceWithTheServerDown();
+    void liveEntryTakesOverFromItsSavedCopy();
+    void favoriteAndSizeAreKept();
+
+private:
+    QTemporaryDir configFolder_, dataFolder_;
+};
+
+void PopupWindowTest::initTestCase()
+{
+    QVERIFY(configFolder_.isValid() && dataFolder_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder_.path());
+    // The saved copies go to this test's own data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder_.path()));
+}
+
+void PopupWindowTest::init()
+{
+    // Every test starts from the settings a new user has, and without saved copies.
+    QFile::remove(configFolder_.filePath("lexivane.ini"));
+    QDir(dataFolder_.filePath("lexivane")).removeRecursively();
+}
+
+void PopupWindowTest::secondStartHandsItsTermToThePopup()
+{
+    Program first;
+    QVERIFY(first.start());
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", first.runtime.path());
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(LEXIVANE_PROGRAM, {"--popup", "--", "Velmorath"});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    QTRY_VERIFY(first.popup() && first.popup()->isVisible());
+    QCOMPARE(first.popup()->windowTitle(), "Velmorath" + kDash);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QVERIFY(paneText(first.pane()).contains("Velmorath, the live entry"));
+    // Recorded as any entry read; the main window is left as it was.
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+    QVERIFY(first.program->mainWindow.searchText().isEmpty());
+    QVERIFY(first.desktop.messages.isEmpty());
+}
+
+void PopupWindowTest::requestOfARunningProgramShowsThePopupOnly()
+{
+    Program first;
+    QVERIFY(first.start());
+    // Another window has the focus, as when the user reads elsewhere.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+
+    QCOMPARE(sendLookupRequest(first.instance.handOverSocketPath(), "Orvane", 5000,
+                               LookupRequestKind::Popup),
+             HandOverResult::Delivered);
+    QTRY_VERIFY(first.popup() && first.popup()->isVisible());
+    QCOMPARE(first.heading(), "Orvane");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    QVERIFY(first.program->mainWindow.searchText().isEmpty());
+
+    // One popup at a time: the next term reuses it, in its place.
+    const QPoint place = first.popup()->pos();
+    QCOMPARE(sendLookupRequest(first.instance.handOverSocketPath(), "Aura", 5000,
+                               LookupRequestKind::Popup),
+             HandOverResult::Delivered);
+    QTRY_COMPARE(first.heading(), "Aura");
+    QCOMPARE(first.popup()->pos(), place);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<PopupWindow*>(w) != nullptr; }),
+             1);
+    QCOMPARE(first.historyKeywords(), (QStringList{"Aura", "Orvane"}));
+}
+
+void PopupWindowTest::coldStartShowsOnlyThePopup()
+{
+    Program cold;
+    QVERIFY(cold.start("Orvane", true));
+    QVERIFY(cold.popup() && cold.popup()->isVisible());
+    QCOMPARE(cold.heading(), "Orvane");
+    QVERIFY(!cold.program->mainWindow.isVisible());
+    // No question before the popup.
+    QVERIFY(cold.desktop.messages.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsWebPage("Page /orvane"), kWebTimeoutMs);
+
+    // Closing the popup of a program that never showed its main window ends it.
+    QCOMPARE(cold.desktop.endRequests, 0);
+    cold.popup()->close();
+    QCOMPARE(cold.desktop.endRequests, 1);
+}
+
+void PopupWindowTest::openInLexivaneStartsTheMainWindow()
+{
+    Program cold;
+    QVERIFY(cold.start("velmorath", true));
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsWebPage("Velmorath page"), kWebTimeoutMs);
+
+    cold.control<QPushButton>("openInMainButton").click();
+    QTRY_VERIFY(cold.program->mainWindow.isVisible());
+    const MainWindowControls ui(cold.program->mainWindow);
+    QCOMPARE(ui.searchBox->text(), "Velmorath");
+    QVERIFY(!cold.popup()->isVisible());
+    // The main window is up now: the program goes on without the popup.
+    QCOMPARE(cold.desktop.endRequests, 0);
+    // The main window's own start, which the popup had left, came with it.
+    QVERIFY(cold.program->browsers.home().isVisible());
+}
+
+void PopupWindowTest::escapeCloses_data()
+{
+    QTest::addColumn<bool>("pinned");
+    QTest::newRow("unpinned") << false;
+    QTest::newRow("pinned") << true;
+}
+
+void PopupWindowTest::escapeCloses()
+{
+    QFETCH(bool, pinned);
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    if (pinned)
+        first.control<QToolButton>("pinButton").click();
+    QTest::keyClick(first.popup(), Qt::Key_Escape);
+    QTRY_VERIFY(!first.popup()->isVisible());
+    // The main window was shown: the program goes on.
+    QCOMPARE(first.desktop.endRequests, 0);
+}
+
+void PopupWindowTest::pinKeepsItOpenWhenTheFocusGoes()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    QWidget elsewhere;
+    elsewhere.show();
+
+    first.control<QToolButton>("pinButton").click();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+    QTest::qWait(100);
+    QVERIFY(first.popup()->isVisible());
+
+    first.popup()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    first.control<QToolButton>("pinButton").click();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(!first.popup()->isVisible());
+}
+
+void PopupWindowTest::nearMissListsTheKeyword()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Velmorat");
+    QCOMPARE(first.heading(), "Velmorat");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsOwnPageWith("Velmorath"), kWebTimeoutMs);
+    // No entry was shown, so none is recorded, and no message box came.
+    QVERIFY(first.historyKeywords().isEmpty());
+    QVERIFY(first.desktop.messages.isEmpty());
+
+    // The keyword's link shows its entry in the popup.
+    followLink(first.pane(), "Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QCOMPARE(first.popup()->windowTitle(), "Velmorath" + kDash);
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+    QVERIFY(first.program->mainWindow.searchText().isEmpty());
+
+    // Back and Forward move among the popup's own pages, recording nothing.
+    QTest::keyClick(first.popup(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsOwnPageWith("Velmorath"), kWebTimeoutMs);
+    QCOMPARE(first.heading(), "Velmorat");
+    QTest::keyClick(first.popup(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+}
+
+void PopupWindowTest::emptyTermAsksForOne()
+{
+    Program cold;
+    QVERIFY(cold.start("", true));
+    QVERIFY(cold.popup()->isVisible());
+    QCOMPARE(cold.heading(), kAskForTerm);
+    QCOMPARE(cold.popup()->windowTitle(), "Lexivane");
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsOwnPageWith(kAskForTerm), kWebTimeoutMs);
+    QVERIFY(!cold.control<QToolButton>("favoriteButton").isEnabled());
+    QVERIFY(cold.desktop.messages.isEmpty());
+}
+
+void PopupWindowTest::savedCopyShowsAtOnceWithTheServerDown()
+{
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.server.stop();
+
+    first.program->popup->lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Saved Velmorath"), kWebTimeoutMs);
+    QVERIFY(paneText(first.pane()).contains("Velmorath, as saved"));
+    const auto& bar = first.control<SavedCopyBar>("savedCopyBar");
+    QVERIFY(bar.isVisible());
+    QVERIFY2(bar.text().startsWith("Saved copy from "), qPrintable(bar.text()));
+    // The live page behind it fails: the copy stays, and the note says so.
+    QTRY_VERIFY_WITH_TIMEOUT(bar.text().contains("This page could not be loaded now"),
+                             kWebTimeoutMs);
+    QVERIFY(first.showsWebPage("Saved Velmorath"));
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+}
+
+void PopupWindowTest::liveEntryTakesOverFromItsSavedCopy()
+{
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.program->popup->lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QVERIFY(!first.control<SavedCopyBar>("savedCopyBar").isVisible());
+    QVERIFY(paneText(first.pane()).contains("Velmorath, the live entry"));
+}
+
+void PopupWindowTest::favoriteAndSizeAreKept()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    QCOMPARE(first.popup()->size(), QSize(480, 360));
+
+    QTest::keyClick(first.popup(), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(first.program->history.isFavorite("Aura"));
+    QVERIFY(first.control<QToolButton>("favoriteButton").isChecked());
+    first.control<QToolButton>("favoriteButton").click();
+    QVERIFY(!first.program->history.isFavorite("Aura"));
+    QVERIFY(!first.control<QToolButton>("favoriteButton").isChecked());
+
+    // Zoom is the panes' one zoom, kept for the main window too.
+    QTest::keyClick(first.popup(), Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(first.program->settings->zoomFactor() > 1.0);
+    QCOMPARE(first.pane().zoomFactor(), first.program->settings->zoomFactor());
+
+    first.popup()->resize(600, 420);
+    first.popup()->close();
+    QCOMPARE(first.program->settings->popupSize(), QSize(600, 420));
+    first.program->popup->lookUp("Orvane");
+    QCOMPARE(first.popup()->size(), QSize(600, 420));
+    // What was kept is read again at the next start.
+    QCOMPARE(Settings("lexivane").popupSize(), QSize(600, 420));
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(PopupWindowTest)
+#include "tst_popup_window.moc"
