@@ -116,10 +116,12 @@ void TypingFilter::start()
     watcher_.setFuture(QtConcurrent::run([scan = std::move(scan)]() mutable {
         const LoweredKeys& keys = scan.view.matchingKeys(scan.query.ignoresAccents);
         const StopFlag* stop = scan.stop.get();
-        if (!scan.among)
-            scan.rows = std::make_shared<const KeyRows>(matchKeys(keys, scan.query, stop));
-        else if (scan.amongIsAnswer || scan.among->empty())
+        if (scan.among && (scan.amongIsAnswer || scan.among->empty()))
             scan.rows = scan.among;
+        // Picking most of the keys one run at a time costs more than a scan of
+        // them all split among the cores.
+        else if (!scan.among || qsizetype(scan.among->size()) * 4 > keys.size())
+            scan.rows = std::make_shared<const KeyRows>(matchKeys(keys, scan.query, stop));
         else
             scan.rows =
                 std::make_shared<const KeyRows>(matchAmong(keys, scan.query, *scan.among, stop));
