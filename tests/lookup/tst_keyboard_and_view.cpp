@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
@@ -42,10 +43,10 @@ const QString kNoEntry = "Nowhere";
 // shown as the program starts it.
 struct Program : WebContext
 {
-    Program() : WebContext(true)
+    explicit Program(const QStringList& keys = kKeys) : WebContext(true)
     {
         std::vector<DictionaryEntry> entries;
-        for (const QString& key : kKeys)
+        for (const QString& key : keys)
             entries.push_back({key, server.address("/entry/" + key.toLower()), QString("astro")});
         entries.push_back({kNoEntry, std::nullopt, QString("astro")});
         context.applicationName = QString("view-%1").arg(++runs);
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void keyTable();
     void filterAsYouType_data();
     void filterAsYouType();
+    void matchWithoutAccents_data();
+    void matchWithoutAccents();
     void showEntryOnSelection_data();
     void showEntryOnSelection();
     void pagesFillTheWindow_data();
@@ -359,6 +362,62 @@ void KeyboardAndViewTest::filterAsYouType()
     QCOMPARE(p.window->browsers.webSearch(), nullptr);
     QCOMPARE(p.homePath(), "/maker");
     QCOMPARE(p.homeAddresses.last(), QString());
+}
+
+void KeyboardAndViewTest::matchWithoutAccents_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("filter"); // as you type, else the Search button
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList seances{"S\u00e9ance", "Seance table", "SE\u0301ANCE"};
+    // clang-format off
+    QTest::newRow("on, filter: seance lists S\u00e9ance")
+        << true << "Exact" << true << "seance" << seances;
+    QTest::newRow("off, filter: only the key without accents")
+        << false << "Exact" << true << "seance" << QStringList{"Seance table"};
+    QTest::newRow("on, Search, WildCard: the accented text finds them all")
+        << true << "WildCard" << false << "\u00e9anc" << seances;
+    QTest::newRow("off, Search, WildCard: accents count")
+        << false << "WildCard" << false << "\u00e9anc" << QStringList{"S\u00e9ance"};
+    // clang-format on
+}
+
+void KeyboardAndViewTest::matchWithoutAccents()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, mode);
+    QFETCH(bool, filter);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+
+    Program p({"S\u00e9ance", "Seance table", "Tarot", "SE\u0301ANCE"});
+    p.action("filterAsYouTypeAction")->setChecked(filter);
+    p.action("matchWithoutAccentsAction")->setChecked(on);
+    QCOMPARE(p.kept().matchWithoutAccents(), on);
+    QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    QTest::mouseClick(mode == "Exact" ? p.ui().exactOption : p.ui().wildcardOption, Qt::LeftButton);
+    // Key clicks carry ASCII only; an accented text is put in as if pasted.
+    if (QStringView(typed).toLatin1() == typed.toUtf8())
+        QTest::keyClicks(p.ui().searchBox, typed);
+    else
+        p.ui().searchBox->insert(typed);
+    auto* typing = p.mainWindow().findChild<TypingFilter*>();
+    QVERIFY(typing);
+    if (!filter)
+        QTest::mouseClick(p.ui().searchButton, Qt::LeftButton);
+    QTRY_VERIFY(typing->isIdle());
+    QCOMPARE(p.listed(), listed);
+
+    if (filter) {
+        // Turning the option over lists the box's text again under the other rule.
+        p.action("matchWithoutAccentsAction")->toggle();
+        QTRY_VERIFY(typing->isIdle());
+        QTRY_VERIFY(p.listed() != listed);
+        p.action("matchWithoutAccentsAction")->toggle();
+        QTRY_COMPARE(p.listed(), listed);
+    }
 }
 
 void KeyboardAndViewTest::showEntryOnSelection_data()
@@ -634,11 +693,12 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           ? " [" + QString::number(a->isChecked()) + "]"
                                           : QString()));
     }
-    QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                                 "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
-                                 "Keep &History [1]", "Read Saved Copies &First [0]", "Zoom &In",
-                                 "Zoom &Out", "&Actual Size", "&Find in Page...",
-                                 "Search &Inside Saved Entries"}));
+    QCOMPARE(items,
+             (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
+                          "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
+                          "Keep &History [1]", "Read Saved Copies &First [0]",
+                          "&Match Without Accents [0]", "Zoom &In", "Zoom &Out", "&Actual Size",
+                          "&Find in Page...", "Search &Inside Saved Entries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

@@ -29,8 +29,7 @@ DictionaryView viewOf(const QList<std::pair<QString, QString>>& records)
         snapshot->append(keyUtf8,
                          link == "-" ? std::nullopt : std::optional<QByteArrayView>(linkUtf8));
     }
-    auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
-    return DictionaryView{std::move(snapshot), std::move(lowered)};
+    return viewOf(std::move(snapshot));
 }
 
 // What an outcome does, as one line: only the parts it sets, in the order they

@@ -1,8 +1,10 @@
 #include "KeyMatcher.h"
+#include "core/lookup/KeyQuery.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/MatchingRules.h"
 #include "core/lookup/NotFoundSuggestions.h"
 #include "core/lookup/SimilarKeys.h"
+#include "core/store/DictionarySnapshot.h"
 #include "support/Fixtures.h"
 
 #include <QRandomGenerator>
@@ -12,6 +14,7 @@ using namespace lexivane;
 using Rows = std::vector<qsizetype>;
 
 Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(KeyRows)
 
 namespace {
 
@@ -36,6 +39,11 @@ private Q_SLOTS:
     void everyUpperCaseLetterMatches();
     void fastScanAgreesWithPlainRule();
     void keysThatGrowWhenLowered();
+    void splitAndNarrowedScansAgreeWithPlainRule_data();
+    void splitAndNarrowedScansAgreeWithPlainRule();
+    void stoppedScanGivesUp();
+    void withoutAccents_data();
+    void withoutAccents();
     void firstEqualKeyIsTheFirstInRecordOrder();
     void similar_data();
     void similar();
@@ -215,6 +223,154 @@ void MatchingTest::keysThatGrowWhenLowered()
     QCOMPARE(wildCardMatches(keys, u"tarot"), (Rows{0, 2}));
     QCOMPARE(exactMatches(keys, u"tarot"), (Rows{0, 2}));
     QCOMPARE(wildCardMatches(keys, u"ris"), (Rows{1, 3}));
+}
+
+namespace {
+
+// Keys as a dictionary may hold them: mixed case, accents precomposed and
+// combining, letters that change length when lower-cased, blanks, empty keys.
+QStringList generatedKeys(int count)
+{
+    QRandomGenerator random(31);
+    const QString alphabet = QStringLiteral("abeAE s\u00e9\u00c9e\u0301\u0130\u00efi\u00f1n\u212A");
+    QStringList keys;
+    for (int i = 0; i < count; ++i) {
+        QString key;
+        const int length = int(random.bounded(7));
+        for (int c = 0; c < length; ++c)
+            key.append(alphabet[random.bounded(alphabet.size())]);
+        keys.append(key);
+    }
+    return keys;
+}
+
+// The rule itself, one key at a time over QString.
+KeyRows plainScan(const QStringList& keys, const QString& box, bool wildCard, bool ignoreAccents)
+{
+    const auto fold = [&](const QString& lowered) {
+        return ignoreAccents ? withoutAccents(lowered) : lowered;
+    };
+    const QString text = fold(wildCard ? wildCardPattern(box) : exactTerm(box));
+    KeyRows rows;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString key = fold(keys[i].toLower());
+        if (wildCard ? (text.isEmpty() ? !key.isEmpty() : key.contains(text))
+                     : key.startsWith(text))
+            rows.push_back(quint32(i));
+    }
+    return rows;
+}
+
+DictionarySnapshot snapshotOf(const QStringList& keys)
+{
+    DictionarySnapshot snapshot;
+    for (const QString& key : keys)
+        snapshot.append(key.toUtf8(), std::nullopt);
+    return snapshot;
+}
+
+} // namespace
+
+void MatchingTest::splitAndNarrowedScansAgreeWithPlainRule_data()
+{
+    QTest::addColumn<bool>("wildCard");
+    QTest::addColumn<bool>("ignoreAccents");
+    // The text typed a letter at a time; each press narrows the one before.
+    QTest::addColumn<QString>("typed");
+    for (const bool wildCard : {false, true}) {
+        for (const bool ignoreAccents : {false, true}) {
+            for (const QString& typed :
+                 {QStringLiteral("abe"), QStringLiteral("Se\u0301e"), QStringLiteral("\u00e9a"),
+                  QStringLiteral("E s"), QStringLiteral("\u0130i"), QStringLiteral("*n*a"),
+                  QStringLiteral("\u212Ab")}) {
+                QTest::addRow("%s, accents %s, %s", wildCard ? "WildCard" : "Exact",
+                              ignoreAccents ? "ignored" : "kept", qPrintable(typed))
+                    << wildCard << ignoreAccents << typed;
+            }
+        }
+    }
+}
+
+void MatchingTest::splitAndNarrowedScansAgreeWithPlainRule()
+{
+    QFETCH(bool, wildCard);
+    QFETCH(bool, ignoreAccents);
+    QFETCH(QString, typed);
+
+    static const QStringList keys = generatedKeys(5000);
+    static const LoweredKeys lowered = LoweredKeys::from(keys);
+    static const LoweredKeys accentFree = lowered.withoutAccents();
+    const LoweredKeys& packed = ignoreAccents ? accentFree : lowered;
+    const auto queryOf = [&](const QString& box) {
+        return wildCard ? wildCardQuery(box, ignoreAccents) : exactQuery(box, ignoreAccents);
+    };
+
+    KeyRows before = matchKeys(packed, queryOf({}));
+    KeyQuery previous = queryOf({});
+    for (qsizetype length = 1; length <= typed.size(); ++length) {
+        const QString box = typed.left(length);
+        const KeyQuery query = queryOf(box);
+        const KeyRows expected = plainScan(keys, box, wildCard, ignoreAccents);
+        // One part, and parts of a few hundred keys on as many threads as there are cores.
+        QCOMPARE(matchKeys(packed, query), expected);
+        QCOMPARE(matchKeys(packed, query, nullptr, 700), expected);
+        if (query.narrows(previous))
+            QCOMPARE(matchAmong(packed, query, before, nullptr), expected);
+        before = expected;
+        previous = query;
+    }
+}
+
+void MatchingTest::stoppedScanGivesUp()
+{
+    const LoweredKeys keys = LoweredKeys::from(generatedKeys(100'000));
+    StopFlag stop(true);
+    for (const KeyQuery& query :
+         {KeyQuery{KeyQuery::Kind::Part, {}}, KeyQuery{KeyQuery::Kind::Part, "a"},
+          KeyQuery{KeyQuery::Kind::Prefix, "a"}}) {
+        QVERIFY(matchKeys(keys, query, nullptr, 10'000).size() > 1000);
+        QVERIFY(matchKeys(keys, query, &stop, 10'000).empty());
+    }
+}
+
+void MatchingTest::withoutAccents_data()
+{
+    QTest::addColumn<bool>("wildCard");
+    QTest::addColumn<bool>("ignoreAccents");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<KeyRows>("matches");
+    // clang-format off
+    QTest::newRow("Exact, ignored: seance lists S\u00e9ance")
+        << false << true << "seance" << KeyRows{0, 1, 2, 3};
+    QTest::newRow("Exact, kept: only the key without accents")
+        << false << false << "seance" << KeyRows{1};
+    QTest::newRow("Exact, ignored: an accented term finds the plain key")
+        << false << true << "S\u00c9ANCE" << KeyRows{0, 1, 2, 3};
+    QTest::newRow("Exact, kept: the precomposed keys only")
+        << false << false << "s\u00e9ance" << KeyRows{0, 3};
+    QTest::newRow("WildCard, ignored: na\u00efve")
+        << true << true << "*ive" << KeyRows{4};
+    QTest::newRow("WildCard, kept") << true << false << "ive" << KeyRows{};
+    QTest::newRow("WildCard, ignored: a letter that is no accent stays")
+        << true << true << "o" << KeyRows{};
+    QTest::newRow("WildCard, ignored: \u00f8 is not o")
+        << true << true << "\u00f8" << KeyRows{5};
+    // clang-format on
+}
+
+void MatchingTest::withoutAccents()
+{
+    QFETCH(bool, wildCard);
+    QFETCH(bool, ignoreAccents);
+    QFETCH(QString, box);
+    QFETCH(KeyRows, matches);
+    // Precomposed, plain, combining acute, upper case, diaeresis, a letter of its own.
+    const QStringList keys{"S\u00e9ance", "seance",     "Se\u0301ance",
+                           "S\u00c9ANCE", "Na\u00efve", "\u00d8rsted"};
+    auto view = viewOf(std::make_shared<const DictionarySnapshot>(snapshotOf(keys)));
+    const KeyQuery query =
+        wildCard ? wildCardQuery(box, ignoreAccents) : exactQuery(box, ignoreAccents);
+    QCOMPARE(matchKeys(view.matchingKeys(ignoreAccents), query), matches);
 }
 
 void MatchingTest::firstEqualKeyIsTheFirstInRecordOrder()

@@ -83,6 +83,8 @@ QString valueText(const Settings& settings, Settings::Value which)
         return flag(settings.enterShowsEntry());
     case Settings::Value::ReadSavedCopiesFirst:
         return flag(settings.readSavedCopiesFirst());
+    case Settings::Value::MatchWithoutAccents:
+        return flag(settings.matchWithoutAccents());
     case Settings::Value::WindowGeometry: {
         const auto& kept = settings.windowGeometry();
         if (!kept)
@@ -124,6 +126,8 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
         return settings.setEnterShowsEntry(on);
     case Settings::Value::ReadSavedCopiesFirst:
         return settings.setReadSavedCopiesFirst(on);
+    case Settings::Value::MatchWithoutAccents:
+        return settings.setMatchWithoutAccents(on);
     case Settings::Value::WindowGeometry: {
         const QStringList parts = text.split(u',');
         return settings.setWindowGeometry(
@@ -281,6 +285,7 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"keep history on as it was", V::KeepHistory, "true", false},
         {"enter shows the entry", V::EnterShowsEntry, "true", true},
         {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
+        {"match without accents", V::MatchWithoutAccents, "true", true},
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
         {"popup size", V::PopupSize, "600,420", true},
         {"no popup size: none kept", V::PopupSize, "none", false},
@@ -340,7 +345,7 @@ void PlatformTest::settingsReadTheFileOfEarlierVersions()
     QCOMPARE(earlier.preferences(), kEarlierPreferences);
     QCOMPARE(earlier.windowGeometry(), std::optional(kEarlierWindow));
 
-    // The same values written now make the same file.
+    // The same values written now make the same file, with the choices added since.
     {
         Settings now(QStringLiteral("now"));
         now.setShiftedValue("Duration", "12/3/26");
@@ -353,7 +358,10 @@ void PlatformTest::settingsReadTheFileOfEarlierVersions()
         now.setWindowGeometry(kEarlierWindow);
         QCOMPARE(now.preferences(), kEarlierPreferences);
     }
-    QCOMPARE(fileBytes(configFolder_.filePath("now.ini")), kEarlierFile);
+    QByteArray withLaterChoices = kEarlierFile;
+    withLaterChoices.replace("KeepHistory=false\n",
+                             "KeepHistory=false\nMatchWithoutAccents=false\n");
+    QCOMPARE(fileBytes(configFolder_.filePath("now.ini")), withLaterChoices);
 }
 
 void PlatformTest::settingsReadBackWhatWasWritten()

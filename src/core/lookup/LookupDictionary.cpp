@@ -8,12 +8,19 @@ namespace {
 
 DictionaryView emptyView()
 {
-    static const DictionaryView empty{std::make_shared<const DictionarySnapshot>(),
-                                      std::make_shared<const LoweredKeys>()};
+    static const auto lowered = std::make_shared<const LoweredKeys>();
+    static const DictionaryView empty{std::make_shared<const DictionarySnapshot>(), lowered,
+                                      std::make_shared<const AccentFreeKeys>(lowered)};
     return empty;
 }
 
 } // namespace
+
+const LoweredKeys& AccentFreeKeys::get() const
+{
+    std::call_once(made_, [this] { keys_ = lowered_->withoutAccents(); });
+    return keys_;
+}
 
 LookupDictionary::LookupDictionary(QString path) : reader_(std::move(path)), view_(emptyView()) {}
 
@@ -32,10 +39,16 @@ DictionaryView LookupDictionary::current()
     }
     lastError_.clear();
     if (*snapshot != view_.snapshot) {
-        view_.snapshot = *snapshot;
-        view_.lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(**snapshot));
+        view_ = viewOf(*snapshot);
     }
     return view_;
+}
+
+DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot)
+{
+    auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
+    auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
+    return {std::move(snapshot), std::move(lowered), std::move(accentFree)};
 }
 
 std::vector<qsizetype> allRows(const DictionaryView& view)

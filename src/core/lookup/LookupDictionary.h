@@ -4,8 +4,27 @@
 #include "core/store/DictionaryReader.h"
 
 #include <memory>
+#include <mutex>
 
 namespace lexivane {
+
+// The keys without their accents, made from the lower-cased keys the first time
+// matching asks for them (by whichever thread asks first), so that a user who
+// never turns Match Without Accents on never pays for them.
+class AccentFreeKeys
+{
+public:
+    explicit AccentFreeKeys(std::shared_ptr<const LoweredKeys> lowered)
+        : lowered_(std::move(lowered))
+    {
+    }
+    const LoweredKeys& get() const;
+
+private:
+    std::shared_ptr<const LoweredKeys> lowered_;
+    mutable std::once_flag made_;
+    mutable LoweredKeys keys_;
+};
 
 // What the lookup commands work on: the dictionary's keywords and links in record
 // order, with their lower-cased form for matching. Never null: an unreadable
@@ -14,8 +33,14 @@ struct DictionaryView
 {
     std::shared_ptr<const DictionarySnapshot> snapshot;
     std::shared_ptr<const LoweredKeys> lowered;
+    std::shared_ptr<const AccentFreeKeys> accentFree;
 
     qsizetype size() const { return snapshot->size(); }
+    // The keys the keyword list's matching compares with.
+    const LoweredKeys& matchingKeys(bool ignoreAccents) const
+    {
+        return ignoreAccents ? accentFree->get() : *lowered;
+    }
 };
 
 // The dictionary file as the lookup commands see it, read again only when the file
@@ -42,6 +67,9 @@ private:
     DictionaryView view_;
     QString lastError_;
 };
+
+// The view of a snapshot, its keys lower-cased.
+DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot);
 
 std::vector<qsizetype> allRows(const DictionaryView& view);
 

@@ -1,5 +1,7 @@
 #include "LookupRule.h"
 
+#include "KeyQuery.h"
+
 #include <algorithm>
 
 namespace lexivane {
@@ -18,6 +20,12 @@ QString missedTerm(SearchMode mode, const QString& boxText)
     return trimmed(mode == SearchMode::WildCard ? removeAsterisks(boxText) : boxText);
 }
 
+std::vector<qsizetype> matchedRows(const DictionaryView& view, const KeyQuery& query)
+{
+    const KeyRows rows = matchKeys(view.matchingKeys(query.ignoresAccents), query);
+    return std::vector<qsizetype>(rows.begin(), rows.end());
+}
+
 // The Search button and Enter list the matches of the box's text under the mode,
 // then report the term not found when the list ends up empty.
 void listMatches(const LookupRequest& request, const DictionaryView& view, LookupOutcome& out)
@@ -28,11 +36,11 @@ void listMatches(const LookupRequest& request, const DictionaryView& view, Looku
         const QString pattern = wildCardPattern(text);
         out.homeAddress = pattern;
         out.list = LookupOutcome::List::Rows;
-        out.rows = wildCardMatches(*view.lowered, pattern);
+        out.rows = matchedRows(view, wildCardQuery(text, request.matchWithoutAccents));
         listed = qsizetype(out.rows.size());
     } else if (view.size() != 0) {
         out.list = LookupOutcome::List::Rows;
-        out.rows = exactMatches(*view.lowered, exactTerm(text));
+        out.rows = matchedRows(view, exactQuery(text, request.matchWithoutAccents));
         listed = qsizetype(out.rows.size());
     } else if (request.trigger == LookupTrigger::Enter || request.dictionaryUnreadable) {
         // With the Search button an empty dictionary leaves the list as it was;

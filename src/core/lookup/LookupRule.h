@@ -51,6 +51,8 @@ struct LookupRequest
     bool showEntryOnSelection = false;
     // Enter and Search also show the entry of a listed keyword that is the term.
     bool enterShowsEntry = false;
+    // Exact and WildCard read "e" and "é" alike.
+    bool matchWithoutAccents = false;
 };
 
 // What a lookup does, written back in this order: the question for a term or a

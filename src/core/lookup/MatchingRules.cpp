@@ -1,5 +1,6 @@
 #include "MatchingRules.h"
 
+#include "KeyQuery.h"
 #include "core/store/DictionarySnapshot.h"
 #include "core/store/Utf8Text.h"
 
@@ -70,68 +71,40 @@ LoweredKeys LoweredKeys::from(const DictionarySnapshot& snapshot)
     return lowerAll(snapshot.size(), [&](qsizetype i) { return snapshot.keyUtf8(i); });
 }
 
+LoweredKeys LoweredKeys::withoutAccents() const
+{
+    LoweredKeys folded;
+    folded.text_.reserve(text_.size());
+    folded.starts_.reserve(starts_.size());
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QByteArrayView key = this->key(i);
+        if (isAscii(key))
+            folded.text_.append(key);
+        else
+            folded.text_.append(lexivane::withoutAccents(textFromUtf8(key)).toUtf8());
+        folded.text_.append('\0');
+        folded.starts_.push_back(folded.text_.size());
+    }
+    return folded;
+}
+
+namespace {
+
+std::vector<qsizetype> widened(const KeyRows& rows)
+{
+    return std::vector<qsizetype>(rows.begin(), rows.end());
+}
+
+} // namespace
+
 std::vector<qsizetype> exactMatches(const LoweredKeys& keys, QStringView term)
 {
-    const QByteArray prefix = term.toUtf8();
-    std::vector<qsizetype> matches;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys.key(i).startsWith(prefix))
-            matches.push_back(i);
-    }
-    return matches;
+    return widened(matchKeys(keys, {KeyQuery::Kind::Prefix, term.toUtf8()}));
 }
 
 std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView pattern)
 {
-    constexpr qsizetype kNearKeys = 16;
-    std::vector<qsizetype> matches;
-    const auto& starts = keys.starts();
-    const QByteArray needle = pattern.toUtf8();
-    // The empty pattern, and one holding the separator (which could match across
-    // two keys), go key by key.
-    if (needle.isEmpty() || needle.contains('\0')) {
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QByteArrayView key = keys.key(i);
-            if (needle.isEmpty() ? !key.isEmpty() : key.contains(needle))
-                matches.push_back(i);
-        }
-        return matches;
-    }
-
-    const char* base = keys.text().constData();
-    const qsizetype total = keys.text().size();
-    qsizetype from = 0;
-    qsizetype key = 0;
-    while (from + needle.size() <= total) {
-        const void* hit =
-            memmem(base + from, size_t(total - from), needle.constData(), size_t(needle.size()));
-        if (!hit)
-            break;
-        const qsizetype offset = static_cast<const char*>(hit) - base;
-        // The hit lies in the key searched from or a later one. A short pattern hits
-        // nearly every key, where stepping on through the starts beats a bisection
-        // over all of them; a farther hit is bracketed by doubling steps and then
-        // bisected, so it costs the logarithm of its distance, not of the whole list.
-        auto next = starts.begin() + key + 1;
-        if (starts.end() - next > kNearKeys && *(next + kNearKeys) > offset) {
-            while (*next <= offset)
-                ++next;
-        } else {
-            auto low = next;
-            qsizetype step = kNearKeys;
-            while (starts.end() - low > step && *(low + step) <= offset) {
-                low += step;
-                step *= 2;
-            }
-            const auto high = starts.end() - low > step ? low + step : starts.end();
-            next = std::upper_bound(low, high, offset);
-        }
-        key = qsizetype(next - starts.begin()) - 1;
-        matches.push_back(key);
-        // Each key is listed once: go on with the next one.
-        from = starts[size_t(key) + 1];
-    }
-    return matches;
+    return widened(matchKeys(keys, {KeyQuery::Kind::Part, pattern.toUtf8()}));
 }
 
 qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm)

@@ -33,6 +33,9 @@ class LoweredKeys
 public:
     static LoweredKeys from(const QStringList& keys);
     static LoweredKeys from(const DictionarySnapshot& snapshot);
+    // The same keys with their accents taken off (see withoutAccents in KeyQuery.h),
+    // row for row.
+    LoweredKeys withoutAccents() const;
 
     qsizetype size() const { return qsizetype(starts_.size()) - 1; }
     QByteArrayView key(qsizetype i) const

@@ -17,6 +17,9 @@ struct Preferences
     bool enterShowsEntry = false;
     // An entry with a saved copy is shown from it, without the network.
     bool readSavedCopiesFirst = false;
+    // The keyword list's matching (Exact, WildCard, the filter as you type) reads
+    // "e" and "é" alike.
+    bool matchWithoutAccents = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

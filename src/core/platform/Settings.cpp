@@ -17,6 +17,7 @@ const QString kZoomFactor = QStringLiteral("ZoomFactor");
 const QString kKeepHistory = QStringLiteral("KeepHistory");
 const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
 const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
+const QString kMatchWithoutAccents = QStringLiteral("MatchWithoutAccents");
 
 const QString kWindowSection = QStringLiteral("Window");
 const QString kX = QStringLiteral("X");
@@ -62,6 +63,7 @@ Preferences readPreferences(QSettings& file)
     read.pagesFillWindow = readFlag(file, kPagesFillWindow, read.pagesFillWindow);
     read.enterShowsEntry = readFlag(file, kEnterShowsEntry, read.enterShowsEntry);
     read.readSavedCopiesFirst = readFlag(file, kReadSavedCopiesFirst, read.readSavedCopiesFirst);
+    read.matchWithoutAccents = readFlag(file, kMatchWithoutAccents, read.matchWithoutAccents);
     bool isNumber = false;
     const double zoom = file.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
@@ -139,6 +141,8 @@ bool Preferences::*Settings::choiceFlag(Value which)
         return &Preferences::enterShowsEntry;
     case Value::ReadSavedCopiesFirst:
         return &Preferences::readSavedCopiesFirst;
+    case Value::MatchWithoutAccents:
+        return &Preferences::matchWithoutAccents;
     case Value::ZoomFactor:
     case Value::WindowGeometry:
     case Value::PopupSize:
@@ -190,6 +194,11 @@ void Settings::setReadSavedCopiesFirst(bool on)
     setFlag(&Preferences::readSavedCopiesFirst, Value::ReadSavedCopiesFirst, on);
 }
 
+void Settings::setMatchWithoutAccents(bool on)
+{
+    setFlag(&Preferences::matchWithoutAccents, Value::MatchWithoutAccents, on);
+}
+
 void Settings::setZoomFactor(double factor)
 {
     if (preferences_.zoomFactor == factor)
@@ -210,6 +219,7 @@ void Settings::writePreferences()
     file_->setValue(kPagesFillWindow, preferences_.pagesFillWindow);
     file_->setValue(kEnterShowsEntry, preferences_.enterShowsEntry);
     file_->setValue(kReadSavedCopiesFirst, preferences_.readSavedCopiesFirst);
+    file_->setValue(kMatchWithoutAccents, preferences_.matchWithoutAccents);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     file_->setValue(kZoomFactor, QString::number(preferences_.zoomFactor, 'g', 4));
     file_->setValue(kKeepHistory, preferences_.keepHistory);

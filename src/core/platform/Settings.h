@@ -38,6 +38,7 @@ public:
         KeepHistory,
         EnterShowsEntry,
         ReadSavedCopiesFirst,
+        MatchWithoutAccents,
         WindowGeometry,
         PopupSize,
         // One of the values in the transformed section.
@@ -58,6 +59,7 @@ public:
     bool keepHistory() const { return preferences_.keepHistory; }
     bool enterShowsEntry() const { return preferences_.enterShowsEntry; }
     bool readSavedCopiesFirst() const { return preferences_.readSavedCopiesFirst; }
+    bool matchWithoutAccents() const { return preferences_.matchWithoutAccents; }
 
     void setFilterAsYouType(bool on);
     void setShowEntryOnSelection(bool on);
@@ -66,7 +68,8 @@ public:
     void setKeepHistory(bool on);
     void setEnterShowsEntry(bool on);
     void setReadSavedCopiesFirst(bool on);
-    // The View menu's choices by name: FilterAsYouType to ReadSavedCopiesFirst,
+    void setMatchWithoutAccents(bool on);
+    // The View menu's choices by name: FilterAsYouType to MatchWithoutAccents,
     // ZoomFactor and the values that are no choice aside.
     bool choice(Value which) const;
     void setChoice(Value which, bool on);

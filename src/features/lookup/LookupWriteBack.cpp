@@ -18,6 +18,7 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings
     request.selected = mainWindow.selectedKeyword();
     request.showEntryOnSelection = settings.showEntryOnSelection();
     request.enterShowsEntry = settings.enterShowsEntry();
+    request.matchWithoutAccents = settings.matchWithoutAccents();
     return request;
 }
 

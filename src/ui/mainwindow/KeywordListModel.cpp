@@ -2,37 +2,55 @@
 
 namespace lexivane {
 
-void KeywordListModel::setRows(const DictionaryView& view, std::vector<qsizetype> rows)
+void KeywordListModel::show(std::shared_ptr<const DictionarySnapshot> snapshot,
+                            std::shared_ptr<const KeyRows> rows, qsizetype count)
 {
     beginResetModel();
-    snapshot_ = view.snapshot;
+    snapshot_ = std::move(snapshot);
     rows_ = std::move(rows);
+    count_ = count;
     endResetModel();
+}
+
+void KeywordListModel::setRows(const DictionaryView& view, const std::vector<qsizetype>& rows)
+{
+    auto narrow = std::make_shared<KeyRows>(rows.begin(), rows.end());
+    const auto count = qsizetype(narrow->size());
+    show(view.snapshot, std::move(narrow), count);
+}
+
+void KeywordListModel::setRows(const DictionaryView& view, std::shared_ptr<const KeyRows> rows)
+{
+    const auto count = rows ? qsizetype(rows->size()) : 0;
+    show(view.snapshot, rows ? std::move(rows) : std::make_shared<const KeyRows>(), count);
+}
+
+void KeywordListModel::showAll(const DictionaryView& view)
+{
+    show(view.snapshot, nullptr, view.size());
 }
 
 void KeywordListModel::clear()
 {
-    beginResetModel();
-    snapshot_.reset();
-    rows_.clear();
-    endResetModel();
+    show(nullptr, std::make_shared<const KeyRows>(), 0);
 }
 
 qsizetype KeywordListModel::record(qsizetype row) const
 {
-    return row < 0 || row >= count() ? -1 : rows_[size_t(row)];
+    if (row < 0 || row >= count_)
+        return -1;
+    return rows_ ? qsizetype((*rows_)[size_t(row)]) : row;
 }
 
 QString KeywordListModel::keyword(qsizetype row) const
 {
-    if (row < 0 || row >= count())
-        return {};
-    return snapshot_->key(rows_[size_t(row)]);
+    const qsizetype at = record(row);
+    return at < 0 ? QString() : snapshot_->key(at);
 }
 
 int KeywordListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(count_);
 }
 
 QVariant KeywordListModel::data(const QModelIndex& index, int role) const

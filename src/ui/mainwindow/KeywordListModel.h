@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lookup/KeyQuery.h"
 #include "core/lookup/LookupDictionary.h"
 
 #include <QAbstractListModel>
@@ -7,18 +8,21 @@
 namespace lexivane {
 
 // The keyword list's items: positions into a dictionary snapshot, so that listing
-// a million keywords costs one integer each and no widget item at all.
+// a million keywords costs four bytes each and no widget item at all, and the
+// whole dictionary costs nothing beyond the snapshot.
 class KeywordListModel final : public QAbstractListModel
 {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setRows(const DictionaryView& view, std::vector<qsizetype> rows);
-    void showAll(const DictionaryView& view) { setRows(view, allRows(view)); }
+    void setRows(const DictionaryView& view, const std::vector<qsizetype>& rows);
+    // Shared, not copied: the filter as you type keeps the same rows to narrow.
+    void setRows(const DictionaryView& view, std::shared_ptr<const KeyRows> rows);
+    void showAll(const DictionaryView& view);
     void clear();
 
-    qsizetype count() const { return qsizetype(rows_.size()); }
+    qsizetype count() const { return count_; }
     QString keyword(qsizetype row) const;
     // The record a row lists, or -1.
     qsizetype record(qsizetype row) const;
@@ -29,8 +33,13 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    void show(std::shared_ptr<const DictionarySnapshot> snapshot,
+              std::shared_ptr<const KeyRows> rows, qsizetype count);
+
     std::shared_ptr<const DictionarySnapshot> snapshot_;
-    std::vector<qsizetype> rows_;
+    // Null while the list shows every record.
+    std::shared_ptr<const KeyRows> rows_;
+    qsizetype count_ = 0;
 };
 
 } // namespace lexivane

@@ -345,6 +345,9 @@ void MainWindow::buildViewMenu()
     choice("keepHistoryAction", QStringLiteral("Keep &History"), Settings::Value::KeepHistory);
     choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
            Settings::Value::ReadSavedCopiesFirst);
+    // A is Actual Size's key in this menu.
+    choice("matchWithoutAccentsAction", QStringLiteral("&Match Without Accents"),
+           Settings::Value::MatchWithoutAccents);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,
@@ -498,9 +501,20 @@ SearchMode MainWindow::searchMode() const
     return SearchMode::WebSearch;
 }
 
-void MainWindow::showKeywords(const DictionaryView& view, std::vector<qsizetype> rows)
+void MainWindow::showKeywords(const DictionaryView& view, const std::vector<qsizetype>& rows)
+{
+    keywordListModel_->setRows(view, rows);
+    selectFirstUnderKeyboard();
+}
+
+void MainWindow::showKeywords(const DictionaryView& view, std::shared_ptr<const KeyRows> rows)
 {
     keywordListModel_->setRows(view, std::move(rows));
+    selectFirstUnderKeyboard();
+}
+
+void MainWindow::selectFirstUnderKeyboard()
+{
     // A list refilled under the keyboard keeps a keyword selected for the keys to move.
     if (keywordList_->hasFocus() && keywordListModel_->count() > 0) {
         keywordList_->selectionModel()->setCurrentIndex(keywordListModel_->index(0),

@@ -65,7 +65,8 @@ public:
     SearchMode searchMode() const;
 
     // The keyword list: what it shows, and which of its rows is selected (-1 for none).
-    void showKeywords(const DictionaryView& view, std::vector<qsizetype> rows);
+    void showKeywords(const DictionaryView& view, const std::vector<qsizetype>& rows);
+    void showKeywords(const DictionaryView& view, std::shared_ptr<const KeyRows> rows);
     void clearKeywords();
     // Lists every keyword of the dictionary as the file holds it now.
     void listAllKeywords();
@@ -137,6 +138,7 @@ private:
     void buildSearchPane();
     void buildMenus();
     void buildViewMenu();
+    void selectFirstUnderKeyboard();
     void addWindowKeys();
     void placeDesignPositions();
     int px(int twips) const;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <atomic>
+#include <vector>
+
+namespace lexivane {
+
+class LoweredKeys;
+
+// Positions into the keys, in record order. Four bytes a row: a one-letter text
+// lists nearly every keyword, and the list is written and read once per key press.
+using KeyRows = std::vector<quint32>;
+
+// The accents taken off a lower-cased text the way the similar keywords fold it:
+// decomposed (NFD), the combining marks (Unicode Mn) dropped.
+QString withoutAccents(QStringView lowered);
+
+// What a key of the keyword list must hold to be listed, in the form the keys are
+// packed in (lower-cased UTF-8, and without accents when matching ignores them).
+struct KeyQuery
+{
+    enum class Kind
+    {
+        // Exact: the key begins with the needle.
+        Prefix,
+        // WildCard: the key holds the needle anywhere; the empty needle matches
+        // every key that is not empty.
+        Part
+    };
+    Kind kind = Kind::Prefix;
+    QByteArray needle;
+    // The needle, and so the keys it is compared with, are without accents.
+    bool ignoresAccents = false;
+
+    bool matches(QByteArrayView key) const;
+    // Every key this query matches is matched by `wider` as well, so this one's
+    // rows can be picked out of wider's instead of scanning every key.
+    bool narrows(const KeyQuery& wider) const;
+
+    friend bool operator==(const KeyQuery&, const KeyQuery&) = default;
+};
+
+// The search box's text as each mode reads it (see exactTerm, wildCardPattern).
+KeyQuery exactQuery(const QString& boxText, bool ignoreAccents);
+KeyQuery wildCardQuery(const QString& boxText, bool ignoreAccents);
+
+// Set from another thread to make a scan give up; a scan that gave up returns
+// what it had, which is then no answer.
+using StopFlag = std::atomic<bool>;
+
+// Every key the query matches. A long list is split among the processor's cores;
+// `partSize` is the fewest keys worth a thread of their own.
+KeyRows matchKeys(const LoweredKeys& keys, const KeyQuery& query, const StopFlag* stop = nullptr,
+                  qsizetype partSize = 200'000);
+// The rows among `among` (record order) whose keys the query matches.
+KeyRows matchAmong(const LoweredKeys& keys, const KeyQuery& query, const KeyRows& among,
+                   const StopFlag* stop = nullptr);
+
+} // namespace lexivane
