@@ -634,10 +634,10 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           : QString()));
     }
     QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                                 "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
-                                 "Keep &History [1]", "Read Saved Copies &First [0]", "Zoom &In",
-                                 "Zoom &Out", "&Actual Size", "&Find in Page...",
-                                 "Search &Inside Saved Entries"}));
+                                 "&Enter Shows the Entry [0]", "&Pages Fill the Window [0]",
+                                 "Keep &History [1]", "Read Sa&ved Copies First [0]", "Zoom &In",
+                                 "Zoom &Out", "A&ctual Size", "&Find in Page...",
+                                 "Search Inside Saved E&ntries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

@@ -361,7 +361,7 @@ void OfflineWindowsTest::readSavedCopiesFirst()
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
 
     QAction* first = p.action("readSavedCopiesFirstAction");
-    QCOMPARE(first->text(), "Read Saved Copies &First");
+    QCOMPARE(first->text(), "Read Sa&ved Copies First");
     QVERIFY(first->isCheckable() && !first->isChecked());
     first->trigger();
     QVERIFY(p.window->settings.readSavedCopiesFirst());
@@ -392,7 +392,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
         stored.clear();
     }
     QAction* search = p.action("searchInsideSavedEntriesAction");
-    QCOMPARE(search->text(), "Search &Inside Saved Entries");
+    QCOMPARE(search->text(), "Search Inside Saved E&ntries");
     QCOMPARE(search->shortcut(), QKeySequence("Ctrl+Shift+F"));
 
     // Stemmed: "divinations" finds the pages that say "divination", best first.
