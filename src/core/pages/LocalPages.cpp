@@ -1,5 +1,7 @@
 #include "LocalPages.h"
 
+#include "SizeText.h"
+
 #include <QUrlQuery>
 #include <array>
 #include <utility>
@@ -245,11 +247,10 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
                      QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
     } else if (facts.savedCount > 0) {
-        const double megabytes = double(facts.savedBytes) / (1024.0 * 1024.0);
         body +=
             u"<p>" + QString::number(facts.savedCount) +
             (facts.savedCount == 1 ? u" entry" : u" entries") + u" saved for offline reading (" +
-            QString::number(megabytes, 'f', 1) + u" MB). " +
+            sizeText(facts.savedBytes) + u"). " +
             link(LocalCommand::RemoveSavedCopies, {}, QStringLiteral("Remove Saved Copies...")) +
             u"</p>";
     }
