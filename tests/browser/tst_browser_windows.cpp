@@ -447,6 +447,10 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
 
     const QString notLoaded = "This page could not be loaded";
     const QStringList retry{"Try Again", "Open in Default Browser"};
+    QTest::newRow("the web search itself")
+        << "web search"
+        << "The web search for \u201Ctarot\u201D could not be loaded"
+        << retry + QStringList{"Search Inside Saved Entries for \u201Ctarot\u201D"};
     QTest::newRow("entry") << "entry"
                            << "The page of \u201CTarot\u201D could not be loaded"
                            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
@@ -457,8 +461,9 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
     QTest::newRow("long address") << "long" << notLoaded << retry;
 }
 
-// What failed is named: an entry by its keyword, any other page by its address;
-// only an entry offers a web search, for its keyword.
+// What failed is named: an entry by its keyword, the web search by its term, any
+// other page by its address; an entry offers a web search for its keyword, the web
+// search a search inside the saved entries for its term.
 void BrowserWindowsTest::failurePagesNameWhatFailed()
 {
     QFETCH(QString, what);
@@ -486,6 +491,10 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
         w.context.endpoints.searchEngine = refusing.address("");
         address = refusing.address("/");
         w.browsers.home().runPaneCommand(PaneCommand::Search);
+    } else if (what == "web search") {
+        w.context.endpoints.searchEngine = refusing.address("");
+        w.browsers.openWebSearch("tarot");
+        pane = &paneOf(*w.browsers.webSearch());
     } else if (what == "result") {
         w.browsers.openWebSearch("tarot");
         pane = &paneOf(*w.browsers.webSearch());
@@ -501,6 +510,17 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
 
     const QStringList lines = paneText(*pane).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), heading);
+    if (what == "web search") {
+        // The search engine's address with the query is no use to a reader.
+        QCOMPARE(lines.mid(1), links);
+        QObject owner;
+        QString searchedSaved;
+        w.browsers.handleLocalCommand(LocalCommand::SearchSaved, &owner,
+                                      [&](const QString& text, int) { searchedSaved = text; });
+        followLink(*pane, links.last());
+        QTRY_COMPARE_WITH_TIMEOUT(searchedSaved, "tarot", kWebTimeoutMs);
+        return;
+    }
     QCOMPARE(lines.value(1), "Its address: " + shortenedInTheMiddle(address, 120));
     QCOMPARE(lines.mid(2), links);
     QVERIFY(lines.value(1).size() <= QString("Its address: ").size() + 120);

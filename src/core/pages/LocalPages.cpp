@@ -316,6 +316,17 @@ QString pageNotLoadedHtml(const QString& address, const PageColours& colours)
     return page(kNotLoadedTitle, body, colours);
 }
 
+QString webSearchNotLoadedHtml(const QString& term, const QString& address,
+                               const PageColours& colours)
+{
+    QString body = u"<h1>The web search for " + quoted(term) + u" could not be loaded</h1>";
+    body +=
+        u"<ul>" + retryLinks(address) + u"<li>" +
+        link(LocalCommand::SearchSaved, term, u"Search Inside Saved Entries for " + quoted(term)) +
+        u"</li></ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
 QString shortenedInTheMiddle(const QString& text, qsizetype maxLength)
 {
     if (text.size() <= maxLength || maxLength < 1)
