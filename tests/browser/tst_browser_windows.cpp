@@ -382,16 +382,28 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
     const QString workingSite = w.context.endpoints.makerSite;
     const RefusingPort refusing;
     w.context.endpoints.makerSite = refusing.address("/maker");
+    qsizetype keywords = 4321;
     w.browsers.setStartPageFacts([&] {
-        return StartPageFacts{"Lexivane", "1.75", 4321, "/data/occult.dll", workingSite};
+        return StartPageFacts{"Lexivane", "1.75", keywords, "/data/occult.dll", workingSite};
     });
     QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Lexivane"), kWebTimeoutMs);
     const QString text = paneText(pane);
-    for (const char* expected : {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard",
-                                 "Ctrl+L", "Filter as You Type"})
+    for (const char* expected :
+         {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard", "Ctrl+L",
+          "Filter as You Type",
+          "Pages Fill the Window: the pages take the whole room beside the search and follow "
+          "the window as it is made larger or smaller"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
     QVERIFY(w.desktop.messageTexts().isEmpty());
+
+    // After an update the page tells the dictionary's new count.
+    const QUrl before = pane.url();
+    keywords = 4330;
+    w.browsers.showStartPageAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(pane.url() != before && showsLocalPage(pane, "Lexivane"),
+                             kWebTimeoutMs);
+    QVERIFY(paneText(pane).contains(QStringLiteral("4330 keywords")));
 
     // The link goes back to the maker's site.
     followLink(pane, "Try the maker's site again");

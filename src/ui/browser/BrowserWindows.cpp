@@ -110,6 +110,12 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
         home_->setStartPageFacts(startFacts_);
 }
 
+void BrowserWindows::showStartPageAgain()
+{
+    if (home_)
+        home_->showStartPageAgain();
+}
+
 void BrowserWindows::handleLocalCommand(LocalCommand command, QObject* owner,
                                         LocalCommandHandler handler)
 {
