@@ -56,10 +56,13 @@ public:
     {
         return recorded.showMessage(text, icon, buttons, title);
     }
-    QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
-    QString chooseFileToSave(const QString& title, const QString& name) override
+    QString chooseFileToOpen(const FileDialogRequest& request) override
     {
-        return recorded.chooseFileToSave(title, name);
+        return recorded.chooseFileToOpen(request);
+    }
+    QString chooseFileToSave(const FileDialogRequest& request) override
+    {
+        return recorded.chooseFileToSave(request);
     }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
     void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }

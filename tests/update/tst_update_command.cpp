@@ -145,6 +145,8 @@ void UpdateCommandTest::runsTheUpdate()
     window.update();
 
     QCOMPARE(window.desktop.fileDialogs, 1);
+    // The Open dialog as it always was: no title, filter or folder of its own.
+    QVERIFY(window.desktop.openDialogs.value(0) == FileDialogRequest{});
     QCOMPARE(window.desktop.messageTexts(), messages);
     // What is on screen may follow the dictionary now (the start page's count).
     QCOMPARE(updated.size(), progress ? 1 : 0);

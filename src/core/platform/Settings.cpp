@@ -19,6 +19,8 @@ const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
 const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
 
 const QString kWindowSection = QStringLiteral("Window");
+const QString kFilesSection = QStringLiteral("Files");
+const QString kFavoritesFolder = QStringLiteral("FavoritesFolder");
 const QString kX = QStringLiteral("X");
 const QString kY = QStringLiteral("Y");
 const QString kWidth = QStringLiteral("Width");
@@ -97,6 +99,9 @@ Settings::Settings(const QString& applicationName, QObject* parent) : QObject(pa
     file_ = std::make_unique<File>(QSettings::IniFormat, QSettings::UserScope, applicationName);
     preferences_ = readPreferences(*file_);
     windowGeometry_ = readWindowGeometry(*file_);
+    file_->beginGroup(kFilesSection);
+    favoritesFolder_ = file_->value(kFavoritesFolder).toString();
+    file_->endGroup();
 }
 
 Settings::~Settings() = default;
@@ -127,6 +132,7 @@ bool Preferences::*Settings::choiceFlag(Value which)
         return &Preferences::readSavedCopiesFirst;
     case Value::ZoomFactor:
     case Value::WindowGeometry:
+    case Value::FavoritesFolder:
     case Value::Shifted:
         break;
     }
@@ -223,6 +229,20 @@ void Settings::writeWindowGeometry()
     file_->setValue(kMaximized, windowGeometry_->maximized);
     file_->endGroup();
     file_->sync();
+}
+
+void Settings::setFavoritesFolder(const QString& folder)
+{
+    if (favoritesFolder_ == folder)
+        return;
+    favoritesFolder_ = folder;
+    if (file_) {
+        file_->beginGroup(kFilesSection);
+        file_->setValue(kFavoritesFolder, folder);
+        file_->endGroup();
+        file_->sync();
+    }
+    Q_EMIT changed(Value::FavoritesFolder);
 }
 
 QVariant Settings::storedShifted(const QString& stored) const

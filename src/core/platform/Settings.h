@@ -17,6 +17,7 @@ namespace lexivane {
 //   can read and edit;
 // - [Window]: the main window's geometry when the program last ended, as plain
 //   numbers;
+// - [Files]: the folder the favorites were last exported to or imported from;
 // - [Settings]: values whose keys and texts pass through the setting transform
 //   (the update reminder's date).
 // The program owns one instance and hands it to those that use it; a change is
@@ -37,6 +38,7 @@ public:
         EnterShowsEntry,
         ReadSavedCopiesFirst,
         WindowGeometry,
+        FavoritesFolder,
         // One of the values in the transformed section.
         Shifted,
     };
@@ -73,6 +75,10 @@ public:
     const std::optional<WindowGeometry>& windowGeometry() const { return windowGeometry_; }
     void setWindowGeometry(const WindowGeometry& geometry);
 
+    // Empty until favorites were exported or imported.
+    const QString& favoritesFolder() const { return favoritesFolder_; }
+    void setFavoritesFolder(const QString& folder);
+
     // The plain value of a plain key name in the transformed section; empty when
     // it was never written or cannot be read. Characters the transform cannot keep
     // are left out of what is written.
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<File> file_;
     Preferences preferences_;
     std::optional<WindowGeometry> windowGeometry_;
+    QString favoritesFolder_;
     // The transformed section without a file: stored key to stored text.
     QHash<QString, QString> unsavedShifted_;
 };
