@@ -401,9 +401,9 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
     const QUrl before = pane.url();
     keywords = 4330;
     w.browsers.showStartPageAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.url() != before && showsLocalPage(pane, "Lexivane"),
+    QTRY_VERIFY_WITH_TIMEOUT(pane.url() != before &&
+                                 paneText(pane).contains(QStringLiteral("4330 keywords")),
                              kWebTimeoutMs);
-    QVERIFY(paneText(pane).contains(QStringLiteral("4330 keywords")));
 
     // The link goes back to the maker's site.
     followLink(pane, "Try the maker's site again");

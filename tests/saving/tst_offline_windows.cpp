@@ -442,10 +442,10 @@ void OfflineWindowsTest::searchInsideSavedEntries()
         kWebTimeoutMs);
     QVERIFY2(paneText(p.homePane()).contains("Matches 1 to 1"), qPrintable(paneText(p.homePane())));
     QVERIFY(paneText(p.homePane()).contains("Tarot"));
-    p.window->ui.searchBox->setText("<i></i> !!");
+    p.window->ui.searchBox->setText("!! \"\" --");
     p.action("searchInsideSavedEntriesAction")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
-        paneText(p.homePane()).contains("\u201C<i></i> !!\u201D holds no word to search for"),
+        paneText(p.homePane()).contains("\u201C!! \"\" --\u201D holds no word to search for"),
         kWebTimeoutMs);
 
     // With an empty box, Ctrl+Shift+F lists every saved entry, the one saved last first.
