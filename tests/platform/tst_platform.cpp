@@ -94,6 +94,8 @@ QString valueText(const Settings& settings, Settings::Value which)
             .arg(r.height())
             .arg(flag(kept->maximized));
     }
+    case Settings::Value::FavoritesFolder:
+        return settings.favoritesFolder();
     case Settings::Value::Shifted:
         return settings.shiftedValue("Duration");
     }
@@ -124,6 +126,8 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
             {QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()),
              parts[4] == u"true"});
     }
+    case Settings::Value::FavoritesFolder:
+        return settings.setFavoritesFolder(text);
     case Settings::Value::Shifted:
         return settings.setShiftedValue("Duration", text);
     }
@@ -271,6 +275,8 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"enter shows the entry", V::EnterShowsEntry, "true", true},
         {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
+        {"favorites folder", V::FavoritesFolder, "/home/me/lists", true},
+        {"favorites folder unset as it was", V::FavoritesFolder, "", false},
         {"transformed value", V::Shifted, "12/3/26", true},
     };
     for (const bool inFile : {true, false}) {
