@@ -25,7 +25,7 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
         wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
     wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
                         program.history, dictionary, settings, desktop);
-    wireUpdateCommand(mainWindow, dictionary, desktop, context.dictionaryPlaces);
+    wireUpdateCommand(mainWindow, browsers, dictionary, desktop, context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
     browsers.setSavedPages(saved);

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,10 +56,13 @@ public:
     {
         return recorded.showMessage(text, icon, buttons, title);
     }
-    QString chooseFileToOpen() override { return recorded.chooseFileToOpen(); }
-    QString chooseFileToSave(const QString& title, const QString& name) override
+    QString chooseFileToOpen(const FileDialogRequest& request) override
     {
-        return recorded.chooseFileToSave(title, name);
+        return recorded.chooseFileToOpen(request);
+    }
+    QString chooseFileToSave(const FileDialogRequest& request) override
+    {
+        return recorded.chooseFileToSave(request);
     }
     void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
     void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
@@ -107,6 +111,8 @@ private Q_SLOTS:
     void programEndsOnlyWhenTheFarewellWindowCloses();
     void realSecondStartShowsTheMessage();
     void programIconIsDrawnAtSixteenPixels();
+    void eachMenuGivesEveryItemItsOwnAccessKey_data();
+    void eachMenuGivesEveryItemItsOwnAccessKey();
 
 private:
     QTemporaryDir configFolder_;
@@ -393,6 +399,60 @@ void StartUpTest::programIconIsDrawnAtSixteenPixels()
     // The background square is opaque in the middle, the corners are rounded off.
     QCOMPARE(icon.pixelColor(8, 8).alpha(), 255);
     QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+}
+
+// The menus of the menu bar, by object name; the menu bar is a menu of its own.
+const QStringList kMenus{"fileMenu", "viewMenu", "historyMenu", "favoritesMenu", "helpMenu"};
+
+void StartUpTest::eachMenuGivesEveryItemItsOwnAccessKey_data()
+{
+    QTest::addColumn<QString>("menu"); // empty: the menu bar
+    QTest::newRow("menu bar") << QString();
+    for (const QString& menu : kMenus)
+        QTest::newRow(qPrintable(menu)) << menu;
+}
+
+void StartUpTest::eachMenuGivesEveryItemItsOwnAccessKey()
+{
+    QFETCH(QString, menu);
+
+    StartFixture f(u"access-keys-"_qs + (menu.isEmpty() ? u"bar"_qs : menu));
+    SingleInstance instance(f.context.applicationName, f.lockFolder.path());
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
+    QVERIFY(program);
+    // An item of the Favorites and History lists, whose "&" is a letter, not a key.
+    program->history.toggleFavorite("Sun & Moon", "http://example.invalid/sun");
+    program->history.record("Sun & Moon", "http://example.invalid/sun", true);
+
+    QMenuBar* bar = program->mainWindow.menuBar();
+    QList<QAction*> items = bar->actions();
+    if (menu.isEmpty()) {
+        QStringList menus;
+        for (QAction* a : items) {
+            if (a->menu())
+                menus.append(a->menu()->objectName());
+        }
+        // Every menu of the bar has its row here.
+        QCOMPARE(menus, kMenus);
+    } else {
+        items = controlNamed<QMenu>(program->mainWindow, qPrintable(menu))->actions();
+    }
+
+    QHash<QKeySequence, QString> owners;
+    QStringList shared;
+    for (QAction* a : items) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        if (key.isEmpty())
+            continue;
+        if (owners.contains(key))
+            shared.append(owners.value(key) + u" and "_qs + a->text());
+        else
+            owners.insert(key, a->text());
+    }
+    QVERIFY2(owners.size() >= 2, qPrintable(QStringList(owners.values()).join(u", ")));
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(u"; ")));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(StartUpTest)

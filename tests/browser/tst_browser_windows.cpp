@@ -382,16 +382,28 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
     const QString workingSite = w.context.endpoints.makerSite;
     const RefusingPort refusing;
     w.context.endpoints.makerSite = refusing.address("/maker");
+    qsizetype keywords = 4321;
     w.browsers.setStartPageFacts([&] {
-        return StartPageFacts{"Lexivane", "1.75", 4321, "/data/occult.dll", workingSite};
+        return StartPageFacts{"Lexivane", "1.75", keywords, "/data/occult.dll", workingSite};
     });
     QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(pane, "Lexivane"), kWebTimeoutMs);
     const QString text = paneText(pane);
-    for (const char* expected : {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard",
-                                 "Ctrl+L", "Filter as You Type"})
+    for (const char* expected :
+         {"Lexivane 1.75", "4321 keywords", "/data/occult.dll", "WildCard", "Ctrl+L",
+          "Filter as You Type",
+          "Pages Fill the Window: the pages take the whole room beside the search and follow "
+          "the window as it is made larger or smaller"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
     QVERIFY(w.desktop.messageTexts().isEmpty());
+
+    // After an update the page tells the dictionary's new count.
+    const QUrl before = pane.url();
+    keywords = 4330;
+    w.browsers.showStartPageAgain();
+    QTRY_VERIFY_WITH_TIMEOUT(pane.url() != before &&
+                                 paneText(pane).contains(QStringLiteral("4330 keywords")),
+                             kWebTimeoutMs);
 
     // The link goes back to the maker's site.
     followLink(pane, "Try the maker's site again");
@@ -447,6 +459,10 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
 
     const QString notLoaded = "This page could not be loaded";
     const QStringList retry{"Try Again", "Open in Default Browser"};
+    QTest::newRow("the web search itself")
+        << "web search"
+        << "The web search for \u201Ctarot\u201D could not be loaded"
+        << retry + QStringList{"Search Inside Saved Entries for \u201Ctarot\u201D"};
     QTest::newRow("entry") << "entry"
                            << "The page of \u201CTarot\u201D could not be loaded"
                            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
@@ -457,8 +473,9 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
     QTest::newRow("long address") << "long" << notLoaded << retry;
 }
 
-// What failed is named: an entry by its keyword, any other page by its address;
-// only an entry offers a web search, for its keyword.
+// What failed is named: an entry by its keyword, the web search by its term, any
+// other page by its address; an entry offers a web search for its keyword, the web
+// search a search inside the saved entries for its term.
 void BrowserWindowsTest::failurePagesNameWhatFailed()
 {
     QFETCH(QString, what);
@@ -486,6 +503,10 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
         w.context.endpoints.searchEngine = refusing.address("");
         address = refusing.address("/");
         w.browsers.home().runPaneCommand(PaneCommand::Search);
+    } else if (what == "web search") {
+        w.context.endpoints.searchEngine = refusing.address("");
+        w.browsers.openWebSearch("tarot");
+        pane = &paneOf(*w.browsers.webSearch());
     } else if (what == "result") {
         w.browsers.openWebSearch("tarot");
         pane = &paneOf(*w.browsers.webSearch());
@@ -501,6 +522,17 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
 
     const QStringList lines = paneText(*pane).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0), heading);
+    if (what == "web search") {
+        // The search engine's address with the query is no use to a reader.
+        QCOMPARE(lines.mid(1), links);
+        QObject owner;
+        QString searchedSaved;
+        w.browsers.handleLocalCommand(LocalCommand::SearchSaved, &owner,
+                                      [&](const QString& text, int) { searchedSaved = text; });
+        followLink(*pane, links.last());
+        QTRY_COMPARE_WITH_TIMEOUT(searchedSaved, "tarot", kWebTimeoutMs);
+        return;
+    }
     QCOMPARE(lines.value(1), "Its address: " + shortenedInTheMiddle(address, 120));
     QCOMPARE(lines.mid(2), links);
     QVERIFY(lines.value(1).size() <= QString("Its address: ").size() + 120);

@@ -333,9 +333,15 @@ void LocalPagesTest::savedEntriesLine_data()
     QTest::newRow("none saved") << qsizetype(0) << qint64(0)
                                 << "No entry is saved for offline reading yet."
                                 << int(LocalCommand::SaveAllEntries);
-    QTest::newRow("one") << qsizetype(1) << qint64(52429)
-                         << "1 entry saved for offline reading (0.1 MB)."
+    QTest::newRow("one") << qsizetype(1) << qint64(245 * 1024 + 100)
+                         << "1 entry saved for offline reading (245 KB)."
                          << int(LocalCommand::RemoveSavedCopies);
+    QTest::newRow("a few bytes") << qsizetype(1) << qint64(3)
+                                 << "1 entry saved for offline reading (1 KB)."
+                                 << int(LocalCommand::RemoveSavedCopies);
+    QTest::newRow("just under a megabyte, rounded up to it")
+        << qsizetype(2) << qint64(1024 * 1024 - 10)
+        << "2 entries saved for offline reading (1.0 MB)." << int(LocalCommand::RemoveSavedCopies);
     QTest::newRow("many") << qsizetype(503) << qint64(1300LL * 1024 * 1024)
                           << "503 entries saved for offline reading (1300.0 MB)."
                           << int(LocalCommand::RemoveSavedCopies);

@@ -500,6 +500,27 @@ def without_network(window, server):
     check("the Favorites menu lists that entry and only it", window.keywords_in("Favorites"),
           ["Tarot"])
 
+    # Markup and an open quote pasted into the box are forgiven.
+    press("ctrl+l")
+    wait_for("Ctrl+L goes to the search box", window.box_has_focus)
+    type_text('<b>tarot</b> "entry')
+    press("ctrl+shift+f")
+    forgiven = wait_for("the results for the query with markup",
+                        lambda: find(window.frame, "document web",
+                                     'Inside saved entries: \u201c<b>tarot</b> "entry\u201d'))
+    wait_for("the query with markup finds the saved Tarot alone",
+             lambda: "Matches 1 to 1" in text_of(forgiven) and "Tarot" in text_of(forgiven))
+    print("ok   <b>tarot</b> \"entry finds the saved Tarot")
+
+    # With an empty box, Ctrl+Shift+F lists the saved entries.
+    press("ctrl+l", "BackSpace")
+    wait_for("the search box is empty", lambda: window.box_text() == "")
+    press("ctrl+shift+f")
+    listing = wait_for("the list of saved entries",
+                       lambda: find(window.frame, "document web", "Saved entries"))
+    wait_for("the list names the saved Tarot", lambda: "Tarot" in text_of(listing))
+    print("ok   Ctrl+Shift+F with an empty box lists the saved entries")
+
 
 def main():
     folder = sys.argv[1]

@@ -3,9 +3,11 @@
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryFile.h"
 #include "core/history/HistoryRules.h"
+#include "core/platform/Settings.h"
 #include "core/store/Database.h"
 #include "support/RecordingDesktop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -282,18 +284,25 @@ void HistoryFileTest::favoritesExportedAndImported()
     mine.toggleFavorite(u"Tarot"_qs, u"http://h.example/t"_qs);
     mine.toggleFavorite(u"two\tfields"_qs, u"http://h.example/f"_qs);
     RecordingDesktop desktop;
+    Settings settings;
+    const QStringList filters{u"Tab-separated text (*.tsv *.txt)"_qs, u"All files (*)"_qs};
 
-    // Cancelled: nothing written, nothing said.
+    // Cancelled: nothing written, nothing said. The first dialog opens at home.
     mine.toggleFavorite(u"Aura"_qs, {});
-    exportFavorites(desktop, mine);
+    exportFavorites(desktop, mine, settings);
     QCOMPARE(desktop.saveDialogs.size(), 1);
-    QCOMPARE(desktop.saveDialogs[0], std::make_pair(u"Export Favorites"_qs, kFavoritesFileName));
+    QVERIFY(desktop.saveDialogs[0] == (FileDialogRequest{u"Export Favorites"_qs, filters,
+                                                         QDir::homePath(), kFavoritesFileName}));
     QVERIFY(desktop.messages.isEmpty());
+    QCOMPARE(settings.favoritesFolder(), QString());
 
     const QString path = dir_.filePath(u"exported.txt"_qs);
     desktop.filesToSave << path << dir_.filePath(u"no/such/folder/f.txt"_qs);
-    exportFavorites(desktop, mine);
-    exportFavorites(desktop, mine);
+    exportFavorites(desktop, mine, settings);
+    // Then in the folder last used.
+    QCOMPARE(settings.favoritesFolder(), dir_.path());
+    exportFavorites(desktop, mine, settings);
+    QCOMPARE(desktop.saveDialogs.value(2).folder, dir_.path());
     QCOMPARE(desktop.messages.size(), 2);
     QCOMPARE(desktop.messages[0].text, u"3 favorites exported to exported.txt."_qs);
     QVERIFY2(
@@ -311,9 +320,11 @@ void HistoryFileTest::favoritesExportedAndImported()
     const auto inDictionary = [](const QString& k) {
         return k != u"Aura";
     };
-    importFavorites(desktop, theirs, inDictionary);
+    importFavorites(desktop, theirs, settings, inDictionary);
     QCOMPARE(theirs.favorites().size(), 1);
-    importFavorites(desktop, theirs, inDictionary);
+    importFavorites(desktop, theirs, settings, inDictionary);
+    QVERIFY(desktop.openDialogs.value(0) ==
+            (FileDialogRequest{u"Import Favorites"_qs, filters, dir_.path(), {}}));
     QCOMPARE(desktop.messageTexts(),
              (QStringList{u"No favorites were imported from picture.png:\r"
                           "it is not a text file (UTF-8)."_qs,

@@ -107,7 +107,7 @@ void HistoryWindowsTest::menusStandBetweenViewAndHelp()
         if (a->menu())
             titles.append(a->text());
     }
-    QCOMPARE(titles, (QStringList{"&File", "&View", "&History", "F&avorites", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&View", "Hi&story", "F&avorites", "&Help"}));
     QVERIFY(p.action("keepHistoryAction")->isChecked());
     QCOMPARE(p.action("keepHistoryAction")->text(), "Keep &History");
 }

@@ -564,13 +564,17 @@ void KeyboardAndViewTest::enterShowsTheEntry_data()
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("homeClosed");
 
     QTest::newRow("off: the list alone") << false << "tarot"
-                                         << "";
+                                         << "" << false;
     QTest::newRow("on: the listed keyword that is the term") << true << " TAROT "
-                                                             << "/entry/tarot";
+                                                             << "/entry/tarot" << false;
     QTest::newRow("on: no listed keyword is the term") << true << "ta"
-                                                       << "";
+                                                       << "" << false;
+    QTest::newRow("on, the home window closed: it opens again behind the focus")
+        << true << "tarot"
+        << "/entry/tarot" << true;
 }
 
 void KeyboardAndViewTest::enterShowsTheEntry()
@@ -578,9 +582,16 @@ void KeyboardAndViewTest::enterShowsTheEntry()
     QFETCH(bool, on);
     QFETCH(QString, typed);
     QFETCH(QString, entry);
+    QFETCH(bool, homeClosed);
 
     Program p;
     QTRY_COMPARE_WITH_TIMEOUT(p.homePath(), "/maker", kWebTimeoutMs);
+    if (homeClosed) {
+        QPointer<HomeWindow> closed = &p.home();
+        closed->parentWidget()->close();
+        QTRY_VERIFY(!closed);
+    }
+    p.ui().searchBox->setFocus();
     p.action("enterShowsEntryAction")->setChecked(on);
     // Kept with the other View choices.
     QCOMPARE(p.kept().enterShowsEntry(), on);
@@ -598,6 +609,10 @@ void KeyboardAndViewTest::enterShowsTheEntry()
     }
     QCOMPARE(p.ui().searchBox->text(), typed);
     QVERIFY(p.desktop.messages.isEmpty());
+    // Typing goes on where it was, and Down leads into the list.
+    QCOMPARE(focusPlace(p), "box");
+    QTest::keyClick(p.ui().searchBox, Qt::Key_Down);
+    QCOMPARE(focusPlace(p), "list");
 }
 
 void KeyboardAndViewTest::windowKeys_data()
@@ -695,10 +710,10 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
     }
     QCOMPARE(items,
              (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                          "&Enter Shows the Entry [0]", "Pages &Fill the Window [0]",
-                          "Keep &History [1]", "Read Saved Copies &First [0]",
-                          "&Match Without Accents [0]", "Zoom &In", "Zoom &Out", "&Actual Size",
-                          "&Find in Page...", "Search &Inside Saved Entries"}));
+                          "&Enter Shows the Entry [0]", "&Pages Fill the Window [0]",
+                          "Keep &History [1]", "Read Sa&ved Copies First [0]",
+                          "&Match Without Accents [0]", "Zoom &In", "Zoom &Out", "A&ctual Size",
+                          "&Find in Page...", "Search Inside Saved E&ntries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

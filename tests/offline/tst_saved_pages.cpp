@@ -4,6 +4,7 @@
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "core/offline/SavedSearchQuery.h"
 #include "support/SavedPageFiles.h"
 
 #include <QDir>
@@ -91,6 +92,8 @@ QList<EntryAddress> entriesOf(const QList<Page>& pages)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Page)
+
 class SavedPagesTest : public QObject
 {
     Q_OBJECT
@@ -106,6 +109,11 @@ private Q_SLOTS:
     void fileRemovedByHandIsNotSaved();
     void search_data();
     void search();
+    void queryCleaning_data();
+    void queryCleaning();
+    void exactFormsRankFirst_data();
+    void exactFormsRankFirst();
+    void newestFirst();
     void snippetsMarkAndEscape();
     void pagingByFifty();
     void damagedIndexIsRebuilt_data();
@@ -320,7 +328,11 @@ void SavedPagesTest::search_data()
     QTest::newRow("keyword only") << u"ouija"_qs << QStringList{u"Ouija"_qs};
     QTest::newRow("title only") << u"talking"_qs << QStringList{u"Ouija"_qs};
     QTest::newRow("best first") << u"scrying"_qs << QStringList{u"Scrying"_qs, u"Crystal"_qs};
-    QTest::newRow("markup in the query") << u"<script>"_qs << QStringList{u"Markup"_qs};
+    QTest::newRow("nothing but a tag: its word") << u"<script>"_qs << QStringList{u"Markup"_qs};
+    QTest::newRow("markup around the words")
+        << u"<b>tarot</b> \"cards"_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("stray punctuation") << u"tarot !! -- cards?"_qs << QStringList{u"Tarot"_qs};
+    QTest::newRow("nothing but punctuation") << u"!! -- ?"_qs << QStringList{};
     QTest::newRow("operators are words") << u"cards AND -signs"_qs << QStringList{u"Divination"_qs};
     QTest::newRow("no match") << u"necromancy"_qs << QStringList{};
     QTest::newRow("blank") << u"  "_qs << QStringList{};
@@ -338,6 +350,112 @@ void SavedPagesTest::search()
     QVERIFY2(result, qPrintable(result.error()));
     QCOMPARE(keywordsOf(*result), keywords);
     QVERIFY(!result->more);
+}
+
+void SavedPagesTest::queryCleaning_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("plain words") << u"tarot cards"_qs << u"tarot cards"_qs;
+    QTest::newRow("tags") << u"<b>tarot</b> <i class=\"x\">deck</i>"_qs << u"tarot deck"_qs;
+    QTest::newRow("character references")
+        << u"salt&amp;pepper&#39;s&nbsp;x"_qs << u"salt pepper s x"_qs;
+    QTest::newRow("nothing but tags: their words")
+        << u"<script></script>"_qs << u"script script"_qs;
+    QTest::newRow("unclosed quote closed at the end")
+        << u"<b>tarot</b> \"deck"_qs << u"tarot \"deck\""_qs;
+    QTest::newRow("two phrases stay two")
+        << u"\"major arcana\" \"minor arcana\""_qs << u"\"major arcana\" \"minor arcana\""_qs;
+    QTest::newRow("typographic quotes") << u"\u201Cmajor arcana\u201D"_qs << u"\"major arcana\""_qs;
+    QTest::newRow("empty phrase dropped") << u"tarot \"\" \" ! \""_qs << u"tarot"_qs;
+    QTest::newRow("punctuation inside words kept")
+        << u"don't twenty-two 3.5 snake_case"_qs << u"don't twenty-two 3.5 snake_case"_qs;
+    QTest::newRow("stray punctuation")
+        << u"-tarot, (cards)! ...deck? 'x'"_qs << u"tarot cards deck x"_qs;
+    QTest::newRow("operators kept as words") << u"cards AND -signs"_qs << u"cards AND signs"_qs;
+    QTest::newRow("accents and other scripts")
+        << u"S\u00e9ance \u05e7\u05d1\u05dc\u05d4"_qs << u"S\u00e9ance \u05e7\u05d1\u05dc\u05d4"_qs;
+    QTest::newRow("no word left") << u"!! \"\" -- <>"_qs << QString();
+    QTest::newRow("blank") << u"   "_qs << QString();
+}
+
+void SavedPagesTest::queryCleaning()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cleaned);
+    QCOMPARE(cleanedSavedSearchQuery(typed), cleaned);
+}
+
+void SavedPagesTest::exactFormsRankFirst_data()
+{
+    QTest::addColumn<QList<Page>>("pages");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("keywords");
+    // Both pages hold the same stem; the one with the form searched for leads, even
+    // against a page that holds the other form more often.
+    QTest::newRow("divination over divine")
+        << QList<Page>{{u"Divine"_qs, u"Gods"_qs,
+                        u"The divine is divine in divine ways, and divined."_qs},
+                       {u"Augury"_qs, u"Augury"_qs, u"Augury is a divination from birds."_qs}}
+        << u"divination"_qs << QStringList{u"Augury"_qs, u"Divine"_qs};
+    QTest::newRow("divine over divination")
+        << QList<Page>{{u"Augury"_qs, u"Augury"_qs,
+                        u"Augury: divination, divination and divination by birds."_qs},
+                       {u"Divine"_qs, u"Gods"_qs, u"Of the gods, the divine."_qs}}
+        << u"divine"_qs << QStringList{u"Divine"_qs, u"Augury"_qs};
+    QTest::newRow("in a phrase too")
+        << QList<Page>{{u"Cards"_qs, u"Cards"_qs, u"reading cards, reading cards, read cards"_qs},
+                       {u"Card"_qs, u"Card"_qs, u"reading card of the day"_qs}}
+        << u"\"reading card\""_qs << QStringList{u"Card"_qs, u"Cards"_qs};
+    QTest::newRow("accents folded for both")
+        << QList<Page>{{u"Seer"_qs, u"Seer"_qs, u"s\u00e9ances, s\u00e9ances and seances"_qs},
+                       {u"Medium"_qs, u"Medium"_qs, u"a s\u00e9ance at dusk"_qs}}
+        << u"seance"_qs << QStringList{u"Medium"_qs, u"Seer"_qs};
+}
+
+void SavedPagesTest::exactFormsRankFirst()
+{
+    QFETCH(QList<Page>, pages);
+    QFETCH(QString, query);
+    QFETCH(QStringList, keywords);
+    QTemporaryDir dir;
+    auto index = SavedIndexWriter::open(dir.path());
+    QVERIFY(index);
+    saveEach(*index, pages);
+    const auto result = index->search(query);
+    QVERIFY2(result, qPrintable(result.error()));
+    QCOMPARE(keywordsOf(*result), keywords);
+}
+
+void SavedPagesTest::newestFirst()
+{
+    QTemporaryDir dir;
+    auto index = SavedIndexWriter::open(dir.path());
+    QVERIFY(index);
+    for (int i = 0; i < 60; ++i)
+        save(*index, {u"k%1"_qs.arg(i, 2, 10, QChar(u'0')), u"t"_qs, u"text"_qs}, kNow.addSecs(i));
+    QVERIFY(index->commit());
+    // A file removed by hand is no saved entry.
+    QVERIFY(QFile::remove(index->filePathFor(addressOf(u"k58"_qs))));
+
+    const auto first = index->newestFirst(0);
+    QVERIFY2(first, qPrintable(first.error()));
+    QCOMPARE(first->first, 0);
+    QVERIFY(first->more);
+    QStringList expected{u"k59"_qs};
+    for (int i = 57; i > 9; --i)
+        expected.append(u"k%1"_qs.arg(i, 2, 10, QChar(u'0')));
+    QCOMPARE(keywordsOf(*first), expected);
+    QCOMPARE(first->hits.first().copy.savedAt, kNow.addSecs(59));
+    QVERIFY(first->hits.first().snippetHtml.isEmpty());
+
+    // The page after starts behind the one before, with the gone file forgotten.
+    const auto second = index->newestFirst(first->first + int(first->hits.size()));
+    QVERIFY(second);
+    QVERIFY(!second->more);
+    QCOMPARE(second->hits.size(), 10);
+    QCOMPARE(keywordsOf(*second).first(), u"k09"_qs);
+    QCOMPARE(keywordsOf(*second).last(), u"k00"_qs);
 }
 
 void SavedPagesTest::snippetsMarkAndEscape()

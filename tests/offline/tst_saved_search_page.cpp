@@ -47,6 +47,10 @@ private Q_SLOTS:
     void nothingFound();
     void textIsEscaped_data();
     void textIsEscaped();
+    void longQueryIsCutInTheHeading_data();
+    void longQueryIsCutInTheHeading();
+    void savedEntriesList_data();
+    void savedEntriesList();
 };
 
 void SavedSearchPageTest::matches()
@@ -110,19 +114,27 @@ void SavedSearchPageTest::nothingFound_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QList<LocalCommand>>("commands");
+    QTest::addColumn<bool>("noWords");
     QTest::newRow("no match") << qsizetype(3) << QString()
                               << "No saved entry contains \u201C<bdi>pentagarm</bdi>\u201D."
                               << QList<LocalCommand>{LocalCommand::ShowEntry,
-                                                     LocalCommand::SearchWeb};
+                                                     LocalCommand::SearchWeb}
+                              << false;
     QTest::newRow("nothing saved yet")
         << qsizetype(0) << QString() << "No entry is saved for offline reading yet."
         << QList<LocalCommand>{LocalCommand::SaveAllEntries, LocalCommand::ShowEntry,
-                               LocalCommand::SearchWeb};
+                               LocalCommand::SearchWeb}
+        << false;
     QTest::newRow("search failed")
         << qsizetype(3) << "the full-text index cannot be used (disk error)"
         << "The saved entries cannot be searched: the full-text index cannot be used (disk "
            "error)."
-        << QList<LocalCommand>{};
+        << QList<LocalCommand>{} << false;
+    QTest::newRow("no word in the query")
+        << qsizetype(3) << QString()
+        << "\u201C<bdi>pentagarm</bdi>\u201D holds no word to search for: markup and "
+           "punctuation are left out."
+        << QList<LocalCommand>{} << true;
 }
 
 void SavedSearchPageTest::nothingFound()
@@ -131,10 +143,12 @@ void SavedSearchPageTest::nothingFound()
     QFETCH(QString, failure);
     QFETCH(QString, sentence);
     QFETCH(QList<LocalCommand>, commands);
+    QFETCH(bool, noWords);
     SavedSearchFacts facts;
     facts.query = u"pentagarm"_qs;
     facts.savedCount = savedCount;
     facts.failure = failure;
+    facts.noWords = noWords;
     facts.similarKeywords = {u"Pentagram"_qs};
     const QString html = savedSearchPageHtml(facts, {});
     QVERIFY2(html.contains(sentence), qPrintable(html));
@@ -175,6 +189,89 @@ void SavedSearchPageTest::textIsEscaped()
     const QString none = savedSearchPageHtml(facts, {});
     QVERIFY(!none.contains(u"<script"_qs));
     QVERIFY(none.contains(u"No saved entry contains"_qs));
+}
+
+void SavedSearchPageTest::longQueryIsCutInTheHeading_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("shown");
+    const QString eighty = QString(79, u'a') + u'z';
+    QTest::newRow("80 characters: whole") << eighty << eighty;
+    QTest::newRow("81 characters: cut") << eighty + u'b' << eighty + u'\u2026';
+    // A character written as two UTF-16 units is not halved.
+    const QString astral = QString(79, u'a') + u"\U0001D11E"_qs + u"tail"_qs;
+    QTest::newRow("cut at a two-unit character") << astral << QString(79, u'a') + u'\u2026';
+}
+
+void SavedSearchPageTest::longQueryIsCutInTheHeading()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, shown);
+    SavedSearchFacts facts;
+    facts.query = query;
+    facts.savedCount = 100;
+    facts.result.more = true;
+    for (int i = 0; i < kSavedResultsPerPage; ++i)
+        facts.result.hits.append(hit(u"k%1"_qs.arg(i), {}, {}));
+    const QString html = savedSearchPageHtml(facts, {});
+    QVERIFY2(
+        html.contains(u"<title>Inside saved entries: \u201C"_qs + shown + u"\u201D</title>"_qs),
+        qPrintable(html.left(300)));
+    QVERIFY(html.contains(u"<h1>Inside saved entries: \u201C<bdi>"_qs + shown + u"</bdi>"_qs));
+    // The next page searches for the whole query.
+    const auto commands = commandsOn(html);
+    QCOMPARE(commands.last().command, LocalCommand::SearchSaved);
+    QCOMPARE(commands.last().argument, query);
+}
+
+void SavedSearchPageTest::savedEntriesList_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("first of two pages") << 0 << kSavedResultsPerPage << true << QList<int>{50};
+    QTest::newRow("second of two pages") << 50 << 3 << false << QList<int>{0};
+    QTest::newRow("one page") << 0 << 2 << false << QList<int>{};
+}
+
+void SavedSearchPageTest::savedEntriesList()
+{
+    QFETCH(int, first);
+    QFETCH(int, hits);
+    QFETCH(bool, more);
+    QFETCH(QList<int>, pages);
+    SavedSearchResult result{first, {}, more};
+    for (int i = 0; i < hits; ++i)
+        result.hits.append(hit(u"k%1"_qs.arg(first + i), u"Title %1"_qs.arg(first + i), {}));
+    const QString html = savedEntriesPageHtml(result, 53, {});
+    QVERIFY(html.contains(u"<title>Saved entries</title>"_qs));
+    QVERIFY2(
+        html.contains(u"Entries %1 to %2 of 53, the one saved last first."_qs.arg(first + 1).arg(
+            first + hits)),
+        qPrintable(html));
+    QVERIFY(html.contains(u"<ol start=\"%1\">"_qs.arg(first + 1)));
+    // Keyword, title, saved time and size, in the order given.
+    const QString line = u"<bdi>k%1</bdi></b></a> \u2014 <bdi>Title %1</bdi><br>"
+                         "<span class=\"note\">Saved %2, 1 KB</span>"_qs.arg(first)
+                             .arg(savedTimeText(kSaved));
+    QVERIFY2(html.contains(line), qPrintable(html));
+    QVERIFY(html.indexOf(u">k%1<"_qs.arg(first)) < html.indexOf(u">k%1<"_qs.arg(first + 1)));
+
+    QList<int> pagesLinked;
+    int copies = 0;
+    for (const LocalCommandLink& command : commandsOn(html)) {
+        if (command.command == LocalCommand::ShowSavedCopy) {
+            QCOMPARE(command.argument, u"http://entries.example/k%1"_qs.arg(first + copies));
+            ++copies;
+        } else {
+            QCOMPARE(command.command, LocalCommand::SearchSaved);
+            QCOMPARE(command.argument, QString());
+            pagesLinked.append(command.from);
+        }
+    }
+    QCOMPARE(copies, hits);
+    QCOMPARE(pagesLinked, pages);
 }
 
 QTEST_GUILESS_MAIN(SavedSearchPageTest)

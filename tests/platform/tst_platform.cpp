@@ -102,6 +102,8 @@ QString valueText(const Settings& settings, Settings::Value which)
         return kept ? QString("%1,%2").arg(kept->width()).arg(kept->height())
                     : QStringLiteral("none");
     }
+    case Settings::Value::FavoritesFolder:
+        return settings.favoritesFolder();
     case Settings::Value::Shifted:
         return settings.shiftedValue("Duration");
     }
@@ -139,6 +141,8 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
         return settings.setPopupSize(parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt())
                                                        : QSize());
     }
+    case Settings::Value::FavoritesFolder:
+        return settings.setFavoritesFolder(text);
     case Settings::Value::Shifted:
         return settings.setShiftedValue("Duration", text);
     }
@@ -289,6 +293,8 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
         {"popup size", V::PopupSize, "600,420", true},
         {"no popup size: none kept", V::PopupSize, "none", false},
+        {"favorites folder", V::FavoritesFolder, "/home/me/lists", true},
+        {"favorites folder unset as it was", V::FavoritesFolder, "", false},
         {"transformed value", V::Shifted, "12/3/26", true},
     };
     for (const bool inFile : {true, false}) {

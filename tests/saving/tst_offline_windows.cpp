@@ -361,7 +361,7 @@ void OfflineWindowsTest::readSavedCopiesFirst()
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 1, kWebTimeoutMs);
 
     QAction* first = p.action("readSavedCopiesFirstAction");
-    QCOMPARE(first->text(), "Read Saved Copies &First");
+    QCOMPARE(first->text(), "Read Sa&ved Copies First");
     QVERIFY(first->isCheckable() && !first->isChecked());
     first->trigger();
     QVERIFY(p.window->settings.readSavedCopiesFirst());
@@ -392,7 +392,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
         stored.clear();
     }
     QAction* search = p.action("searchInsideSavedEntriesAction");
-    QCOMPARE(search->text(), "Search &Inside Saved Entries");
+    QCOMPARE(search->text(), "Search Inside Saved E&ntries");
     QCOMPARE(search->shortcut(), QKeySequence("Ctrl+Shift+F"));
 
     // Stemmed: "divinations" finds the pages that say "divination", best first.
@@ -433,6 +433,36 @@ void OfflineWindowsTest::searchInsideSavedEntries()
         showsLocalPage(p.homePane(), "Inside saved entries: \u201C<b>arcana</b>\u201D"),
         kWebTimeoutMs);
     QVERIFY(paneText(p.homePane()).contains("Inside saved entries: \u201C<b>arcana</b>\u201D"));
+
+    // Markup and an open quote are forgiven; what parses to nothing says so.
+    p.window->ui.searchBox->setText("<b>cards</b> \"major");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201C<b>cards</b> \"major\u201D"),
+        kWebTimeoutMs);
+    QVERIFY2(paneText(p.homePane()).contains("Matches 1 to 1"), qPrintable(paneText(p.homePane())));
+    QVERIFY(paneText(p.homePane()).contains("Tarot"));
+    p.window->ui.searchBox->setText("!! \"\" --");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        paneText(p.homePane()).contains("\u201C!! \"\" --\u201D holds no word to search for"),
+        kWebTimeoutMs);
+
+    // With an empty box, Ctrl+Shift+F lists every saved entry, the one saved last first.
+    p.window->ui.searchBox->clear();
+    QTest::keyClick(p.window->ui.searchBox, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Saved entries"), kWebTimeoutMs);
+    const QStringList listed = paneText(p.homePane()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(listed.value(1), "Entries 1 to 3 of 3, the one saved last first.");
+    QCOMPARE(listed.value(2), "Runes");
+    QVERIFY2(listed.value(3).startsWith("Saved ") && listed.value(3).endsWith(" KB"),
+             qPrintable(listed.join(u'|')));
+    QCOMPARE(listed.value(4), "Tarot");
+    QCOMPARE(listed.value(6), "Divination");
+    followLink(p.homePane(), "Tarot");
+    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
+                             kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"), kWebTimeoutMs);
 
     // No match: the page says so and offers the similar keywords and the web.
     p.window->ui.searchBox->setText("Tarrot");

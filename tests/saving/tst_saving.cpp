@@ -2,7 +2,10 @@
 #include "browser/WebEngineTestMain.h"
 #include "core/offline/PageText.h"
 #include "core/offline/SaveAllPlan.h"
+#include "core/offline/SavedFolder.h"
+#include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "support/SavedPageFiles.h"
 #include "ui/browser/PanePage.h"
 #include "ui/saving/PageSaver.h"
 #include "ui/saving/SaveAllRun.h"
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +112,21 @@ void SavingTest::saveAll()
     server.setPage(u"/loops"_qs, "<html><head><title>Loops</title></head><body><p>Loops</p>"
                                  "<script>setTimeout(() => { for (;;) {} }, 0);</script>"
                                  "</body></html>");
+    // One entry saved by an earlier run, which this one leaves alone.
+    {
+        auto earlier = SavedIndexWriter::open(dir.filePath(u"saved"_qs));
+        QVERIFY(earlier);
+        const QString address = u"http://entries.example/earlier"_qs;
+        const QByteArray file =
+            mhtmlOfHtml(address, u"Earlier"_qs, "<html><body><p>earlier</p></body></html>");
+        QVERIFY(writeFileAtomically(earlier->filePathFor(address), file));
+        QVERIFY(earlier->add({address,
+                              {u"Earlier"_qs},
+                              u"Earlier"_qs,
+                              QDateTime::currentDateTimeUtc(),
+                              file.size(),
+                              u"earlier"_qs}));
+    }
     SavedPages saved(dir.filePath(u"saved"_qs));
     QWebEngineProfile profile;
     QList<EntryAddress> entries =
@@ -149,7 +168,7 @@ void SavingTest::saveAll()
     QCOMPARE(failures[3], u"missing: the server answered with error 404"_qs);
     QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
     QVERIFY(run.savedBytes() > 0);
-    QCOMPARE(saved.space().result().count, 5);
+    QCOMPARE(saved.space().result().count, 6);
     QCOMPARE(saved.search(u"entry"_qs).result()->hits.size(), 5);
     QCOMPARE(server.requestsFor(u"/a"_qs).size(), 1);
 
@@ -157,9 +176,16 @@ void SavingTest::saveAll()
     QCOMPARE(statuses.first(), u"0 of 9 saved, 0 failed"_qs);
     QCOMPARE(statuses.last(), u"5 of 9 saved, 4 failed"_qs);
     QVERIFY(keywords.contains(u"hangs"_qs));
-    QCOMPARE(status->text(),
-             u"5 of 9 pages saved for offline reading, taking %1 MB. 4 failed:"_qs.arg(
-                 double(run.savedBytes()) / (1024 * 1024), 0, 'f', 1));
+    // This run's figures apart from what is saved in all, the earlier entry too.
+    QVERIFY2(QRegularExpression(u"^This run: 5 of 9 pages saved, taking [1-9][0-9]* KB; 4 failed, "
+                                "listed below\\. In all: 6 entries are saved for offline "
+                                "reading\\.$"_qs)
+                 .match(status->text())
+                 .hasMatch(),
+             qPrintable(status->text()));
+    // The failures are read without scrolling, up to eight of them.
+    auto* failureList = window.findChild<QPlainTextEdit*>(u"failures"_qs);
+    QVERIFY(failureList->viewport()->height() >= 8 * failureList->fontMetrics().lineSpacing());
     const QString list = window.findChild<QPlainTextEdit*>(u"failures"_qs)->toPlainText();
     QVERIFY2(list.contains(u"missing: the server answered with error 404 (%1)"_qs.arg(
                  server.address(u"/missing"_qs))),
@@ -199,7 +225,7 @@ void SavingTest::cancelAndResume()
     QCOMPARE(finished.size(), 1);
     QVERIFY(window.findChild<QLabel*>(u"status"_qs)
                 ->text()
-                .startsWith(u"Cancelled. 4 of 12 pages saved for offline reading"_qs));
+                .startsWith(u"Cancelled. This run: 4 of 12 pages saved"_qs));
     QVERIFY(first.wasCancelled());
     QCOMPARE(first.failedCount(), 0);
 

@@ -30,14 +30,15 @@ public:
             return MessageAnswer::Ok;
         return answers.isEmpty() ? MessageAnswer::No : answers.dequeue();
     }
-    QString chooseFileToOpen() override
+    QString chooseFileToOpen(const FileDialogRequest& request) override
     {
         ++fileDialogs;
+        openDialogs.append(request);
         return filesToChoose.isEmpty() ? QString() : filesToChoose.dequeue();
     }
-    QString chooseFileToSave(const QString& title, const QString& suggestedName) override
+    QString chooseFileToSave(const FileDialogRequest& request) override
     {
-        saveDialogs.append({title, suggestedName});
+        saveDialogs.append(request);
         return filesToSave.isEmpty() ? QString() : filesToSave.dequeue();
     }
     void openInBrowser(const QString& address) override { openedAddresses.append(address); }
@@ -60,9 +61,11 @@ public:
 
     QList<Message> messages;
     QQueue<MessageAnswer> answers;
+    // The Open dialogs shown, and the files they answer.
+    QList<FileDialogRequest> openDialogs;
     QQueue<QString> filesToChoose;
-    // The Save dialogs shown (title, proposed name), and the files they answer.
-    QList<std::pair<QString, QString>> saveDialogs;
+    // The Save dialogs shown, and the files they answer.
+    QList<FileDialogRequest> saveDialogs;
     QQueue<QString> filesToSave;
     QStringList openedAddresses;
     QStringList copiedTexts;

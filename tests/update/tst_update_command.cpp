@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 
@@ -30,7 +31,7 @@ struct Window : TestContext, MainWindowHarness
     explicit Window(const QString& path, const DictionaryPlaces& places = {})
         : TestContext(path), MainWindowHarness(context, path)
     {
-        command = wireUpdateCommand(mainWindow, dictionary, desktop, places);
+        command = wireUpdateCommand(mainWindow, browsers, dictionary, desktop, places);
         command->progressInterval = 1ms;
         loadAndShow();
         ui.keywordList->setFocus();
@@ -140,10 +141,15 @@ void UpdateCommandTest::runsTheUpdate()
         window.desktop.filesToChoose.enqueue(makeDictionary(dir, records(update), "update.dll"));
     }
 
+    QSignalSpy updated(window.command, &UpdateCommand::dictionaryUpdated);
     window.update();
 
     QCOMPARE(window.desktop.fileDialogs, 1);
+    // The Open dialog as it always was: no title, filter or folder of its own.
+    QVERIFY(window.desktop.openDialogs.value(0) == FileDialogRequest{});
     QCOMPARE(window.desktop.messageTexts(), messages);
+    // What is on screen may follow the dictionary now (the start page's count).
+    QCOMPARE(updated.size(), progress ? 1 : 0);
     for (const RecordingDesktop::Message& m : window.desktop.messages) {
         QCOMPARE(m.icon, MessageIcon::Information);
         QCOMPARE(m.buttons, MessageButtons::Ok);

@@ -3,7 +3,9 @@
 #include "FavoritesFile.h"
 #include "HistoryAndFavorites.h"
 #include "core/platform/Desktop.h"
+#include "core/platform/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace lexivane {
@@ -17,11 +19,34 @@ bool clearHistoryAfterAsking(Desktop& desktop, HistoryAndFavorites& lists)
     return true;
 }
 
-void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists)
+namespace {
+
+void rememberFolder(Settings& settings, const QString& chosenFile)
 {
-    const QString path = desktop.chooseFileToSave(kExportFavoritesTitle, kFavoritesFileName);
+    const QFileInfo folder(QFileInfo(chosenFile).absolutePath());
+    if (folder.isDir())
+        settings.setFavoritesFolder(folder.absoluteFilePath());
+}
+
+} // namespace
+
+FileDialogRequest favoritesDialog(const QString& title, const Settings& settings)
+{
+    const QString folder = settings.favoritesFolder();
+    return {title,
+            {kFavoritesFileFilter, kAllFilesFilter},
+            folder.isEmpty() ? QDir::homePath() : folder,
+            {}};
+}
+
+void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists, Settings& settings)
+{
+    FileDialogRequest request = favoritesDialog(kExportFavoritesTitle, settings);
+    request.suggestedName = kFavoritesFileName;
+    const QString path = desktop.chooseFileToSave(request);
     if (path.isEmpty())
         return;
+    rememberFolder(settings, path);
     const QString name = QFileInfo(path).fileName();
     if (Status written = writeFavoritesFile(path, lists.favorites()); !written) {
         desktop.showMessage(favoritesExportFailure(name, written.error()), MessageIcon::Error);
@@ -30,12 +55,13 @@ void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists)
     desktop.showMessage(favoritesExportReport(name, lists.favorites().size()));
 }
 
-void importFavorites(Desktop& desktop, HistoryAndFavorites& lists,
+void importFavorites(Desktop& desktop, HistoryAndFavorites& lists, Settings& settings,
                      const std::function<bool(const QString&)>& inDictionary)
 {
-    const QString path = desktop.chooseFileToOpen();
+    const QString path = desktop.chooseFileToOpen(favoritesDialog(kImportFavoritesTitle, settings));
     if (path.isEmpty())
         return;
+    rememberFolder(settings, path);
     const QString name = QFileInfo(path).fileName();
     const auto read = readFavoritesFile(path);
     if (!read) {

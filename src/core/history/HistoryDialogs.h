@@ -10,22 +10,31 @@ namespace lexivane {
 
 class Desktop;
 class HistoryAndFavorites;
+class Settings;
+struct FileDialogRequest;
 
 inline const QString kClearHistoryQuestion =
     QStringLiteral("Remove every keyword from the history?");
 inline const QString kExportFavoritesTitle = QStringLiteral("Export Favorites");
+inline const QString kImportFavoritesTitle = QStringLiteral("Import Favorites");
+inline const QString kFavoritesFileFilter = QStringLiteral("Tab-separated text (*.tsv *.txt)");
+inline const QString kAllFilesFilter = QStringLiteral("All files (*)");
 inline const QString kFavoritesFileName = QStringLiteral("lexivane-favorites.txt");
 
 // Asks first; true when the history was cleared.
 bool clearHistoryAfterAsking(Desktop& desktop, HistoryAndFavorites& lists);
 
+// The dialogs of both start in the folder last used for favorites (kept in the
+// settings), at first in the user's home folder.
+FileDialogRequest favoritesDialog(const QString& title, const Settings& settings);
+
 // The Save dialog, then the favorites written to the chosen file, and a message
 // that says what was written or why nothing was.
-void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists);
+void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists, Settings& settings);
 
 // The Open dialog, then the favorites read from the chosen file added, and a
 // message that says what was added, left out and not read, or why nothing was.
-void importFavorites(Desktop& desktop, HistoryAndFavorites& lists,
+void importFavorites(Desktop& desktop, HistoryAndFavorites& lists, Settings& settings,
                      const std::function<bool(const QString&)>& inDictionary);
 
 } // namespace lexivane

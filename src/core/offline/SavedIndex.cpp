@@ -2,6 +2,7 @@
 
 #include "PageText.h"
 #include "SavedFolder.h"
+#include "SavedSearchQuery.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,31 @@ Xapian::Query accentedMatches(const QString& text, const std::set<std::string>& 
     }
     return found.empty() ? Xapian::Query()
                          : Xapian::Query(Xapian::Query::OP_OR, found.begin(), found.end());
+}
+
+// Each word as it stands (letter case and accents folded), beside the stemmed
+// terms: no positions, as phrases match on the stemmed terms, so they add far
+// less to the index than the words with their places would.
+void addExactForms(Xapian::Document& document, const QString& folded)
+{
+    Xapian::TermGenerator exact;
+    exact.set_stemming_strategy(Xapian::TermGenerator::STEM_NONE);
+    exact.set_document(document);
+    exact.index_text_without_positions(utf8(folded));
+}
+
+// The query that finds the pages, with the pages that hold a word in the very
+// form it was searched for first: the exact forms add their weight to what
+// the stemmed terms found, and find nothing of their own.
+Xapian::Query exactFormsFirst(const Xapian::Query& stemmed, const QString& folded)
+{
+    constexpr double kExactFormWeight = 3.0;
+    Xapian::QueryParser exact;
+    const Xapian::Query words = exact.parse_query(utf8(QString(folded).replace(u'"', u' ')), 0);
+    if (stemmed.empty() || words.empty())
+        return stemmed;
+    return Xapian::Query(Xapian::Query::OP_AND_MAYBE, stemmed,
+                         Xapian::Query(Xapian::Query::OP_SCALE_WEIGHT, words, kExactFormWeight));
 }
 
 void removeDatabaseFiles(const QString& path)
@@ -285,16 +311,16 @@ Status SavedIndexWriter::indexText(const SavedPage& page)
         Xapian::Document document;
         Xapian::TermGenerator terms;
         terms.set_stemmer(Xapian::Stem(kStemmerLanguage));
-        // Stemmed terms only, with their positions: phrases match as the words
-        // stand, and the index stays about half the size of one that also kept
-        // each word unstemmed.
+        // Stemmed terms with their positions, so that phrases match as the words
+        // stand; the exact forms, which rank, go in without theirs.
         terms.set_stemming_strategy(Xapian::TermGenerator::STEM_ALL_Z);
         terms.set_document(document);
-        terms.index_text(utf8(foldedForSearch(page.title)));
-        terms.increase_termpos(kFieldGap);
-        terms.index_text(utf8(foldedForSearch(page.keywords.join(u' '))));
-        terms.increase_termpos(kFieldGap);
-        terms.index_text(utf8(foldedForSearch(page.text)));
+        for (const QString& field : {page.title, page.keywords.join(u' '), page.text}) {
+            const QString folded = foldedForSearch(field);
+            terms.index_text(utf8(folded));
+            terms.increase_termpos(kFieldGap);
+            addExactForms(document, folded);
+        }
         document.set_data(utf8(page.address));
         const std::string id = idTerm(savedFileName(page.address));
         document.add_boolean_term(id);
@@ -478,7 +504,7 @@ qint64 SavedIndexReader::count()
 
 Outcome<SavedSearchResult> SavedIndexReader::search(const QString& query, int first, int count)
 {
-    const QString folded = foldedForSearch(query).trimmed().toLower();
+    const QString folded = foldedForSearch(cleanedSavedSearchQuery(query)).toLower();
     if (folded.isEmpty() || count <= 0)
         return SavedSearchResult{first, {}, false};
     for (int attempt = 0;; ++attempt) {
@@ -502,6 +528,34 @@ Outcome<SavedSearchResult> SavedIndexReader::search(const QString& query, int fi
             }
         }
     }
+}
+
+Outcome<SavedSearchResult> SavedIndexReader::newestFirst(int first, int count)
+{
+    SavedSearchResult result;
+    result.first = first;
+    // One row past the page tells whether more follow.
+    auto rows = db_.prepare(
+        u"SELECT address FROM saved_pages ORDER BY saved_at DESC, address LIMIT ? OFFSET ?");
+    if (!rows)
+        return Outcome<SavedSearchResult>::failure(rows.error());
+    rows->bindInteger(1, qint64(count) + 1);
+    rows->bindInteger(2, first);
+    QStringList addresses;
+    const Status read = rows->forEachRow(
+        [&](const Statement& row) { addresses.append(row.text(0).value_or(QString())); });
+    if (!read)
+        return Outcome<SavedSearchResult>::failure(read.error());
+    rows = Outcome<Statement>::failure({});
+    result.more = addresses.size() > count;
+    addresses = addresses.mid(0, count);
+    // Read once the statement is done: a copy whose file is gone is forgotten by
+    // a write, and left out.
+    for (const QString& address : addresses) {
+        if (auto copy = find(address))
+            result.hits.append({std::move(*copy), {}});
+    }
+    return result;
 }
 
 Status SavedIndexReader::reopenFullText()
@@ -538,7 +592,8 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
     parser.set_default_op(Xapian::Query::OP_AND);
     // Only quotes mean anything: "and", "or", "-" and the like are words.
     Xapian::Enquire enquire(fullText_->reader);
-    enquire.set_query(parser.parse_query(utf8(folded), Xapian::QueryParser::FLAG_PHRASE));
+    enquire.set_query(exactFormsFirst(
+        parser.parse_query(utf8(folded), Xapian::QueryParser::FLAG_PHRASE), folded));
     const Xapian::MSet matches =
         enquire.get_mset(Xapian::doccount(first), Xapian::doccount(count) + 1);
     // Snippets mark the words of a phrase as well: a query without the quotes

@@ -107,6 +107,9 @@ public:
     // best first, from the position first on, at most count.
     Outcome<SavedSearchResult> search(const QString& query, int first = 0,
                                       int count = kSavedResultsPerPage);
+    // Every saved page, the one saved last first, from the position first on, at
+    // most count; no snippets.
+    Outcome<SavedSearchResult> newestFirst(int first = 0, int count = kSavedResultsPerPage);
 
 protected:
     struct FullText;

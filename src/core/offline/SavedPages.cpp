@@ -61,6 +61,11 @@ QFuture<Outcome<SavedSearchResult>> SavedPages::search(const QString& query, int
     return worker_.run([this, query, first] { return writer_.search(query, first); });
 }
 
+QFuture<Outcome<SavedSearchResult>> SavedPages::newestFirst(int first)
+{
+    return worker_.run([this, first] { return writer_.newestFirst(first); });
+}
+
 QFuture<SavedSpace> SavedPages::space()
 {
     return worker_.run([this] { return writer_.space(); });

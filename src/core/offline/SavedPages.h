@@ -41,6 +41,8 @@ public:
     QHash<QString, QDateTime> savedTimes();
     // Continue these on the interface thread with then(context, ...).
     QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
+    // Every saved page, the one saved last first.
+    QFuture<Outcome<SavedSearchResult>> newestFirst(int first = 0);
     QFuture<SavedSpace> space();
 
     // A path for the engine to write a copy of the address to, inside the folder

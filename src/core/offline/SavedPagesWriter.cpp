@@ -143,6 +143,18 @@ Outcome<SavedSearchResult> SavedPagesWriter::search(const QString& query, int fi
     return saved->search(query, first);
 }
 
+Outcome<SavedSearchResult> SavedPagesWriter::newestFirst(int first)
+{
+    if (!indexExists())
+        return SavedSearchResult{first, {}, false};
+    QString failure;
+    SavedIndexWriter* saved = index(&failure);
+    if (!saved)
+        return Outcome<SavedSearchResult>::failure(failure);
+    commitStored();
+    return saved->newestFirst(first);
+}
+
 SavedSpace SavedPagesWriter::space()
 {
     QString failure;

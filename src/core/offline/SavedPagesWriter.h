@@ -39,6 +39,7 @@ public:
     // Reads on the writer's own index, after committing what was stored, so that
     // they see every write asked for before them.
     Outcome<SavedSearchResult> search(const QString& query, int first);
+    Outcome<SavedSearchResult> newestFirst(int first);
     SavedSpace space();
 
 private:

@@ -19,6 +19,9 @@ struct SavedSearchFacts
     SavedSearchResult result;
     // Why the search could not be made; empty when it was.
     QString failure;
+    // The query holds no word to search for (only markup or punctuation): no
+    // search was made.
+    bool noWords = false;
     // How many entries are saved at all.
     qsizetype savedCount = 0;
     // Keywords similar to the query, offered when nothing matched.
@@ -28,5 +31,16 @@ struct SavedSearchFacts
 // The page "Inside saved entries: “text”": the matches best first, each a link to
 // its saved copy, with paging; or the reason nothing is listed.
 QString savedSearchPageHtml(const SavedSearchFacts& facts, const PageColours& colours);
+
+// The query as a heading shows it: longer than kShownQueryLength characters, its
+// start and an ellipsis.
+inline constexpr qsizetype kShownQueryLength = 80;
+QString shownQuery(const QString& query);
+
+// The page "Saved entries": every saved entry, the one saved last first, each
+// with its keywords (a link to its saved copy), title, saved time and size, with
+// paging as the search's; or the reason nothing is listed.
+QString savedEntriesPageHtml(const Outcome<SavedSearchResult>& listed, qsizetype savedCount,
+                             const PageColours& colours);
 
 } // namespace lexivane

@@ -1,5 +1,7 @@
 #include "LocalPages.h"
 
+#include "SizeText.h"
+
 #include <QUrlQuery>
 #include <array>
 #include <utility>
@@ -102,13 +104,13 @@ QString helpSections()
         u"selected.</li>"
         u"<li>Enter Shows the Entry: Enter lists the matches and, when one of them is the "
         u"term itself, shows its entry too.</li>"
-        u"<li>Pages Fill the Window: the pages take the whole window beside the "
-        u"search.</li>"
+        u"<li>Pages Fill the Window: the pages take the whole room beside the search and "
+        u"follow the window as it is made larger or smaller; off, they keep their size.</li>"
         u"<li>Keep History: record the entries you read.</li>"
         u"<li>Read Saved Copies First: show an entry from its saved copy, without the "
         u"network.</li>"
         u"<li>Search Inside Saved Entries (Ctrl+Shift+F): find the search box's words in "
-        u"the entries saved for offline reading.</li>"
+        u"the entries saved for offline reading; with the box empty, list them all.</li>"
         u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>"
         u"<h2>Other menus</h2><ul>"
         u"<li>File, Update: add the entries of an update file to the dictionary.</li>"
@@ -245,11 +247,10 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
                      QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
     } else if (facts.savedCount > 0) {
-        const double megabytes = double(facts.savedBytes) / (1024.0 * 1024.0);
         body +=
             u"<p>" + QString::number(facts.savedCount) +
             (facts.savedCount == 1 ? u" entry" : u" entries") + u" saved for offline reading (" +
-            QString::number(megabytes, 'f', 1) + u" MB). " +
+            sizeText(facts.savedBytes) + u"). " +
             link(LocalCommand::RemoveSavedCopies, {}, QStringLiteral("Remove Saved Copies...")) +
             u"</p>";
     }
@@ -312,6 +313,17 @@ QString pageNotLoadedHtml(const QString& address, const PageColours& colours)
     body += u"<p class=\"note\">Its address: <bdi>" +
             htmlEscaped(shortenedInTheMiddle(address, kShownAddressLength)) + u"</bdi></p>";
     body += u"<ul>" + retryLinks(address) + u"</ul>";
+    return page(kNotLoadedTitle, body, colours);
+}
+
+QString webSearchNotLoadedHtml(const QString& term, const QString& address,
+                               const PageColours& colours)
+{
+    QString body = u"<h1>The web search for " + quoted(term) + u" could not be loaded</h1>";
+    body +=
+        u"<ul>" + retryLinks(address) + u"<li>" +
+        link(LocalCommand::SearchSaved, term, u"Search Inside Saved Entries for " + quoted(term)) +
+        u"</li></ul>";
     return page(kNotLoadedTitle, body, colours);
 }
 

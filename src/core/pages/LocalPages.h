@@ -127,6 +127,11 @@ QString entryNotLoadedHtml(const QString& keyword, const QString& address,
 // Any other page that failed to load for a network reason (a result page, a link
 // followed inside a page, the toolbar's Home or Search): it has no keyword to name.
 QString pageNotLoadedHtml(const QString& address, const PageColours& colours);
+// The web search for a term that failed to load for a network reason: it names the
+// term and offers to look for it inside the saved entries; the address, the search
+// engine's, is only in the links.
+QString webSearchNotLoadedHtml(const QString& term, const QString& address,
+                               const PageColours& colours);
 // The text whole up to `maxLength` characters; past it, its start and its end
 // with an ellipsis between them, `maxLength` characters in all.
 QString shortenedInTheMiddle(const QString& text, qsizetype maxLength);

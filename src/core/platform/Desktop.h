@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace lexivane {
 
@@ -26,6 +27,20 @@ enum class MessageAnswer
     No
 };
 
+// What a file dialog shows; what is left empty is the dialog's own default.
+struct FileDialogRequest
+{
+    QString title;
+    // "Name (*.a *.b)", the first chosen at the start.
+    QStringList filters;
+    // The folder it opens in.
+    QString folder;
+    // The file name proposed (Save only).
+    QString suggestedName;
+
+    friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
+};
+
 // Everything the program asks of the desktop around it. The program talks to the
 // real one; tests hand in a recording stand-in that answers from a script.
 class Desktop
@@ -40,10 +55,10 @@ public:
                                       MessageButtons buttons = MessageButtons::Ok,
                                       const QString& title = {}) = 0;
     // The Open dialog; an empty text when the user cancels.
-    virtual QString chooseFileToOpen() = 0;
-    // The Save dialog under that title, proposing suggestedName; an empty text when
-    // the user cancels. The dialog asks before a file is replaced.
-    virtual QString chooseFileToSave(const QString& title, const QString& suggestedName) = 0;
+    virtual QString chooseFileToOpen(const FileDialogRequest& request = {}) = 0;
+    // The Save dialog; an empty text when the user cancels. The dialog asks before
+    // a file is replaced.
+    virtual QString chooseFileToSave(const FileDialogRequest& request) = 0;
     // Hands an address to the user's default browser.
     virtual void openInBrowser(const QString& address) = 0;
     // Puts a text on the clipboard.

@@ -20,6 +20,8 @@ const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
 const QString kMatchWithoutAccents = QStringLiteral("MatchWithoutAccents");
 
 const QString kWindowSection = QStringLiteral("Window");
+const QString kFilesSection = QStringLiteral("Files");
+const QString kFavoritesFolder = QStringLiteral("FavoritesFolder");
 const QString kX = QStringLiteral("X");
 const QString kY = QStringLiteral("Y");
 const QString kWidth = QStringLiteral("Width");
@@ -113,6 +115,9 @@ Settings::Settings(const QString& applicationName, QObject* parent) : QObject(pa
     preferences_ = readPreferences(*file_);
     windowGeometry_ = readWindowGeometry(*file_);
     popupSize_ = readPopupSize(*file_);
+    file_->beginGroup(kFilesSection);
+    favoritesFolder_ = file_->value(kFavoritesFolder).toString();
+    file_->endGroup();
 }
 
 Settings::~Settings() = default;
@@ -146,6 +151,7 @@ bool Preferences::*Settings::choiceFlag(Value which)
     case Value::ZoomFactor:
     case Value::WindowGeometry:
     case Value::PopupSize:
+    case Value::FavoritesFolder:
     case Value::Shifted:
         break;
     }
@@ -268,44 +274,56 @@ void Settings::writePopupSize()
     file_->setValue(kHeight, popupSize_->height());
     file_->endGroup();
     file_->sync();
-}
-
-QVariant Settings::storedShifted(const QString& stored) const
-{
-    if (file_)
-        return file_->value(stored);
-    const auto found = unsavedShifted_.constFind(stored);
-    return found != unsavedShifted_.cend() ? QVariant(*found) : QVariant();
-}
-
-QString Settings::shiftedValue(const QString& key) const
-{
-    const QVariant value = storedShifted(shiftedKey(key));
-    // A value of another type (a hand-edited file) reads as empty, like a missing one.
-    if (value.typeId() != QMetaType::QString)
-        return {};
-    return decodeSettingText(value.toString());
-}
-
-void Settings::setShiftedValue(const QString& key, const QString& value)
-{
-    const QString stored = shiftedKey(key);
-    const QString text = encodeSettingText(value);
-    const QVariant before = storedShifted(stored);
-    if (before.typeId() == QMetaType::QString && before.toString() == text)
-        return;
-    if (file_) {
-        file_->setValue(stored, text);
-        file_->sync();
-    } else {
-        unsavedShifted_.insert(stored, text);
+    void Settings::setFavoritesFolder(const QString& folder)
+    {
+        if (favoritesFolder_ == folder)
+            return;
+        favoritesFolder_ = folder;
+        if (file_) {
+            file_->beginGroup(kFilesSection);
+            file_->setValue(kFavoritesFolder, folder);
+            file_->endGroup();
+            file_->sync();
+        }
+        Q_EMIT changed(Value::FavoritesFolder);
     }
-    Q_EMIT changed(Value::Shifted);
-}
 
-QString Settings::filePath() const
-{
-    return file_ ? file_->fileName() : QString();
-}
+    QVariant Settings::storedShifted(const QString& stored) const
+    {
+        if (file_)
+            return file_->value(stored);
+        const auto found = unsavedShifted_.constFind(stored);
+        return found != unsavedShifted_.cend() ? QVariant(*found) : QVariant();
+    }
+
+    QString Settings::shiftedValue(const QString& key) const
+    {
+        const QVariant value = storedShifted(shiftedKey(key));
+        // A value of another type (a hand-edited file) reads as empty, like a missing one.
+        if (value.typeId() != QMetaType::QString)
+            return {};
+        return decodeSettingText(value.toString());
+    }
+
+    void Settings::setShiftedValue(const QString& key, const QString& value)
+    {
+        const QString stored = shiftedKey(key);
+        const QString text = encodeSettingText(value);
+        const QVariant before = storedShifted(stored);
+        if (before.typeId() == QMetaType::QString && before.toString() == text)
+            return;
+        if (file_) {
+            file_->setValue(stored, text);
+            file_->sync();
+        } else {
+            unsavedShifted_.insert(stored, text);
+        }
+        Q_EMIT changed(Value::Shifted);
+    }
+
+    QString Settings::filePath() const
+    {
+        return file_ ? file_->fileName() : QString();
+    }
 
 } // namespace lexivane

@@ -19,6 +19,7 @@ namespace lexivane {
 // - [Window]: the main window's geometry when the program last ended, as plain
 //   numbers;
 // - [Popup]: the look-up popup's size as the user last left it;
+// - [Files]: the folder the favorites were last exported to or imported from;
 // - [Settings]: values whose keys and texts pass through the setting transform
 //   (the update reminder's date).
 // The program owns one instance and hands it to those that use it; a change is
@@ -41,6 +42,7 @@ public:
         MatchWithoutAccents,
         WindowGeometry,
         PopupSize,
+        FavoritesFolder,
         // One of the values in the transformed section.
         Shifted,
     };
@@ -83,6 +85,9 @@ public:
     // what is there is no size of at least one pixel.
     const std::optional<QSize>& popupSize() const { return popupSize_; }
     void setPopupSize(const QSize& size);
+    // Empty until favorites were exported or imported.
+    const QString& favoritesFolder() const { return favoritesFolder_; }
+    void setFavoritesFolder(const QString& folder);
 
     // The plain value of a plain key name in the transformed section; empty when
     // it was never written or cannot be read. Characters the transform cannot keep
@@ -114,6 +119,7 @@ private:
     Preferences preferences_;
     std::optional<WindowGeometry> windowGeometry_;
     std::optional<QSize> popupSize_;
+    QString favoritesFolder_;
     // The transformed section without a file: stored key to stored text.
     QHash<QString, QString> unsavedShifted_;
 };

@@ -19,8 +19,7 @@ namespace lexivane {
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                EntryOnScreen& shown, DisplayCommand& display,
                                HistoryAndFavorites& lists, HistoryMenus& menus,
-                               LookupDictionary& dictionary, const Settings& settings,
-                               Desktop& desktop)
+                               LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), shown_(shown),
       lists_(lists), menus_(menus), dictionary_(dictionary), settings_(settings), desktop_(desktop)
 {
@@ -45,9 +44,10 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             &HistoryCommand::updateFavoriteToggle);
     connect(&menus, &HistoryMenus::historyMenuAboutToShow, this, &HistoryCommand::updateNavigation);
     connect(&menus, &HistoryMenus::exportFavoritesRequested, this,
-            [this] { exportFavorites(desktop_, lists_); });
+            [this] { exportFavorites(desktop_, lists_, settings_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this, [this] {
-        importFavorites(desktop_, lists_, [this](const QString& k) { return inDictionary(k); });
+        importFavorites(desktop_, lists_, settings_,
+                        [this](const QString& k) { return inDictionary(k); });
     });
     for (const LocalCommand command : {LocalCommand::ClearHistory, LocalCommand::RemoveFavorite})
         browsers.handleLocalCommand(command, this, [this, command](const QString& argument, int) {
@@ -122,7 +122,7 @@ void HistoryCommand::updateNavigation()
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, const Settings& settings, Desktop& desktop)
+                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
         lists, [&settings] { return settings.keepHistory(); }, &mainWindow);

@@ -27,7 +27,7 @@ class HistoryCommand final : public QObject
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                    DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus,
-                   LookupDictionary& dictionary, const Settings& settings, Desktop& desktop);
+                   LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
 
 private:
     void updateFavoriteToggle();
@@ -47,7 +47,7 @@ private:
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
     LookupDictionary& dictionary_;
-    const Settings& settings_;
+    Settings& settings_;
     Desktop& desktop_;
 };
 
@@ -55,6 +55,6 @@ private:
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, const Settings& settings, Desktop& desktop);
+                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
 
 } // namespace lexivane

@@ -36,7 +36,7 @@ HistoryMenus::HistoryMenus(HistoryAndFavorites& lists, std::function<bool()> kee
 
 void HistoryMenus::buildHistoryMenu(QWidget* parent)
 {
-    history_ = new QMenu(QStringLiteral("&History"), parent);
+    history_ = new QMenu(QStringLiteral("Hi&story"), parent);
     history_->setObjectName(QStringLiteral("historyMenu"));
     back_ = command(*history_, "historyBackAction", QStringLiteral("&Back"),
                     QKeySequence(Qt::ALT | Qt::Key_Left));

@@ -3,6 +3,7 @@
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchPage.h"
+#include "core/offline/SavedSearchQuery.h"
 #include "features/lookup/LookupMessages.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
@@ -55,7 +56,16 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
 void SavedEntriesCommand::searchInside(const QString& query, int from)
 {
     if (query.trimmed().isEmpty()) {
-        mainWindow_.focusSearchBox();
+        listSavedEntries(from);
+        return;
+    }
+    if (cleanedSavedSearchQuery(query).isEmpty()) {
+        SavedSearchFacts facts;
+        facts.query = query;
+        facts.noWords = true;
+        browsers_.showLocalPageInHome(
+            savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
+        browsers_.showHome();
         return;
     }
     saved_.search(query, from).then(this, [this, query](const Outcome<SavedSearchResult>& result) {
@@ -77,6 +87,15 @@ void SavedEntriesCommand::showSearchResults(const QString& query,
         facts.similarKeywords = similarKeywords(dictionary_.current(), query);
     browsers_.showLocalPageInHome(savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
     browsers_.showHome();
+}
+
+void SavedEntriesCommand::listSavedEntries(int from)
+{
+    saved_.newestFirst(from).then(this, [this](const Outcome<SavedSearchResult>& listed) {
+        browsers_.showLocalPageInHome(
+            savedEntriesPageHtml(listed, saved_.count(), pageColours(mainWindow_.palette())));
+        browsers_.showHome();
+    });
 }
 
 void SavedEntriesCommand::saveAll()

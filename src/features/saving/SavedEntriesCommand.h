@@ -18,9 +18,9 @@ struct SavedSearchResult;
 struct SavedSpace;
 
 // The commands on saved entries: View, "Search Inside Saved Entries" over the
-// search box's text; File, "Save All Entries for Offline Reading..." (asks first,
-// with the count); and removing every saved copy (asks first). The links of the
-// program's pages about saved entries run them too.
+// search box's text (with an empty box, the list of saved entries); File, "Save All Entries for
+// Offline Reading..." (asks first, with the count); and removing every saved copy (asks first). The
+// links of the program's pages about saved entries run them too.
 class SavedEntriesCommand final : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,9 @@ public:
     SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows& browsers, SavedPages& saved,
                         LookupDictionary& dictionary, Desktop& desktop);
 
+    // With no query, the page that lists every saved entry.
     void searchInside(const QString& query, int from = 0);
+    void listSavedEntries(int from = 0);
     void saveAll();
     void removeSavedCopies();
 

@@ -5,6 +5,7 @@
 #include "core/store/DictionaryForUpdate.h"
 #include "core/update/MergeUpdateFile.h"
 #include "core/update/UpdateMessages.h"
+#include "ui/browser/BrowserWindows.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -60,6 +61,7 @@ void UpdateCommand::run()
     showProgress();
     // A repaint only: the new keywords are listed after a restart.
     mainWindow_.repaintKeywordList();
+    Q_EMIT dictionaryUpdated();
     finish(updateOutcomeMessage(result));
 }
 
@@ -75,12 +77,15 @@ void UpdateCommand::finish(const QString& message)
     mainWindow_.focusSearchBox();
 }
 
-UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, LookupDictionary& dictionary,
-                                 Desktop& desktop, DictionaryPlaces places)
+UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                                 LookupDictionary& dictionary, Desktop& desktop,
+                                 DictionaryPlaces places)
 {
     auto* command = new UpdateCommand(mainWindow, dictionary, desktop, std::move(places));
     QObject::connect(&mainWindow, &MainWindow::updateDictionaryRequested, command,
                      &UpdateCommand::run);
+    QObject::connect(command, &UpdateCommand::dictionaryUpdated, &browsers,
+                     &BrowserWindows::showStartPageAgain);
     return command;
 }
 

@@ -7,6 +7,7 @@
 
 namespace lexivane {
 
+class BrowserWindows;
 class Desktop;
 class LookupDictionary;
 class MainWindow;
@@ -31,6 +32,10 @@ public:
     // The progress window's tick counter, kept across its showings.
     int progressTicks = 0;
 
+Q_SIGNALS:
+    // Records were added to the dictionary.
+    void dictionaryUpdated();
+
 private:
     // The progress window, over its fixed run time.
     void showProgress();
@@ -42,8 +47,10 @@ private:
     const DictionaryPlaces places_;
 };
 
-// Connects updateDictionaryAction to the command, which lives as long as the main window.
-UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, LookupDictionary& dictionary,
-                                 Desktop& desktop, DictionaryPlaces places);
+// Connects updateDictionaryAction to the command, which lives as long as the main
+// window; a start page on screen shows the new keyword count after an update.
+UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, BrowserWindows& browsers,
+                                 LookupDictionary& dictionary, Desktop& desktop,
+                                 DictionaryPlaces places);
 
 } // namespace lexivane

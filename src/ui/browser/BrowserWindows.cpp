@@ -3,6 +3,7 @@
 #include "ui/saving/PageSaver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,6 +71,9 @@ bool BrowserWindows::eventFilter(QObject* watched, QEvent* event)
 HomeWindow& BrowserWindows::home(const QString& openingAddress)
 {
     if (!home_) {
+        // A new window takes the focus as it shows; typing in the search pane goes
+        // on there, as it does while the window is open.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
         home_ = new HomeWindow(context_, settings_, shown_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         home_->setSavedPages(saved_, saver_);
@@ -80,6 +84,8 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
         // what it loads there.
         addChild(home_)->show();
         home_->open(openingAddress);
+        if (focused && !area_.isAncestorOf(focused))
+            focused->setFocus();
     }
     return *home_;
 }
@@ -108,6 +114,12 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
     startFacts_ = std::move(facts);
     if (home_)
         home_->setStartPageFacts(startFacts_);
+}
+
+void BrowserWindows::showStartPageAgain()
+{
+    if (home_)
+        home_->showStartPageAgain();
 }
 
 void BrowserWindows::handleLocalCommand(LocalCommand command, QObject* owner,

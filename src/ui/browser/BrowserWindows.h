@@ -46,6 +46,8 @@ public:
     void showLocalPageInHome(const QString& html);
     // What the home window's start page tells when the maker's site fails.
     void setStartPageFacts(std::function<StartPageFacts()> facts);
+    // The start page, when the home pane shows it, again with the facts as they are now.
+    void showStartPageAgain();
     // Closes the web-search window if one is open and opens a new one, which
     // searches the web for the search box's text.
     void openWebSearch(const QString& searchBoxText);

@@ -235,6 +235,16 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
     page->showLocalPage(pageNotLoadedHtml(url.toString(), colours));
 }
 
+void HomeWindow::showStartPageAgain()
+{
+    const ShownPage* now = shown_.page();
+    if (!startFacts_ || !now || now->kind != ShownPage::Kind::StartSite ||
+        homePane_->url().scheme() != QLatin1StringView(kLocalScheme))
+        return;
+    static_cast<PanePage*>(homePane_->page())
+        ->showLocalPage(startPageHtml(startFacts_(), pageColours(palette())));
+}
+
 void HomeWindow::runPaneCommand(PaneCommand command)
 {
     switch (command) {

@@ -57,6 +57,8 @@ public:
     {
         startFacts_ = std::move(facts);
     }
+    // The start page, when it is on screen, again with the facts as they are now.
+    void showStartPageAgain();
 
 Q_SIGNALS:
     // The pane went to another page, so Back and Forward may have changed.

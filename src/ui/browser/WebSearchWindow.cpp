@@ -102,9 +102,15 @@ void WebSearchWindow::onLoadFinished()
 
 void WebSearchWindow::onNetworkLoadFailed(const QUrl& url)
 {
-    // A search for a search would go nowhere: the page names what failed, no term.
+    // The search itself names its term and offers the saved entries instead; a
+    // page reached from the results names what failed, as elsewhere.
+    const QUrl engine(context_.endpoints.searchEngine);
+    const bool searchFailed = !pendingQuery_.isEmpty() && url.scheme() == engine.scheme() &&
+                              url.host() == engine.host() && url.port() == engine.port();
     static_cast<PanePage*>(resultsPane_->page())
-        ->showLocalPage(pageNotLoadedHtml(url.toString(), pageColours(palette())));
+        ->showLocalPage(searchFailed ? webSearchNotLoadedHtml(pendingQuery_, url.toString(),
+                                                              pageColours(palette()))
+                                     : pageNotLoadedHtml(url.toString(), pageColours(palette())));
 }
 
 void WebSearchWindow::rememberShownAddress(const QString& address)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QNetworkInformation>
@@ -62,14 +63,20 @@ MessageAnswer QtDesktop::showMessage(const QString& text, MessageIcon icon, Mess
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-QString QtDesktop::chooseFileToOpen()
+QString QtDesktop::chooseFileToOpen(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow());
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.folder,
+                                        request.filters.join(u";;"));
 }
 
-QString QtDesktop::chooseFileToSave(const QString& title, const QString& suggestedName)
+QString QtDesktop::chooseFileToSave(const FileDialogRequest& request)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedName);
+    QString start = request.folder;
+    if (!request.suggestedName.isEmpty())
+        start =
+            start.isEmpty() ? request.suggestedName : QDir(start).filePath(request.suggestedName);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start,
+                                        request.filters.join(u";;"));
 }
 
 void QtDesktop::openInBrowser(const QString& address)

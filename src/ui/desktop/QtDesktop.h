@@ -11,8 +11,8 @@ class QtDesktop final : public Desktop
 public:
     MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons,
                               const QString& title) override;
-    QString chooseFileToOpen() override;
-    QString chooseFileToSave(const QString& title, const QString& suggestedName) override;
+    QString chooseFileToOpen(const FileDialogRequest& request) override;
+    QString chooseFileToSave(const FileDialogRequest& request) override;
     void openInBrowser(const QString& address) override;
     void copyToClipboard(const QString& text) override;
     bool isOnline() override;

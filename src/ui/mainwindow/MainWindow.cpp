@@ -340,10 +340,10 @@ void MainWindow::buildViewMenu()
            Settings::Value::ShowEntryOnSelection);
     choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
            Settings::Value::EnterShowsEntry);
-    choice("pagesFillWindowAction", QStringLiteral("Pages &Fill the Window"),
+    choice("pagesFillWindowAction", QStringLiteral("&Pages Fill the Window"),
            Settings::Value::PagesFillWindow);
     choice("keepHistoryAction", QStringLiteral("Keep &History"), Settings::Value::KeepHistory);
-    choice("readSavedCopiesFirstAction", QStringLiteral("Read Saved Copies &First"),
+    choice("readSavedCopiesFirstAction", QStringLiteral("Read Sa&ved Copies First"),
            Settings::Value::ReadSavedCopiesFirst);
     // A is Actual Size's key in this menu.
     choice("matchWithoutAccentsAction", QStringLiteral("&Match Without Accents"),
@@ -363,12 +363,12 @@ void MainWindow::buildViewMenu()
             &MainWindow::zoomInRequested);
     command("zoomOutAction", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
             &MainWindow::zoomOutRequested);
-    command("actualSizeAction", QStringLiteral("&Actual Size"),
+    command("actualSizeAction", QStringLiteral("A&ctual Size"),
             {QKeySequence(Qt::CTRL | Qt::Key_0)}, &MainWindow::actualSizeRequested);
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator2"));
     command("findInPageAction", QStringLiteral("&Find in Page..."),
             {QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::findInPageRequested);
-    command("searchInsideSavedEntriesAction", QStringLiteral("Search &Inside Saved Entries"),
+    command("searchInsideSavedEntriesAction", QStringLiteral("Search Inside Saved E&ntries"),
             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
             &MainWindow::searchInsideSavedEntriesRequested);
 

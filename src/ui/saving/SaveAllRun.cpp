@@ -223,6 +223,11 @@ void SaveAllRun::checkFinished()
     Q_EMIT finished();
 }
 
+qint64 SaveAllRun::savedInAll() const
+{
+    return savedPages_.count();
+}
+
 qint64 SaveAllRun::msLeft() const
 {
     const qsizetype done = saved_ + failures_.size();

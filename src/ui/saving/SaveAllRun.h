@@ -47,6 +47,8 @@ public:
     int savedCount() const { return saved_; }
     int failedCount() const { return int(failures_.size()); }
     qint64 savedBytes() const { return savedBytes_; }
+    // How many entries are saved now, by this run and the ones before.
+    qint64 savedInAll() const;
     const QList<SaveAllFailure>& failures() const { return failures_; }
     // The keyword of the page fetched most recently.
     const QString& currentKeyword() const { return currentKeyword_; }

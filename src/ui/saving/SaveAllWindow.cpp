@@ -1,21 +1,27 @@
 #include "SaveAllWindow.h"
 
 #include "SaveAllRun.h"
+#include "core/pages/SizeText.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace lexivane {
 
 namespace {
 
-QString megabytes(qint64 bytes)
+// The height that shows this many lines of the box's text without a scroll bar.
+int failureLinesHeight(const QPlainTextEdit& box, int lines)
 {
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + u" MB";
+    const QMargins margins = box.contentsMargins();
+    return lines * box.fontMetrics().lineSpacing() +
+           2 * int(std::ceil(box.document()->documentMargin())) + margins.top() + margins.bottom();
 }
 
 } // namespace
@@ -41,6 +47,8 @@ SaveAllWindow::SaveAllWindow(SaveAllRun& run, QWidget* parent) : QDialog(parent)
     failures_->setObjectName(QStringLiteral("failures"));
     failures_->setReadOnly(true);
     failures_->setAccessibleName(QStringLiteral("Pages not saved"));
+    // A run's failures are read at a glance: eight lines without scrolling.
+    failures_->setMinimumHeight(failureLinesHeight(*failures_, 8));
     failures_->hide();
     button_ = new QPushButton(QStringLiteral("Cancel"), this);
     button_->setObjectName(QStringLiteral("button"));
@@ -96,14 +104,20 @@ void SaveAllWindow::showSummary()
     QString summary = run_.wasCancelled() ? QStringLiteral("Cancelled. ") : QString();
     if (!run_.stopReason().isEmpty())
         summary = QStringLiteral("Saving stopped: %1. ").arg(run_.stopReason());
-    summary += QStringLiteral("%1 of %2 pages saved for offline reading, taking %3.")
+    // The figures of this run apart from what is saved overall, which includes
+    // the runs before.
+    summary += QStringLiteral("This run: %1 of %2 pages saved, taking %3")
                    .arg(run_.savedCount())
                    .arg(run_.total())
-                   .arg(megabytes(run_.savedBytes()));
+                   .arg(sizeText(run_.savedBytes()));
+    if (run_.failedCount() > 0)
+        summary += QStringLiteral("; %1 failed, listed below").arg(run_.failedCount());
+    const qint64 inAll = run_.savedInAll();
+    summary += QStringLiteral(". In all: %1 %2 saved for offline reading.")
+                   .arg(inAll)
+                   .arg(inAll == 1 ? QStringLiteral("entry is") : QStringLiteral("entries are"));
     if (run_.wasCancelled() || !run_.stopReason().isEmpty())
         summary += QStringLiteral(" The next run saves the rest.");
-    if (run_.failedCount() > 0)
-        summary += QStringLiteral(" %1 failed:").arg(run_.failedCount());
     status_->setText(summary);
     keyword_->hide();
     timeLeft_->hide();
