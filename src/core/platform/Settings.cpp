@@ -274,56 +274,58 @@ void Settings::writePopupSize()
     file_->setValue(kHeight, popupSize_->height());
     file_->endGroup();
     file_->sync();
-    void Settings::setFavoritesFolder(const QString& folder)
-    {
-        if (favoritesFolder_ == folder)
-            return;
-        favoritesFolder_ = folder;
-        if (file_) {
-            file_->beginGroup(kFilesSection);
-            file_->setValue(kFavoritesFolder, folder);
-            file_->endGroup();
-            file_->sync();
-        }
-        Q_EMIT changed(Value::FavoritesFolder);
-    }
+}
 
-    QVariant Settings::storedShifted(const QString& stored) const
-    {
-        if (file_)
-            return file_->value(stored);
-        const auto found = unsavedShifted_.constFind(stored);
-        return found != unsavedShifted_.cend() ? QVariant(*found) : QVariant();
+void Settings::setFavoritesFolder(const QString& folder)
+{
+    if (favoritesFolder_ == folder)
+        return;
+    favoritesFolder_ = folder;
+    if (file_) {
+        file_->beginGroup(kFilesSection);
+        file_->setValue(kFavoritesFolder, folder);
+        file_->endGroup();
+        file_->sync();
     }
+    Q_EMIT changed(Value::FavoritesFolder);
+}
 
-    QString Settings::shiftedValue(const QString& key) const
-    {
-        const QVariant value = storedShifted(shiftedKey(key));
-        // A value of another type (a hand-edited file) reads as empty, like a missing one.
-        if (value.typeId() != QMetaType::QString)
-            return {};
-        return decodeSettingText(value.toString());
-    }
+QVariant Settings::storedShifted(const QString& stored) const
+{
+    if (file_)
+        return file_->value(stored);
+    const auto found = unsavedShifted_.constFind(stored);
+    return found != unsavedShifted_.cend() ? QVariant(*found) : QVariant();
+}
 
-    void Settings::setShiftedValue(const QString& key, const QString& value)
-    {
-        const QString stored = shiftedKey(key);
-        const QString text = encodeSettingText(value);
-        const QVariant before = storedShifted(stored);
-        if (before.typeId() == QMetaType::QString && before.toString() == text)
-            return;
-        if (file_) {
-            file_->setValue(stored, text);
-            file_->sync();
-        } else {
-            unsavedShifted_.insert(stored, text);
-        }
-        Q_EMIT changed(Value::Shifted);
-    }
+QString Settings::shiftedValue(const QString& key) const
+{
+    const QVariant value = storedShifted(shiftedKey(key));
+    // A value of another type (a hand-edited file) reads as empty, like a missing one.
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    return decodeSettingText(value.toString());
+}
 
-    QString Settings::filePath() const
-    {
-        return file_ ? file_->fileName() : QString();
+void Settings::setShiftedValue(const QString& key, const QString& value)
+{
+    const QString stored = shiftedKey(key);
+    const QString text = encodeSettingText(value);
+    const QVariant before = storedShifted(stored);
+    if (before.typeId() == QMetaType::QString && before.toString() == text)
+        return;
+    if (file_) {
+        file_->setValue(stored, text);
+        file_->sync();
+    } else {
+        unsavedShifted_.insert(stored, text);
     }
+    Q_EMIT changed(Value::Shifted);
+}
+
+QString Settings::filePath() const
+{
+    return file_ ? file_->fileName() : QString();
+}
 
 } // namespace lexivane
