@@ -36,8 +36,14 @@ void importFavorites(Desktop& desktop, HistoryAndFavorites& lists,
     const QString path = desktop.chooseFileToOpen();
     if (path.isEmpty())
         return;
+    finishFavoritesImport(desktop, lists, path, readFavoritesFile(path), inDictionary);
+}
+
+void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const QString& path,
+                           const Outcome<FavoritesFileContents>& read,
+                           const std::function<bool(const QString&)>& inDictionary)
+{
     const QString name = QFileInfo(path).fileName();
-    const auto read = readFavoritesFile(path);
     if (!read) {
         desktop.showMessage(favoritesImportFailure(name, read.error()), MessageIcon::Error);
         return;

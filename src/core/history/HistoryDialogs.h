@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FavoritesFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,5 +29,10 @@ void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists);
 // message that says what was added, left out and not read, or why nothing was.
 void importFavorites(Desktop& desktop, HistoryAndFavorites& lists,
                      const std::function<bool(const QString&)>& inDictionary);
+// The end of that, once the chosen file at path has been read (off the interface
+// thread, readFavoritesFile): the favorites added and the message.
+void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const QString& path,
+                           const Outcome<FavoritesFileContents>& read,
+                           const std::function<bool(const QString&)>& inDictionary);
 
 } // namespace lexivane
