@@ -19,6 +19,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcStartUp, "lexivane.startup", QtWarningMsg)
 
 const QString kAlreadyRunning = QStringLiteral("Application is already running");
+const QString kRunningForThisUser = QStringLiteral("Lexivane is already running for this user");
 
 // A second start ends within a second, the hand-over included.
 constexpr int kHandOverTimeoutMs = 500;
@@ -63,6 +64,22 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
         qCInfo(lcStartUp, "another instance holds %s: \"%s\"",
                qUtf8Printable(instance.lockFilePath()), qUtf8Printable(kAlreadyRunning));
         context.desktop.showMessage(kAlreadyRunning);
+        shutDownProgram(context.desktop);
+        return nullptr;
+    }
+    // A program of this user started with another runtime folder holds the data
+    // folder: it takes the term when its socket can be reached, and two programs
+    // never write one history.
+    if (!instance.claimDataFolder()) {
+        if (!term.isEmpty() && sendLookupRequest(instance.dataFolderHandOverPath(), term,
+                                                 kHandOverTimeoutMs) == HandOverResult::Delivered) {
+            qCInfo(lcStartUp, "another instance holds the data folder and took the term");
+            shutDownProgram(context.desktop);
+            return nullptr;
+        }
+        qCInfo(lcStartUp, "another instance holds the data folder: \"%s\"",
+               qUtf8Printable(kRunningForThisUser));
+        context.desktop.showMessage(kRunningForThisUser);
         shutDownProgram(context.desktop);
         return nullptr;
     }
