@@ -94,13 +94,17 @@ void SaveAllWindow::showProgress()
 void SaveAllWindow::showSummary()
 {
     QString summary = run_.wasCancelled() ? QStringLiteral("Cancelled. ") : QString();
-    if (!run_.stopReason().isEmpty())
+    // The unreachable site's reason is a whole message, and says what the next run does.
+    const bool ownSentence = run_.stopReason() == kSiteUnreachableStop;
+    if (ownSentence)
+        summary = run_.stopReason() + u' ';
+    else if (!run_.stopReason().isEmpty())
         summary = QStringLiteral("Saving stopped: %1. ").arg(run_.stopReason());
     summary += QStringLiteral("%1 of %2 pages saved for offline reading, taking %3.")
                    .arg(run_.savedCount())
                    .arg(run_.total())
                    .arg(megabytes(run_.savedBytes()));
-    if (run_.wasCancelled() || !run_.stopReason().isEmpty())
+    if (run_.wasCancelled() || (!run_.stopReason().isEmpty() && !ownSentence))
         summary += QStringLiteral(" The next run saves the rest.");
     if (run_.failedCount() > 0)
         summary += QStringLiteral(" %1 failed:").arg(run_.failedCount());
