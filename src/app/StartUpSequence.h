@@ -53,8 +53,8 @@ struct RunningProgram
 // a second start with a term hands it to the running program instead and ends
 // without a message, unless no running program takes it. A program started with
 // another runtime folder finds the data folder held (SingleInstance): it hands its
-// term over likewise, or says that the program runs for this user, and ends. The first start takes
-// the terms of later ones from the moment it holds the claim.
+// term over likewise, or says that the program runs for this user, and ends. The
+// first start takes the terms of later ones from the moment it holds the claim.
 std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
                                              const QString& dictionaryPath,
                                              SingleInstance& instance, const QString& term = {});
