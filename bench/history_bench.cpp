@@ -9,6 +9,7 @@
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryRules.h"
 #include "core/history/MenuCaption.h"
+#include "core/store/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,5 +100,31 @@ int main(int argc, char* argv[])
     std::printf("captions of the 15 most recent: median %.3f ms\n", recent);
     std::printf("captions of %lld favorites: median %.3f ms\n",
                 static_cast<long long>(lists.favorites().size()), favorites);
+
+    // A file that another program filled without the limit: only the kept records
+    // are read at start, and the rest are trimmed by the writing thread.
+    const QString big = temporary.filePath(QStringLiteral("big.sqlite"));
+    {
+        HistoryAndFavorites made;
+        made.useFile(big);
+    }
+    {
+        auto db = Database::openUserFile(big);
+        if (!db || !db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 1000000) INSERT INTO history SELECT "
+                             "'Keyword number ' || i || ' of the history', "
+                             "'http://h.example/' || i, i FROM n")) {
+            std::fprintf(stderr, "cannot fill %s\n", qPrintable(big));
+            return 2;
+        }
+    }
+    timer.restart();
+    HistoryAndFavorites bigLists;
+    bigLists.useFile(big);
+    std::printf("1,000,000-record file read at start: %.2f ms (%lld kept)\n", msSince(timer),
+                static_cast<long long>(bigLists.history().size()));
+    timer.restart();
+    bigLists.waitForWrites();
+    std::printf("the writing thread trimmed it to them in %.2f ms more\n", msSince(timer));
     return 0;
 }

@@ -25,8 +25,12 @@ int runProgram(QApplication& app, const QString& term, bool popup)
     context.applicationName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     context.historyFilePath = defaultHistoryFilePath();
 
-    // The claim is held until the program has ended, farewell window included.
-    SingleInstance instance(context.applicationName);
+    // The claim is held until the program has ended, farewell window included. The
+    // data folder is the history's.
+    SingleInstance instance(context.applicationName, SingleInstance::runtimeFolder(),
+                            context.historyFilePath.isEmpty()
+                                ? QString()
+                                : QFileInfo(context.historyFilePath).absolutePath());
     const std::unique_ptr<RunningProgram> program =
         startProgram(context, findDictionary(places), instance, term, popup);
     // A second start has asked to end already; the loop then ends at once.

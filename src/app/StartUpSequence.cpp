@@ -75,6 +75,26 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
         shutDownProgram(context.desktop);
         return nullptr;
     }
+    // A program of this user started with another runtime folder holds the data
+    // folder: it takes the term when its socket can be reached, and two programs
+    // never write one history.
+    if (!instance.claimDataFolder()) {
+        const LookupRequestKind kind = popup ? LookupRequestKind::Popup : LookupRequestKind::Lookup;
+        if ((popup || !term.isEmpty()) &&
+            sendLookupRequest(instance.dataFolderHandOverPath(), term, kHandOverTimeoutMs, kind) ==
+                HandOverResult::Delivered) {
+            qCInfo(lcStartUp, "another instance holds the data folder and took the term");
+            shutDownProgram(context.desktop);
+            return nullptr;
+        }
+        // As when the runtime folder's lock is held: the same message, for the same
+        // cause seen from another session.
+        qCInfo(lcStartUp, "another instance holds the data folder: \"%s\"",
+               qUtf8Printable(kAlreadyRunning));
+        context.desktop.showMessage(kAlreadyRunning);
+        shutDownProgram(context.desktop);
+        return nullptr;
+    }
 
     // Later starts may hand over their terms from now on; they wait, as this
     // start's own term does, until the main window is up.

@@ -60,8 +60,10 @@ struct RunningProgram
 //
 // A non-empty term (lookupTermFromWords) is looked up once the main window is up;
 // a second start with a term hands it to the running program instead and ends
-// without a message, unless no running program takes it. The first start takes
-// the terms of later ones from the moment it holds the claim.
+// without a message, unless no running program takes it. A program started with
+// another runtime folder finds the data folder held (SingleInstance): it hands its
+// term over likewise, or says that the program runs for this user, and ends. The
+// first start takes the terms of later ones from the moment it holds the claim.
 //
 // With popup, the term (empty or not) goes to the look-up popup: a second start
 // hands it over as above; a first start shows the popup alone, with no question

@@ -36,18 +36,20 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
     // when the page is most often shown, and again at each showing. The page shows
     // the last count finished, or leaves the line out.
     auto savedSpace = std::make_shared<QFuture<SavedSpace>>(saved.space());
-    browsers.setStartPageFacts([&dictionary, &saved, &context, savedSpace] {
-        StartPageFacts facts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
-                             dictionary.current().size(), dictionary.path(),
-                             context.endpoints.makerSite};
-        if (savedSpace->isFinished()) {
-            const SavedSpace space = savedSpace->result();
-            facts.savedCount = space.count;
-            facts.savedBytes = space.bytes;
-            *savedSpace = saved.space();
-        }
-        return facts;
-    });
+    browsers.setStartPageFacts(
+        [&dictionary, &saved, &context, savedSpace, &history = program.history] {
+            StartPageFacts facts{kApplicationTitle, QStringLiteral(LEXIVANE_VERSION),
+                                 dictionary.current().size(), dictionary.path(),
+                                 context.endpoints.makerSite};
+            facts.historyKeptAs = history.keptAsideFileName();
+            if (savedSpace->isFinished()) {
+                const SavedSpace space = savedSpace->result();
+                facts.savedCount = space.count;
+                facts.savedBytes = space.bytes;
+                *savedSpace = saved.space();
+            }
+            return facts;
+        });
     return lookups;
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -74,7 +75,11 @@ struct ProgramRun
 
     void start(const UserFolders& folders, const QStringList& arguments)
     {
-        process.setProcessEnvironment(folders.environment());
+        start(folders.environment(), arguments);
+    }
+    void start(const QProcessEnvironment& environment, const QStringList& arguments)
+    {
+        process.setProcessEnvironment(environment);
         process.start(LEXIVANE_PROGRAM, arguments);
     }
     // What it has said so far.
@@ -110,8 +115,16 @@ struct FirstInstance
     RecordingDesktop desktop;
     AppContext context{.desktop = desktop, .applicationName = QStringLiteral("lexivane")};
     QString dictionaryPath = makeDictionary(dictionaryFolder, kKeywords);
-    SingleInstance instance{context.applicationName, folders.runtime.path()};
+    SingleInstance instance;
     std::unique_ptr<RunningProgram> program;
+
+    // With claimsDataFolder, the data folder the real program will look in is held
+    // too, as the program's own start holds it.
+    explicit FirstInstance(bool claimsDataFolder = false)
+        : instance(context.applicationName, folders.runtime.path(),
+                   claimsDataFolder ? folders.data.filePath("lexivane") : QString())
+    {
+    }
 
     bool start(const QString& term = {})
     {
@@ -135,6 +148,8 @@ private Q_SLOTS:
     void secondStartHandsItsTermOver();
     void secondStartWithoutTermShowsTheMessage_data();
     void secondStartWithoutTermShowsTheMessage();
+    void secondProgramOnTheSameDataFolder_data();
+    void secondProgramOnTheSameDataFolder();
     void termWaitsForTheModalWindow();
     void malformedRequestIsIgnored();
     void realFirstStartLooksUpItsTermAndTheNext();
@@ -264,6 +279,53 @@ void TermHandOverTest::secondStartWithoutTermShowsTheMessage()
     QVERIFY(first.ui().searchBox->text().isEmpty());
     QCOMPARE(first.listed(), listedBefore);
     QVERIFY(first.desktop.messages.isEmpty());
+}
+
+void TermHandOverTest::secondProgramOnTheSameDataFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("socketReached");
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("term handed over") << QStringList{"zodiac"} << true << "zodiac" << QString();
+    QTest::newRow("no term") << QStringList{} << true << QString()
+                             << "Application is already running";
+    QTest::newRow("socket gone") << QStringList{"zodiac"} << false << QString()
+                                 << "Application is already running";
+}
+
+// Another session of the same user: its own runtime folder, the same data folder.
+void TermHandOverTest::secondProgramOnTheSameDataFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, socketReached);
+    QFETCH(QString, searched);
+    QFETCH(QString, said);
+
+    FirstInstance first(true);
+    QVERIFY(first.start());
+    if (!socketReached)
+        QVERIFY(QFile::remove(first.folders.runtime.filePath("lexivane.socket")));
+    const QString history = first.folders.data.filePath("lexivane/history.sqlite");
+
+    UserFolders otherSession;
+    QProcessEnvironment environment = otherSession.environment();
+    environment.insert("XDG_DATA_HOME", first.folders.data.path());
+    ProgramRun second;
+    second.start(environment, arguments);
+    if (said.isEmpty()) {
+        QVERIFY2(second.endsWell(), second.said.constData());
+        QTRY_COMPARE(first.ui().searchBox->text(), searched);
+    } else {
+        // Offscreen, the message box then waits for a user who is not there.
+        QTRY_VERIFY_WITH_TIMEOUT(second.hasSaid(said), 20000);
+        QVERIFY2(!second.said.contains("main window"), second.said.constData());
+        QCOMPARE(second.process.state(), QProcess::Running);
+        QVERIFY(first.ui().searchBox->text().isEmpty());
+    }
+    // The second wrote nothing of the user's.
+    QVERIFY(!QFile::exists(history));
+    QVERIFY(!QFile::exists(first.folders.data.filePath("lexivane/saved")));
 }
 
 void TermHandOverTest::termWaitsForTheModalWindow()

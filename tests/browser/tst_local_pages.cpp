@@ -78,6 +78,8 @@ private Q_SLOTS:
     void startPage();
     void savedEntriesLine_data();
     void savedEntriesLine();
+    void historyKeptAsideLine_data();
+    void historyKeptAsideLine();
     void entryOnScreen_data();
     void entryOnScreen();
     void trailKeepsTheNewestPages();
@@ -369,6 +371,32 @@ void LocalPagesTest::savedEntriesLine()
     QCOMPARE(int(commands[1].command), command);
     if (command == int(LocalCommand::RemoveSavedCopies))
         QVERIFY(html.contains(u">Remove Saved Copies...<"_qs));
+}
+
+void LocalPagesTest::historyKeptAsideLine_data()
+{
+    QTest::addColumn<QString>("keptAs");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("none kept") << QString() << QString();
+    QTest::newRow("damaged") << "history.sqlite.damaged-20261213-164000"
+                             << "<p class=\"note\">Your history file could not be read; it was "
+                                "kept as <bdi>history.sqlite.damaged-20261213-164000</bdi> and a "
+                                "new one started.</p>";
+    QTest::newRow("escaped") << "h<b>&.newer-1"
+                             << "kept as <bdi>h&lt;b&gt;&amp;.newer-1</bdi> and a new one started.";
+}
+
+void LocalPagesTest::historyKeptAsideLine()
+{
+    QFETCH(QString, keptAs);
+    QFETCH(QString, line);
+    StartPageFacts facts = kFacts;
+    facts.historyKeptAs = keptAs;
+    const QString html = startPageHtml(facts, {});
+    if (line.isEmpty())
+        QVERIFY(!html.contains(u"history file"_qs));
+    else
+        QVERIFY2(html.contains(line), qPrintable(html));
 }
 
 void LocalPagesTest::entryOnScreen_data()

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,11 +65,15 @@ private Q_SLOTS:
     void limitKeptInTheFile();
     void clearEmptiesTheFile();
     void keepHistoryOffWritesNothing();
-    void unreadableFileLeftAsItIs_data();
-    void unreadableFileLeftAsItIs();
+    void unreadableFileKeptAside_data();
+    void unreadableFileKeptAside();
+    void keptAsideNameNeverReplaced();
+    void manyRecordsReadToTheLimit();
     void lockedFileLeftAsItIs();
     void clearHistoryAsksFirst();
     void favoritesExportedAndImported();
+    void importTakesAtMostTheLimit_data();
+    void importTakesAtMostTheLimit();
 
 private:
     QTemporaryDir dir_;
@@ -153,12 +159,42 @@ void HistoryFileTest::limitKeptInTheFile()
     }
     auto file = HistoryFile::open(path_);
     QVERIFY(file);
-    const auto contents = file->read();
+    const auto contents = file->read(kHistoryLimit);
     QVERIFY(contents);
     QCOMPARE(contents->history.size(), kHistoryLimit);
     QCOMPARE(contents->history[0].keyword, u"k5"_qs);
     QCOMPARE(contents->history[1].keyword, u"k1004"_qs);
     QCOMPARE(contents->history.last().keyword, u"k6"_qs);
+}
+
+void HistoryFileTest::manyRecordsReadToTheLimit()
+{
+    // Written by another program that kept no limit.
+    constexpr int kWritten = 20000;
+    {
+        auto file = HistoryFile::open(path_);
+        QVERIFY(file);
+    }
+    {
+        auto db = Database::openUserFile(path_);
+        QVERIFY(db);
+        QVERIFY(db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 20000) INSERT INTO history SELECT 'k' || i, '', i FROM n"));
+    }
+    {
+        HistoryAndFavorites lists;
+        QVERIFY(lists.useFile(path_));
+        QCOMPARE(lists.history().size(), kHistoryLimit);
+        QCOMPARE(lists.history().first().keyword, u"k%1"_qs.arg(kWritten));
+        QCOMPARE(lists.history().last().keyword, u"k%1"_qs.arg(kWritten - kHistoryLimit + 1));
+    }
+    // And the file itself is trimmed to them.
+    auto db = Database::openUserFile(path_);
+    QVERIFY(db);
+    auto count = db->prepare(u"SELECT count(*), min(time) FROM history");
+    QVERIFY(count && count->step() == Statement::Step::Row);
+    QCOMPARE(count->integer(0), kHistoryLimit);
+    QCOMPARE(count->integer(1), kWritten - kHistoryLimit + 1);
 }
 
 void HistoryFileTest::clearEmptiesTheFile()
@@ -194,21 +230,37 @@ void HistoryFileTest::keepHistoryOffWritesNothing()
     QCOMPARE(keywordsOf(again.history()), QStringList{"Tarot"});
 }
 
-void HistoryFileTest::unreadableFileLeftAsItIs_data()
+void HistoryFileTest::unreadableFileKeptAside_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text") << "text";
-    QTest::newRow("damaged") << "damaged";
-    QTest::newRow("other tables") << "other tables";
-    QTest::newRow("a later layout") << "later layout";
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("random bytes") << "random"
+                                  << "damaged";
+    QTest::newRow("text") << "text"
+                          << "damaged";
+    QTest::newRow("damaged") << "damaged"
+                             << "damaged";
+    QTest::newRow("other tables") << "other tables"
+                                  << "damaged";
+    QTest::newRow("a later layout") << "later layout"
+                                    << "newer";
 }
 
-// The program starts as usual without it, says so once in the log, keeps the
-// lists for the run, and never writes the file.
-void HistoryFileTest::unreadableFileLeftAsItIs()
+// The file is kept beside itself byte for byte, a new one is started in its place
+// and used from then on, and the log says so once.
+void HistoryFileTest::unreadableFileKeptAside()
 {
     QFETCH(QString, kind);
-    if (kind == u"text") {
+    QFETCH(QString, keptAs);
+    QByteArray log;
+    if (kind == u"random") {
+        QByteArray bytes(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(29);
+        for (char& c : bytes)
+            c = char(generator.bounded(256));
+        writeBytes(path_, bytes);
+        log = "a log of no database";
+    } else if (kind == u"text") {
         writeBytes(path_, "Tarot\thttp://h.example/\n");
     } else if (kind == u"damaged") {
         QByteArray bytes = usedHistoryFile(path_);
@@ -230,18 +282,54 @@ void HistoryFileTest::unreadableFileLeftAsItIs()
     }
     for (const QString& file : QDir(dir_.path()).entryList({u"*-wal"_qs, u"*-shm"_qs}))
         QFile::remove(dir_.filePath(file));
+    if (!log.isEmpty())
+        writeBytes(path_ + u"-wal"_qs, log);
     const QByteArray before = bytesOf(path_);
+    const QString keptName = QFileInfo(path_).fileName() + u'.' + keptAs + u'-' +
+                             kHistoryStart.toLocalTime().toString(u"yyyyMMdd-HHmmss"_qs);
+    const QString kept = dir_.filePath(keptName);
 
-    QTest::ignoreMessage(QtWarningMsg, kCouldNotRead);
-    HistoryAndFavorites lists(minuteClock());
-    QVERIFY(!lists.useFile(path_));
-    QVERIFY(!lists.hasFile());
-    lists.record(u"Tarot"_qs, {}, true);
-    lists.toggleFavorite(u"Rune"_qs, {});
-    QCOMPARE(keywordsOf(lists.history()), QStringList{"Tarot"});
-    QCOMPARE(keywordsOf(lists.favorites()), QStringList{"Rune"});
-    lists.clearHistory();
-    QCOMPARE(bytesOf(path_), before);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"History and favorites could not be read from .*; "
+                                            "the file was kept as \"?"_qs +
+                                            QRegularExpression::escape(keptName) +
+                                            u"\"? and a new one started"_qs));
+    {
+        HistoryAndFavorites lists(minuteClock());
+        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.hasFile());
+        QCOMPARE(lists.keptAsideFileName(), keptName);
+        QVERIFY(lists.history().isEmpty());
+        lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
+    }
+    QCOMPARE(bytesOf(kept), before);
+    // A log of the unreadable file is never played into the new one.
+    if (!log.isEmpty())
+        QVERIFY(bytesOf(path_ + u"-wal"_qs) != log);
+    // The new file is sound: the next run reads it without a word.
+    HistoryAndFavorites again;
+    QVERIFY(again.useFile(path_));
+    QVERIFY(again.keptAsideFileName().isEmpty());
+    QCOMPARE(keywordsOf(again.history()), QStringList{"Tarot"});
+}
+
+void HistoryFileTest::keptAsideNameNeverReplaced()
+{
+    // Two damaged files in one second: the second is kept under a name of its own.
+    const auto sameSecond = [] {
+        return kHistoryStart;
+    };
+    QStringList kept;
+    for (const QByteArray& bytes : {QByteArray("first damage"), QByteArray("second damage")}) {
+        writeBytes(path_, bytes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*a new one started"_qs));
+        HistoryAndFavorites lists(sameSecond);
+        QVERIFY(lists.useFile(path_));
+        kept.append(lists.keptAsideFileName());
+    }
+    QCOMPARE(kept[1], kept[0] + u"-2"_qs);
+    QCOMPARE(bytesOf(dir_.filePath(kept[0])), "first damage");
+    QCOMPARE(bytesOf(dir_.filePath(kept[1])), "second damage");
 }
 
 void HistoryFileTest::lockedFileLeftAsItIs()
@@ -334,6 +422,41 @@ void HistoryFileTest::favoritesExportedAndImported()
     QCOMPARE(desktop.messages[0].icon, MessageIcon::Error);
     QCOMPARE(keywordsOf(theirs.favorites()), (QStringList{"Aura", "Tarot", "two\tfields"}));
     QCOMPARE(theirs.favorites()[1].address, u"http://theirs.example/"_qs);
+}
+
+void HistoryFileTest::importTakesAtMostTheLimit_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("blankLines");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("at the limit, blank lines not counted")
+        << 10000 << 50 << u"10000 favorites imported from list.txt."_qs;
+    QTest::newRow("one more") << 10001 << 0
+                              << u"No favorites were imported from list.txt:\r"
+                                 "it holds 10001 lines, and at most 10000 are imported."_qs;
+}
+
+void HistoryFileTest::importTakesAtMostTheLimit()
+{
+    QFETCH(int, lines);
+    QFETCH(int, blankLines);
+    QFETCH(QString, said);
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text +=
+            "k" + QByteArray::number(i) + "\thttp://h.example/\n" + (i < blankLines ? "\n" : "");
+    const QString path = dir_.filePath(u"list.txt"_qs);
+    writeBytes(path, text);
+
+    HistoryAndFavorites lists;
+    lists.toggleFavorite(u"Kept"_qs, {});
+    RecordingDesktop desktop;
+    desktop.filesToChoose << path;
+    Settings settings;
+    importFavorites(desktop, lists, settings, [](const QString&) { return true; });
+    QCOMPARE(desktop.messageTexts(), QStringList{said});
+    // All or none.
+    QCOMPARE(lists.favorites().size(), said.startsWith(u"No") ? 1 : lines + 1);
 }
 
 QTEST_GUILESS_MAIN(HistoryFileTest)

@@ -1,5 +1,6 @@
 #include "browser/BrowserFixture.h"
 #include "browser/WebEngineTestMain.h"
+#include "core/history/FavoritesFile.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
 #include "features/history/HistoryCommand.h"
@@ -7,9 +8,12 @@
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "ui/browser/BrowserWindows.h"
+#include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -97,6 +101,7 @@ private Q_SLOTS:
     void favoritesToggleAndTheirPage();
     void keywordTheDictionaryLacks();
     void clearHistoryFromItsPage();
+    void importReadsOffTheInterfaceThread();
 };
 
 void HistoryWindowsTest::menusStandBetweenViewAndHelp()
@@ -253,6 +258,41 @@ void HistoryWindowsTest::clearHistoryFromItsPage()
     QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("No keyword has been recorded."),
                              kWebTimeoutMs);
     QVERIFY(p.history().isEmpty());
+}
+
+void HistoryWindowsTest::importReadsOffTheInterfaceThread()
+{
+    Program p;
+    // The most lines an import takes, each with a long address: tens of megabytes.
+    const QString path = p.dir.filePath("big.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray address = "http://h.example/" + QByteArray(4000, 'a');
+        for (int i = 0; i < kMostImportedLines - 1; ++i)
+            QVERIFY(file.write("k" + QByteArray::number(i) + '\t' + address + '\n') > 0);
+        QVERIFY(file.write("Aura\t" + address + '\n') > 0);
+    }
+    p.desktop.filesToChoose.enqueue(path);
+
+    p.action("importFavoritesAction")->trigger();
+    // Back in the event loop before the file is read: the progress window shows and
+    // nothing has been said yet.
+    QVERIFY(p.desktop.messages.isEmpty());
+    auto* progress = p.window->mainWindow.findChild<UpdateProgressDialog*>();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(controlNamed<QLabel>(*progress, "pleaseWaitLabel")->text(),
+             "Please wait while Favorites are Imported ....");
+
+    QTRY_COMPARE_WITH_TIMEOUT(p.desktop.messages.size(), 1, 30000);
+    QCOMPARE(p.desktop.messages[0].text,
+             "10000 favorites imported from big.txt.\r9999 are not in this dictionary; they are "
+             "kept and marked.");
+    QVERIFY(!p.window->mainWindow.findChild<UpdateProgressDialog*>() ||
+            !p.window->mainWindow.findChild<UpdateProgressDialog*>()->isVisible());
+    QCOMPARE(p.lists.favorites().size(), kMostImportedLines);
+    QVERIFY(p.lists.isFavorite("Aura"));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(HistoryWindowsTest)

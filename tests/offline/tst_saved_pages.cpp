@@ -124,6 +124,8 @@ private Q_SLOTS:
     void unusableFolderIsReported();
     void fetchFailureWords_data();
     void fetchFailureWords();
+    void unreachableHostsInARow_data();
+    void unreachableHostsInARow();
     void storing_data();
     void storing();
     void removingAllCopies();
@@ -668,42 +670,44 @@ void SavedPagesTest::fetchFailureWords_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("engineText");
     QTest::addColumn<QString>("words");
+    // The site itself cannot be reached: a run of these stops Save All.
+    QTest::addColumn<bool>("unreachable");
     QTest::newRow("HTTP error") << FetchFailureKind::HttpStatus << 404 << QString()
-                                << u"the server answered with error 404"_qs;
+                                << u"the server answered with error 404"_qs << false;
     QTest::newRow("no such name") << FetchFailureKind::Network << -105
                                   << u"net::ERR_NAME_NOT_RESOLVED"_qs
-                                  << u"the site's name could not be found"_qs;
+                                  << u"the site's name could not be found"_qs << true;
     QTest::newRow("name lookup failed")
         << FetchFailureKind::Network << -137 << u"net::ERR_NAME_RESOLUTION_FAILED"_qs
-        << u"the site's name could not be found"_qs;
+        << u"the site's name could not be found"_qs << true;
     QTest::newRow("timed out") << FetchFailureKind::Network << -118
                                << u"net::ERR_CONNECTION_TIMED_OUT"_qs
-                               << u"the server did not answer in time"_qs;
+                               << u"the server did not answer in time"_qs << true;
     QTest::newRow("reset") << FetchFailureKind::Network << -101 << u"net::ERR_CONNECTION_RESET"_qs
-                           << u"the connection to the server broke off"_qs;
+                           << u"the connection to the server broke off"_qs << false;
     QTest::newRow("unreachable") << FetchFailureKind::Network << -109
                                  << u"net::ERR_ADDRESS_UNREACHABLE"_qs
-                                 << u"the server cannot be reached"_qs;
+                                 << u"the server cannot be reached"_qs << true;
     QTest::newRow("empty answer") << FetchFailureKind::Network << -324
                                   << u"net::ERR_EMPTY_RESPONSE"_qs
-                                  << u"the server sent an empty answer"_qs;
+                                  << u"the server sent an empty answer"_qs << false;
     QTest::newRow("redirect loop")
         << FetchFailureKind::Network << -310 << u"net::ERR_TOO_MANY_REDIRECTS"_qs
-        << u"the page sends the browser round in circles"_qs;
+        << u"the page sends the browser round in circles"_qs << false;
     QTest::newRow("refused") << FetchFailureKind::Network << -102
                              << u"net::ERR_CONNECTION_REFUSED"_qs
-                             << u"the server refused the connection"_qs;
+                             << u"the server refused the connection"_qs << true;
     QTest::newRow("offline") << FetchFailureKind::Network << -106
                              << u"net::ERR_INTERNET_DISCONNECTED"_qs
-                             << u"the computer is not connected to a network"_qs;
+                             << u"the computer is not connected to a network"_qs << true;
     QTest::newRow("certificate") << FetchFailureKind::Certificate << -202
                                  << u"net::ERR_CERT_AUTHORITY_INVALID"_qs
-                                 << u"the site's certificate is not trusted"_qs;
+                                 << u"the site's certificate is not trusted"_qs << false;
     QTest::newRow("other, with the engine's text")
         << FetchFailureKind::Network << -999 << u"net::ERR_SOMETHING"_qs
-        << u"the page could not be loaded (net::ERR_SOMETHING)"_qs;
-    QTest::newRow("other, without")
-        << FetchFailureKind::Network << -999 << QString() << u"the page could not be loaded"_qs;
+        << u"the page could not be loaded (net::ERR_SOMETHING)"_qs << false;
+    QTest::newRow("other, without") << FetchFailureKind::Network << -999 << QString()
+                                    << u"the page could not be loaded"_qs << false;
 }
 
 void SavedPagesTest::fetchFailureWords()
@@ -712,7 +716,36 @@ void SavedPagesTest::fetchFailureWords()
     QFETCH(int, code);
     QFETCH(QString, engineText);
     QFETCH(QString, words);
+    QFETCH(bool, unreachable);
     QCOMPARE(fetchFailureText(kind, code, engineText), words);
+    QCOMPARE(fetchFailureMeansUnreachable(kind, code), unreachable);
+}
+
+void SavedPagesTest::unreachableHostsInARow_data()
+{
+    // Each page's host and whether its failure said the site cannot be reached
+    // ("u") or anything else ("-"); the run stops at the page marked with "!".
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("five in a row") << QStringList{"a u", "a u", "a u", "a u", "a u!"};
+    QTest::newRow("another outcome starts again")
+        << QStringList{"a u", "a u", "a u", "a u", "a -", "a u", "a u", "a u", "a u", "a u!"};
+    QTest::newRow("host by host") << QStringList{"a u", "b u", "a u", "b -",
+                                                 "a u", "a u", "b u", "a u!"};
+    QTest::newRow("another port is another server")
+        << QStringList{"a u", "a:8080 u", "a u", "a:8080 u", "a u", "a u"};
+}
+
+void SavedPagesTest::unreachableHostsInARow()
+{
+    QFETCH(QStringList, pages);
+    UnreachableHosts hosts;
+    for (const QString& page : std::as_const(pages)) {
+        const QStringList parts = page.split(u' ');
+        const QStringList host = parts[0].split(u':');
+        const QString address = u"http://"_qs + host[0] + u".example"_qs +
+                                (host.size() > 1 ? u':' + host[1] : QString()) + u"/entry"_qs;
+        QCOMPARE(hosts.record(address, parts[1].startsWith(u'u')), parts[1].endsWith(u'!'));
+    }
 }
 
 void SavedPagesTest::storing_data()

@@ -204,6 +204,7 @@ private Q_SLOTS:
     void zoomSteps();
     void singleInstance_data();
     void singleInstance();
+    void dataFolderHeldByOneProgram();
     void startsWhereNoLockCanBeMade_data();
     void startsWhereNoLockCanBeMade();
     void runtimeFolderIsThisUsersAlone_data();
@@ -647,6 +648,33 @@ void PlatformTest::singleInstance()
         QVERIFY(first.process->waitForFinished(10000));
         QCOMPARE(first.process->exitCode(), 0);
     }
+}
+
+void PlatformTest::dataFolderHeldByOneProgram()
+{
+    // Two sessions of one user: runtime folders of their own, one data folder.
+    QTemporaryDir runtimeA, runtimeB, data;
+    const QString dataFolder = data.filePath("lexivane");
+    auto first = std::make_unique<SingleInstance>("lexivane", runtimeA.path(), dataFolder);
+    QVERIFY(first->claim());
+    QVERIFY(first->claimDataFolder());
+    QVERIFY(QFile::exists(data.filePath("lexivane/lexivane.lock")));
+
+    SingleInstance second("lexivane", runtimeB.path(), dataFolder);
+    QVERIFY(second.claim());
+    QVERIFY(!second.claimDataFolder());
+    QCOMPARE(second.dataFolderHandOverPath(), first->handOverSocketPath());
+    // The note is the user's alone.
+    struct stat note = {};
+    QCOMPARE(::stat(data.filePath("lexivane/lexivane.handover").toLocal8Bit().constData(), &note),
+             0);
+    QCOMPARE(note.st_mode & 077, 0u);
+
+    // Once the first has ended, the folder is free and its note is gone with it.
+    first.reset();
+    QVERIFY(second.dataFolderHandOverPath().isEmpty());
+    QVERIFY(second.claimDataFolder());
+    QCOMPARE(second.dataFolderHandOverPath(), second.handOverSocketPath());
 }
 
 void PlatformTest::startsWhereNoLockCanBeMade_data()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void aLoadedPageIsSaved();
     void saveAll();
     void cancelAndResume();
+    void endlessScriptsHoldNoSlot();
+    void unreachableSiteStopsTheRun();
     void savedCopyRunsNoScriptAndFetchesNothing();
     void timeLeft_data();
     void timeLeft();
@@ -164,7 +166,9 @@ void SavingTest::saveAll()
     QCOMPARE(failures.size(), 4);
     QCOMPARE(failures[0], u"Refused: the server refused the connection"_qs);
     QCOMPARE(failures[1], u"hangs: no answer within 2 s"_qs);
-    QCOMPARE(failures[2], u"loops: no answer within 2 s"_qs);
+    QCOMPARE(
+        failures[2],
+        u"loops: the page could not be written out within 2 s (a script on it kept running)"_qs);
     QCOMPARE(failures[3], u"missing: the server answered with error 404"_qs);
     QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
     QVERIFY(run.savedBytes() > 0);
@@ -232,6 +236,77 @@ void SavingTest::cancelAndResume()
     const auto rest = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
     QCOMPARE(rest.size(), 8);
     QCOMPARE(rest.first().address, server.address(u"/p4"_qs));
+}
+
+// Pages whose script never ends, as many as there are slots, then pages that load:
+// each busy page is closed at its limit and the slot goes on in a fresh page.
+void SavingTest::endlessScriptsHoldNoSlot()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer server;
+    QStringList paths;
+    for (int i = 0; i < kSaveAllParallelPages; ++i) {
+        paths.append(u"/endless%1"_qs.arg(i));
+        server.setPage(paths.last(), "<html><body><script>for(;;){}</script></body></html>");
+    }
+    for (int i = 0; i < kSaveAllParallelPages; ++i) {
+        paths.append(u"/fine%1"_qs.arg(i));
+        server.setPage(paths.last(), entryPage(u"Fine"_qs, u"entry text"_qs));
+    }
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QWebEngineProfile profile;
+    SaveAllRun run(profile, saved,
+                   saveAllPlan(entriesFor(server, paths), {}, QDateTime::currentDateTimeUtc()),
+                   3000);
+    QSignalSpy finished(&run, &SaveAllRun::finished);
+    run.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3 * kWebTimeoutMs);
+    QCOMPARE(run.savedCount(), kSaveAllParallelPages);
+    QStringList failures;
+    for (const SaveAllFailure& failure : run.failures())
+        failures.append(failure.keyword + u": "_qs + failure.reason);
+    failures.sort();
+    QStringList expected;
+    for (int i = 0; i < kSaveAllParallelPages; ++i)
+        expected.append(
+            u"endless%1: the page did not finish loading within 3 s (a script on it kept running)"_qs
+                .arg(i));
+    QCOMPARE(failures, expected);
+}
+
+// A server that refuses every connection: the run stops after five such failures
+// in a row and fetches nothing more.
+void SavingTest::unreachableSiteStopsTheRun()
+{
+    QTemporaryDir dir;
+    LoopbackWebServer stopped;
+    QList<EntryAddress> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.append({u"gone%1"_qs.arg(i), stopped.address(u"/gone%1"_qs.arg(i))});
+    stopped.stop();
+    LoopbackWebServer server;
+    server.setPage(u"/later"_qs, entryPage(u"Later"_qs, u"entry text"_qs));
+    entries.append(entriesFor(server, {u"/later"_qs}));
+    SavedPages saved(dir.filePath(u"saved"_qs));
+    QWebEngineProfile profile;
+    SaveAllRun run(profile, saved, saveAllPlan(entries, {}, QDateTime::currentDateTimeUtc()));
+    SaveAllWindow window(run);
+    window.show();
+    QSignalSpy finished(&run, &SaveAllRun::finished);
+    run.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kWebTimeoutMs);
+    QCOMPARE(run.stopReason(), kSiteUnreachableStop);
+    QVERIFY(!run.wasCancelled());
+    QCOMPARE(run.failedCount(), kUnreachableInARow);
+    for (const SaveAllFailure& failure : run.failures())
+        QCOMPARE(failure.reason, u"the server refused the connection"_qs);
+    QCOMPARE(run.savedCount(), 0);
+    QVERIFY(server.requests.isEmpty());
+    const QString status = window.findChild<QLabel*>(u"status"_qs)->text();
+    QVERIFY2(status.startsWith(u"The site of the entries cannot be reached now. The next run "
+                               "saves the rest. 0 of 13 pages saved"_qs),
+             qPrintable(status));
+    QCOMPARE(status.count(u"The next run saves the rest."_qs), 1);
 }
 
 // A saved copy is shown as it was saved: its scripts do not run, and what it names

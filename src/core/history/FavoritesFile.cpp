@@ -64,6 +64,17 @@ Outcome<FavoritesFileContents> readFavoritesText(QByteArrayView bytes)
     if (!text)
         return Result::failure(QStringLiteral("it is not a text file (UTF-8)"));
 
+    // Counted before any is read: a list longer than any user keeps is refused
+    // whole, not imported in part.
+    qsizetype lines = 0;
+    for (QStringView line : QStringView(*text).tokenize(u'\n'))
+        if (!line.trimmed().isEmpty())
+            ++lines;
+    if (lines > kMostImportedLines)
+        return Result::failure(QStringLiteral("it holds %1 lines, and at most %2 are imported")
+                                   .arg(lines)
+                                   .arg(kMostImportedLines));
+
     FavoritesFileContents contents;
     qsizetype number = 0;
     for (QStringView line : QStringView(*text).tokenize(u'\n')) {

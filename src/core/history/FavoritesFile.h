@@ -23,9 +23,13 @@ struct FavoritesFileContents
     QList<qsizetype> unreadLines;
 };
 
+// The most lines (blank ones not counted) one import takes.
+inline constexpr qsizetype kMostImportedLines = 10000;
+
 // The favorites of a file's bytes. Blank lines are skipped, a CR LF line end and a
 // byte-order mark at the start are accepted. Bytes that are not UTF-8 text (or
-// hold a NUL) fail as a whole: such a file gives nothing.
+// hold a NUL), and more than kMostImportedLines lines, fail as a whole: such a file
+// gives nothing.
 Outcome<FavoritesFileContents> readFavoritesText(QByteArrayView bytes);
 
 // Writes the file whole, or leaves what was there.

@@ -3,8 +3,11 @@
 #include "HistoryRules.h"
 #include "HistoryWriter.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <algorithm>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcHistory, "lexivane.history", QtInfoMsg)
 
@@ -24,21 +27,67 @@ void HistoryAndFavorites::waitForWrites()
         writer_->waitForWrites();
 }
 
+namespace {
+
+struct OpenedHistory
+{
+    std::optional<HistoryFile> file;
+    HistoryFile::Contents contents;
+    HistoryFault fault = HistoryFault::Unavailable;
+    QString reason;
+};
+
+// The file and what it holds, or why not; a file that failed is closed again.
+OpenedHistory openHistory(const QString& path)
+{
+    OpenedHistory opened;
+    auto file = HistoryFile::open(path, &opened.fault);
+    if (!file) {
+        opened.reason = file.error();
+        return opened;
+    }
+    auto contents = file->read(kHistoryLimit, &opened.fault);
+    if (!contents) {
+        opened.reason = contents.error();
+        return opened;
+    }
+    opened.file.emplace(std::move(*file));
+    opened.contents = std::move(*contents);
+    return opened;
+}
+
+void logNotKept(const QString& path, const QString& reason)
+{
+    qCWarning(lcHistory).noquote() << "History and favorites could not be read from" << path
+                                   << u"(" + reason + u"); they are kept for this run only";
+}
+
+} // namespace
+
 bool HistoryAndFavorites::useFile(const QString& path)
 {
-    auto file = HistoryFile::open(path);
-    auto contents = file ? file->read() : Outcome<HistoryFile::Contents>::failure(file.error());
-    if (!contents) {
-        qCWarning(lcHistory).noquote()
-            << "History and favorites could not be read from" << path
-            << u"(" + contents.error() + u"); they are kept for this run only";
+    OpenedHistory opened = openHistory(path);
+    if (!opened.file && keepsHistoryAside(opened.fault)) {
+        const auto kept = keepHistoryAside(path, opened.fault, clock_());
+        if (!kept) {
+            logNotKept(path, opened.reason + u"; " + kept.error());
+            return false;
+        }
+        keptAside_ = QFileInfo(*kept).fileName();
+        qCWarning(lcHistory).noquote() << "History and favorites could not be read from" << path
+                                       << u"(" + opened.reason + u"); the file was kept as"
+                                       << keptAside_ << "and a new one started";
+        opened = openHistory(path);
+    }
+    if (!opened.file) {
+        logNotKept(path, opened.reason);
         return false;
     }
-    writer_ = std::make_unique<HistoryWriter>(std::move(*file));
-    history_ = std::move(contents->history);
-    if (history_.size() > kHistoryLimit)
-        history_.resize(kHistoryLimit);
-    favorites_ = std::move(contents->favorites);
+    writer_ = std::make_unique<HistoryWriter>(std::move(*opened.file));
+    // A file written by another program may hold more than the kept records.
+    writer_->write([](HistoryFile& f) { return f.trimHistory(kHistoryLimit); });
+    history_ = std::move(opened.contents.history);
+    favorites_ = std::move(opened.contents.favorites);
     std::sort(favorites_.begin(), favorites_.end(), favoriteComesBefore);
     Q_EMIT historyChanged();
     Q_EMIT favoritesChanged();
@@ -99,14 +148,16 @@ FavoritesImport
 HistoryAndFavorites::importFavorites(const FavoritesList& read,
                                      const std::function<bool(const QString&)>& inDictionary)
 {
-    const FavoritesList before = favorites_;
+    QSet<QString> before;
+    for (const Favorite& f : std::as_const(favorites_))
+        before.insert(f.keyword);
     const FavoritesImport result = addImportedFavorites(favorites_, read, clock_(), inDictionary);
     if (result.added == 0)
         return result;
     if (writer_) {
         FavoritesList added;
         for (const Favorite& f : std::as_const(favorites_))
-            if (favoriteIndex(before, f.keyword) < 0)
+            if (!before.contains(f.keyword))
                 added.append(f);
         writer_->write([added](HistoryFile& f) { return f.addFavorites(added); });
     }

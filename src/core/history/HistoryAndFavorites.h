@@ -25,12 +25,16 @@ public:
     // Waits until the changes made are in the file.
     ~HistoryAndFavorites() override;
 
-    // Reads what the file holds and keeps it up to date from now on. A file that
-    // cannot be read (damaged, locked, not ours) is never written: the reason goes
-    // to the log as one line, and the lists live in memory for this run. True when
-    // the file is in use.
+    // Reads what the file holds (the newest kHistoryLimit records of the history)
+    // and keeps it up to date from now on. A damaged file, or one of a newer
+    // layout, is kept aside under a dated name (keptAsideName) and a new one
+    // started. One that cannot be reached now (locked, no permission) is never
+    // written: the reason goes to the log as one line, and the lists live in memory
+    // for this run. True when a file is in use.
     bool useFile(const QString& path);
     bool hasFile() const { return writer_ != nullptr; }
+    // The name the unreadable file was kept under in this run; empty when none was.
+    const QString& keptAsideFileName() const { return keptAside_; }
     // Returns once every change made so far is in the file.
     void waitForWrites();
 
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<HistoryWriter> writer_;
     HistoryList history_;
     FavoritesList favorites_;
+    QString keptAside_;
 };
 
 } // namespace lexivane

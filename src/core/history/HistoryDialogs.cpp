@@ -55,15 +55,28 @@ void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists, Setting
     desktop.showMessage(favoritesExportReport(name, lists.favorites().size()));
 }
 
+QString chooseFavoritesToImport(Desktop& desktop, Settings& settings)
+{
+    const QString path = desktop.chooseFileToOpen(favoritesDialog(kImportFavoritesTitle, settings));
+    if (!path.isEmpty())
+        rememberFolder(settings, path);
+    return path;
+}
+
 void importFavorites(Desktop& desktop, HistoryAndFavorites& lists, Settings& settings,
                      const std::function<bool(const QString&)>& inDictionary)
 {
-    const QString path = desktop.chooseFileToOpen(favoritesDialog(kImportFavoritesTitle, settings));
+    const QString path = chooseFavoritesToImport(desktop, settings);
     if (path.isEmpty())
         return;
-    rememberFolder(settings, path);
+    finishFavoritesImport(desktop, lists, path, readFavoritesFile(path), inDictionary);
+}
+
+void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const QString& path,
+                           const Outcome<FavoritesFileContents>& read,
+                           const std::function<bool(const QString&)>& inDictionary)
+{
     const QString name = QFileInfo(path).fileName();
-    const auto read = readFavoritesFile(path);
     if (!read) {
         desktop.showMessage(favoritesImportFailure(name, read.error()), MessageIcon::Error);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FavoritesFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -32,9 +34,18 @@ FileDialogRequest favoritesDialog(const QString& title, const Settings& settings
 // that says what was written or why nothing was.
 void exportFavorites(Desktop& desktop, const HistoryAndFavorites& lists, Settings& settings);
 
+// The Open dialog for favorites; the chosen file's folder is kept for the next
+// time. Empty when none was chosen.
+QString chooseFavoritesToImport(Desktop& desktop, Settings& settings);
+
 // The Open dialog, then the favorites read from the chosen file added, and a
 // message that says what was added, left out and not read, or why nothing was.
 void importFavorites(Desktop& desktop, HistoryAndFavorites& lists, Settings& settings,
                      const std::function<bool(const QString&)>& inDictionary);
+// The end of that, once the chosen file at path has been read (off the interface
+// thread, readFavoritesFile): the favorites added and the message.
+void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const QString& path,
+                           const Outcome<FavoritesFileContents>& read,
+                           const std::function<bool(const QString&)>& inDictionary);
 
 } // namespace lexivane

@@ -40,6 +40,11 @@ Outcome<qint64> singleInteger(Database& db, QStringView sql)
     return statement->integer(0);
 }
 
+// The history's own words for a file that is no database: the store's would speak
+// of a dictionary and its password.
+const QString kDamaged = QStringLiteral("it is damaged, or it is not a database");
+const QString kNotOurs = QStringLiteral("it is not a history file of this program");
+
 } // namespace
 
 QString defaultHistoryFilePath()
@@ -53,21 +58,30 @@ QString defaultHistoryFilePath()
     return folder + u"/lexivane/" + QStringView(kHistoryFileName);
 }
 
-Outcome<HistoryFile> HistoryFile::open(const QString& path)
+Outcome<HistoryFile> HistoryFile::open(const QString& path, HistoryFault* fault)
 {
+    HistoryFault found = HistoryFault::Unavailable;
+    const auto failure = [&](const QString& reason) {
+        if (fault)
+            *fault = found;
+        return Outcome<HistoryFile>::failure(reason);
+    };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return Outcome<HistoryFile>::failure(
-            QStringLiteral("its folder %1 cannot be made").arg(folder));
-    auto db = Database::openUserFile(path);
-    if (!db)
-        return Outcome<HistoryFile>::failure(db.error());
+        return failure(QStringLiteral("its folder %1 cannot be made").arg(folder));
+    bool damaged = false;
+    auto db = Database::openUserFile(path, &damaged);
+    if (!db) {
+        found = damaged ? HistoryFault::Damaged : HistoryFault::Unavailable;
+        return failure(damaged ? kDamaged : db.error());
+    }
     HistoryFile file(std::move(*db));
-    if (Status tables = file.checkTables(); !tables)
-        return Outcome<HistoryFile>::failure(tables.error());
+    if (Status tables = file.checkTables(found); !tables)
+        return failure(tables.error());
+    found = HistoryFault::Unavailable;
     // Deleted records are overwritten, not left in free pages: Clear History means it.
     if (Status s = file.db_.exec("PRAGMA secure_delete = ON"); !s)
-        return Outcome<HistoryFile>::failure(s.error());
+        return failure(s.error());
     // A commit appends to the write-ahead log without waiting for the disk, so that
     // recording a visit costs the window next to nothing; a crash of the program
     // still loses no committed record. Where the log cannot be kept (no shared
@@ -77,14 +91,15 @@ Outcome<HistoryFile> HistoryFile::open(const QString& path)
     return file;
 }
 
-Status HistoryFile::checkTables()
+Status HistoryFile::checkTables(HistoryFault& fault)
 {
     const auto version = singleInteger(db_, u"PRAGMA user_version");
     const auto tables = singleInteger(db_, u"SELECT count(*) FROM sqlite_master");
-    if (!version)
-        return Status::failure(version.error());
-    if (!tables)
-        return Status::failure(tables.error());
+    if (!version || !tables) {
+        const bool damaged = db_.lastFailureIsDamage();
+        fault = damaged ? HistoryFault::Damaged : HistoryFault::Unavailable;
+        return Status::failure(damaged ? kDamaged : (!version ? version : tables).error());
+    }
     if (*version == 0 && *tables == 0) {
         qCDebug(lcHistoryFile) << "making" << db_.path();
         Transaction transaction(db_);
@@ -94,39 +109,57 @@ Status HistoryFile::checkTables()
             return s;
         return transaction.commit();
     }
+    if (*version > kLayoutVersion) {
+        fault = HistoryFault::Newer;
+        return Status::failure(
+            QStringLiteral("a later version of the program made it (layout %1, this one reads %2)")
+                .arg(*version)
+                .arg(kLayoutVersion));
+    }
+    // A file of other tables under the history's name holds no history of ours.
+    fault = HistoryFault::Damaged;
     if (*version != kLayoutVersion)
-        return Status::failure(QStringLiteral("it is not a history file of this program"));
-    // Both tables, with the columns read below; a query that names them fails otherwise.
+        return Status::failure(kNotOurs);
+    // Both tables, with the columns read below; a query that names them fails
+    // otherwise. The schema was read just above, so a failure here is the tables'.
     for (const char16_t* sql : {u"SELECT keyword, address, time FROM history LIMIT 0",
                                 u"SELECT keyword, address, added FROM favorites LIMIT 0"}) {
         if (auto statement = db_.prepare(sql); !statement)
-            return Status::failure(QStringLiteral("it is not a history file of this program"));
+            return Status::failure(kNotOurs);
     }
     return Status::ok();
 }
 
-Outcome<HistoryFile::Contents> HistoryFile::read()
+Outcome<HistoryFile::Contents> HistoryFile::read(qsizetype historyLimit, HistoryFault* fault)
 {
     using Result = Outcome<Contents>;
+    const auto failure = [&](const QString& reason) {
+        const bool damaged = db_.lastFailureIsDamage();
+        if (fault)
+            *fault = damaged ? HistoryFault::Damaged : HistoryFault::Unavailable;
+        return Result::failure(damaged ? kDamaged : reason);
+    };
     Contents contents;
-    auto history = db_.prepare(u"SELECT keyword, address, time FROM history ORDER BY rowid DESC");
+    auto history =
+        db_.prepare(u"SELECT keyword, address, time FROM history ORDER BY rowid DESC LIMIT ?");
     if (!history)
-        return Result::failure(history.error());
+        return failure(history.error());
+    history->bindInteger(1, historyLimit);
     Status s = history->forEachRow([&](Statement& row) {
         contents.history.append({row.text(0).value_or(QString()), row.text(1).value_or(QString()),
                                  timeFrom(row.integer(2))});
     });
     if (!s)
-        return Result::failure(s.error());
+        return failure(s.error());
     auto favorites = db_.prepare(u"SELECT keyword, address, added FROM favorites");
     if (!favorites)
-        return Result::failure(favorites.error());
+        return failure(favorites.error());
     s = favorites->forEachRow([&](Statement& row) {
         contents.favorites.append({row.text(0).value_or(QString()), row.text(1).value_or(QString()),
                                    timeFrom(row.integer(2))});
     });
     if (!s)
-        return Result::failure(s.error());
+        return failure(s.error());
     return contents;
 }
 
@@ -153,15 +186,30 @@ Status HistoryFile::recordVisit(const HistoryRecord& visit, qsizetype limit)
         insert->bindInteger(3, visit.time.toMSecsSinceEpoch());
         if (insert->step() != Statement::Step::Done)
             return Status::failure(db_.lastError());
-        auto trim = db_.prepare(u"DELETE FROM history WHERE rowid NOT IN "
-                                u"(SELECT rowid FROM history ORDER BY rowid DESC LIMIT ?)");
-        if (!trim)
-            return Status::failure(trim.error());
-        trim->bindInteger(1, limit);
-        if (trim->step() != Statement::Step::Done)
-            return Status::failure(db_.lastError());
-        return Status::ok();
+        return deleteBeyond(limit);
     });
+}
+
+Status HistoryFile::deleteBeyond(qsizetype limit)
+{
+    auto trim = db_.prepare(u"DELETE FROM history WHERE rowid NOT IN "
+                            u"(SELECT rowid FROM history ORDER BY rowid DESC LIMIT ?)");
+    if (!trim)
+        return Status::failure(trim.error());
+    trim->bindInteger(1, limit);
+    if (trim->step() != Statement::Step::Done)
+        return Status::failure(db_.lastError());
+    return Status::ok();
+}
+
+Status HistoryFile::trimHistory(qsizetype limit)
+{
+    const auto count = singleInteger(db_, u"SELECT count(*) FROM history");
+    if (!count)
+        return Status::failure(count.error());
+    if (*count <= limit)
+        return Status::ok();
+    return inTransaction([&] { return deleteBeyond(limit); });
 }
 
 Status HistoryFile::clearHistory()

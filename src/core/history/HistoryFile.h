@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryKeptAside.h"
 #include "HistoryRecords.h"
 #include "core/store/Database.h"
 
@@ -25,16 +26,20 @@ public:
 
     // Opens the file, or makes it with its tables when it is missing. Fails, and
     // leaves the file as it is, when it cannot be read as this program's history: a
-    // damaged file, a locked one, one that is no database, or one of other tables.
-    static Outcome<HistoryFile> open(const QString& path);
+    // damaged file, a locked one, one that is no database, or one of other tables;
+    // fault (when given) then says which.
+    static Outcome<HistoryFile> open(const QString& path, HistoryFault* fault = nullptr);
 
-    // Everything the file holds: the history newest first, the favorites in no
-    // particular order.
-    Outcome<Contents> read();
+    // The newest historyLimit records of the history, newest first, and the
+    // favorites in no particular order. Records beyond the limit are never read,
+    // however many an old or foreign file holds.
+    Outcome<Contents> read(qsizetype historyLimit, HistoryFault* fault = nullptr);
 
     // The visit at the top, in place of an older record of the same keyword; the
     // records beyond the limit go.
     Status recordVisit(const HistoryRecord& visit, qsizetype limit);
+    // The records beyond the limit go, oldest first.
+    Status trimHistory(qsizetype limit);
     Status clearHistory();
     Status addFavorites(const FavoritesList& favorites);
     Status removeFavorite(const QString& keyword);
@@ -43,7 +48,8 @@ public:
 
 private:
     explicit HistoryFile(Database db) : db_(std::move(db)) {}
-    Status checkTables();
+    Status checkTables(HistoryFault& fault);
+    Status deleteBeyond(qsizetype limit);
     template <typename Change> Status inTransaction(Change&& change);
 
     Database db_;

@@ -41,4 +41,39 @@ QString fetchFailureText(FetchFailureKind kind, int code, const QString& engineT
     }
 }
 
+bool fetchFailureMeansUnreachable(FetchFailureKind kind, int code)
+{
+    if (kind != FetchFailureKind::Network)
+        return false;
+    switch (code) {
+    case -102: // connection refused
+    case -104: // connection failed
+    case -105: // name not resolved
+    case -106: // internet disconnected
+    case -109: // address unreachable
+    case -118: // connection timed out
+    case -137: // name resolution failed
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString fetchTimeoutText(FetchStage stage, double seconds)
+{
+    switch (stage) {
+    case FetchStage::NoAnswer:
+        break;
+    case FetchStage::Loading:
+        return QStringLiteral("the page did not finish loading within %1 s (a script on it kept "
+                              "running)")
+            .arg(seconds);
+    case FetchStage::Saving:
+        return QStringLiteral("the page could not be written out within %1 s (a script on it "
+                              "kept running)")
+            .arg(seconds);
+    }
+    return QStringLiteral("no answer within %1 s").arg(seconds);
+}
+
 } // namespace lexivane

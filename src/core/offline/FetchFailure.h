@@ -18,4 +18,21 @@ enum class FetchFailureKind
 // an error without words of its own keeps the engine's text in brackets.
 QString fetchFailureText(FetchFailureKind kind, int code, const QString& engineText);
 
+// Whether the failure says the site itself cannot be reached now (its name not
+// found, the connection refused or never made, no network), rather than this one
+// page failing.
+bool fetchFailureMeansUnreachable(FetchFailureKind kind, int code);
+
+// Why a page that was asked for did not come within its limit of `seconds`, by
+// where it stood: no answer from its server yet, an answer whose page never
+// finished loading (a script that keeps its renderer busy), or a loaded page that
+// could not be written out.
+enum class FetchStage
+{
+    NoAnswer,
+    Loading,
+    Saving
+};
+QString fetchTimeoutText(FetchStage stage, double seconds);
+
 } // namespace lexivane

@@ -53,4 +53,17 @@ QList<PageToSave> saveAllPlan(const QList<EntryAddress>& entries,
     return plan;
 }
 
+bool UnreachableHosts::record(const QString& address, bool unreachable)
+{
+    // A server is its host and port: a refused port says nothing of another.
+    const QUrl url(address);
+    const QString host = url.host().toLower() + u':' +
+                         QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
+    if (!unreachable) {
+        inARow_.remove(host);
+        return false;
+    }
+    return ++inARow_[host] >= kUnreachableInARow;
+}
+
 } // namespace lexivane

@@ -36,4 +36,23 @@ QList<EntryAddress> entryAddressesOf(const DictionarySnapshot& dictionary);
 QList<PageToSave> saveAllPlan(const QList<EntryAddress>& entries,
                               const QHash<QString, QDateTime>& savedTimes, const QDateTime& now);
 
+// After this many failures in a row that say a site cannot be reached, Save All
+// stops: every other page of that site would fail alike.
+inline constexpr int kUnreachableInARow = 5;
+inline const QString kSiteUnreachableStop =
+    QStringLiteral("The site of the entries cannot be reached now. The next run saves the rest.");
+
+// Counts, server by server (host and port), the pages that failed in a row because
+// their site could not be reached; any other outcome there starts the count again.
+class UnreachableHosts
+{
+public:
+    // One page's outcome, by its address. True when its host has now failed
+    // kUnreachableInARow times in a row so.
+    bool record(const QString& address, bool unreachable);
+
+private:
+    QHash<QString, int> inARow_;
+};
+
 } // namespace lexivane

@@ -238,6 +238,9 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
             link(LocalCommand::TryAgain, facts.makerSite,
                  QStringLiteral("Try the maker's site again")) +
             u".</p>";
+    if (!facts.historyKeptAs.isEmpty())
+        body += u"<p class=\"note\">Your history file could not be read; it was kept as " +
+                isolated(facts.historyKeptAs) + u" and a new one started.</p>";
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";

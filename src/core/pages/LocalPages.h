@@ -92,6 +92,9 @@ struct StartPageFacts
     // below 0 leaves the line out (no saved folder).
     qsizetype savedCount = -1;
     qint64 savedBytes = 0;
+    // The name an unreadable history file was kept under in this run, for a line
+    // that says so; empty when none was.
+    QString historyKeptAs{};
 };
 
 // The home pane's page when the maker's site cannot be loaded at start.

@@ -69,6 +69,12 @@ QString describe(sqlite3* db)
     }
 }
 
+bool isDamage(sqlite3* db)
+{
+    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 } // namespace
 
 Statement::Statement(Statement&& other) noexcept
@@ -280,7 +286,7 @@ Outcome<Database> Database::create(const QString& path)
     return db;
 }
 
-Outcome<Database> Database::openUserFile(const QString& path)
+Outcome<Database> Database::openUserFile(const QString& path, bool* damaged)
 {
     sqlite3* handle = nullptr;
     const int rc =
@@ -294,8 +300,13 @@ Outcome<Database> Database::openUserFile(const QString& path)
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // The first read: a file that is no database (or a damaged one) fails here,
     // before the caller trusts it.
-    if (Status s = db.exec("SELECT count(*) FROM sqlite_master"); !s)
+    if (Status s = db.exec("SELECT count(*) FROM sqlite_master"); !s) {
+        // That query is sound, so a plain error on it ("unsupported file format")
+        // comes from the file too.
+        if (damaged)
+            *damaged = isDamage(handle) || sqlite3_errcode(handle) == SQLITE_ERROR;
         return Outcome<Database>::failure(s.error());
+    }
     return db;
 }
 
@@ -457,6 +468,11 @@ std::optional<qint64> Database::dataVersion()
 QString Database::lastError() const
 {
     return describe(db_);
+}
+
+bool Database::lastFailureIsDamage() const
+{
+    return isDamage(db_);
 }
 
 } // namespace lexivane

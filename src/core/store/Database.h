@@ -105,8 +105,10 @@ public:
     static Outcome<Database> create(const QString& path);
     // A small store of the user's own (history, the saved pages' index): a plain,
     // unkeyed SQLite file, opened for writing and made when it is missing. No
-    // dictionary check; the caller makes its own tables.
-    static Outcome<Database> openUserFile(const QString& path);
+    // dictionary check; the caller makes its own tables. On failure, damaged (when
+    // given) says whether the file itself is at fault (no database, or a malformed
+    // one) rather than the way to it (locked, no permission, a failing disk).
+    static Outcome<Database> openUserFile(const QString& path, bool* damaged = nullptr);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -129,6 +131,8 @@ public:
     // Changes whenever another connection has committed to the file.
     std::optional<qint64> dataVersion();
     QString lastError() const;
+    // Whether the last failure was the file's own: no database, or a malformed one.
+    bool lastFailureIsDamage() const;
     const QString& path() const { return path_; }
 
 private:

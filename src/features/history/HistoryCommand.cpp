@@ -9,10 +9,15 @@
 #include "features/lookup/DisplayCommand.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
+#include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QDate>
+#include <QFutureWatcher>
 #include <QLocale>
+#include <QPointer>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace lexivane {
 
@@ -45,10 +50,8 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     connect(&menus, &HistoryMenus::historyMenuAboutToShow, this, &HistoryCommand::updateNavigation);
     connect(&menus, &HistoryMenus::exportFavoritesRequested, this,
             [this] { exportFavorites(desktop_, lists_, settings_); });
-    connect(&menus, &HistoryMenus::importFavoritesRequested, this, [this] {
-        importFavorites(desktop_, lists_, settings_,
-                        [this](const QString& k) { return inDictionary(k); });
-    });
+    connect(&menus, &HistoryMenus::importFavoritesRequested, this,
+            &HistoryCommand::importFavorites);
     for (const LocalCommand command : {LocalCommand::ClearHistory, LocalCommand::RemoveFavorite})
         browsers.handleLocalCommand(command, this, [this, command](const QString& argument, int) {
             runPageCommand(command, argument);
@@ -130,6 +133,79 @@ void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, Entry
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
     new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, settings,
                        desktop);
+}
+
+namespace {
+
+// What the worker found: the file's favorites, or why none, and which of their
+// keywords the dictionary holds.
+struct FavoritesRead
+{
+    FavoritesFileContents contents;
+    QString failure;
+    QSet<QString> inDictionary;
+};
+
+FavoritesRead readForImport(const QString& path, const DictionaryView& dictionary)
+{
+    FavoritesRead result;
+    auto read = readFavoritesFile(path);
+    if (!read) {
+        result.failure = read.error();
+        return result;
+    }
+    result.contents = std::move(*read);
+    // One pass over the dictionary's keys, not one per favorite.
+    QSet<QByteArray> keys;
+    const LoweredKeys& lowered = *dictionary.lowered;
+    keys.reserve(lowered.size());
+    for (qsizetype i = 0; i < lowered.size(); ++i) {
+        // Trimmed of spaces alone, as firstEqualKey compares them.
+        QByteArrayView key = lowered.key(i);
+        while (key.startsWith(' '))
+            key = key.sliced(1);
+        while (key.endsWith(' '))
+            key.chop(1);
+        keys.insert(key.toByteArray());
+    }
+    for (const Favorite& f : std::as_const(result.contents.favorites))
+        if (keys.contains(exactTerm(f.keyword).toUtf8()))
+            result.inDictionary.insert(f.keyword);
+    return result;
+}
+
+} // namespace
+
+void HistoryCommand::importFavorites()
+{
+    if (importing_)
+        return;
+    const QString path = chooseFavoritesToImport(desktop_, settings_);
+    if (path.isEmpty())
+        return;
+    importing_ = true;
+    auto* progress = new UpdateProgressDialog(progressTicks_, &mainWindow_);
+    progress->setWaitText(QStringLiteral("Please wait while Favorites are Imported ...."));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
+    const QPointer<UpdateProgressDialog> shown(progress);
+
+    auto* watcher = new QFutureWatcher<FavoritesRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, shown, path] {
+        const FavoritesRead read = watcher->result();
+        watcher->deleteLater();
+        if (shown)
+            shown->close();
+        importing_ = false;
+        const auto outcome = read.failure.isEmpty()
+                                 ? Outcome<FavoritesFileContents>(read.contents)
+                                 : Outcome<FavoritesFileContents>::failure(read.failure);
+        finishFavoritesImport(desktop_, lists_, path, outcome, [&read](const QString& keyword) {
+            return read.inDictionary.contains(keyword);
+        });
+    });
+    watcher->setFuture(QtConcurrent::run(readForImport, path, dictionary_.current()));
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const

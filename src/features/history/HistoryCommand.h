@@ -40,6 +40,9 @@ private:
     void runPageCommand(LocalCommand command, const QString& argument);
     void updateNavigation();
     bool inDictionary(const QString& keyword) const;
+    // The Open dialog; the file is read off the interface thread while the
+    // progress window shows, and the favorites are added when it has been.
+    void importFavorites();
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
@@ -49,6 +52,9 @@ private:
     LookupDictionary& dictionary_;
     Settings& settings_;
     Desktop& desktop_;
+    // The progress window's tick counter, kept across its showings.
+    int progressTicks_ = 0;
+    bool importing_ = false;
 };
 
 // Puts the History and Favorites menus on the main window's menu bar and connects

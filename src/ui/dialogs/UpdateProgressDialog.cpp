@@ -39,6 +39,11 @@ UpdateProgressDialog::UpdateProgressDialog(int& tickCounter, QWidget* parent,
     setFixedWidth(320);
 }
 
+void UpdateProgressDialog::setWaitText(const QString& text)
+{
+    pleaseWaitLabel_->setText(text);
+}
+
 void UpdateProgressDialog::showEvent(QShowEvent* event)
 {
     if (!loaded_)

@@ -25,6 +25,8 @@ public:
     // `tickInterval` is the timer's pace once the window loads; tests shorten it.
     explicit UpdateProgressDialog(int& tickCounter, QWidget* parent = nullptr,
                                   std::chrono::milliseconds tickInterval = kTickInterval);
+    // The window for other work of the same kind (an import), saying what it waits for.
+    void setWaitText(const QString& text);
 
     // One timer tick: the next value on the bar, or the close after the last one.
     void tick();

@@ -9,6 +9,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcSaveAll, "lexivane.saving.all", QtInfoMsg)
 
@@ -46,16 +47,27 @@ protected:
     }
 };
 
-QString loadFailure(const QWebEngineLoadingInfo& info)
+struct LoadFailure
 {
-    switch (info.errorDomain()) {
-    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
-        return fetchFailureText(FetchFailureKind::HttpStatus, info.errorCode(), {});
-    case QWebEngineLoadingInfo::CertificateErrorDomain:
-        return fetchFailureText(FetchFailureKind::Certificate, info.errorCode(), {});
-    default:
-        return fetchFailureText(FetchFailureKind::Network, info.errorCode(), info.errorString());
-    }
+    QString reason;
+    bool unreachable;
+};
+
+LoadFailure loadFailure(const QWebEngineLoadingInfo& info)
+{
+    const FetchFailureKind kind = [&] {
+        switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+            return FetchFailureKind::HttpStatus;
+        case QWebEngineLoadingInfo::CertificateErrorDomain:
+            return FetchFailureKind::Certificate;
+        default:
+            return FetchFailureKind::Network;
+        }
+    }();
+    return {fetchFailureText(kind, info.errorCode(),
+                             kind == FetchFailureKind::Network ? info.errorString() : QString()),
+            fetchFailureMeansUnreachable(kind, info.errorCode())};
 }
 
 } // namespace
@@ -68,6 +80,8 @@ struct SaveAllRun::Slot
     qsizetype item = -1;
     // The page loaded and is being saved.
     bool saving = false;
+    // The item ran out of time; what its page does from then on counts for nothing.
+    bool timedOut = false;
 };
 
 SaveAllRun::SaveAllRun(QWebEngineProfile& profile, SavedPages& saved, QList<PageToSave> plan,
@@ -107,23 +121,11 @@ void SaveAllRun::start()
     const int count = int(std::min<qsizetype>(kSaveAllParallelPages, plan_.size()));
     for (int i = 0; i < count; ++i) {
         auto slot = std::make_unique<Slot>();
-        slot->page = new FetchPage(profile_, this);
         slot->timer = new QTimer(this);
         slot->timer->setSingleShot(true);
         Slot* raw = slot.get();
-        connect(slot->page, &QWebEnginePage::loadingChanged, this,
-                [this, raw](const QWebEngineLoadingInfo& info) {
-                    if (raw->item < 0 || raw->saving)
-                        return;
-                    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                        onLoadFinished(*raw, true, {});
-                    else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-                        onLoadFinished(*raw, false, loadFailure(info));
-                });
-        connect(slot->timer, &QTimer::timeout, this, [this, raw] {
-            raw->page->triggerAction(QWebEnginePage::Stop);
-            finishItem(*raw, QStringLiteral("no answer within %1 s").arg(timeoutMs_ / 1000.0));
-        });
+        replacePage(*raw);
+        connect(slot->timer, &QTimer::timeout, this, [this, raw] { onTimeout(*raw); });
         slots_.push_back(std::move(slot));
     }
     for (const auto& slot : slots_)
@@ -131,10 +133,59 @@ void SaveAllRun::start()
     checkFinished();
 }
 
+void SaveAllRun::replacePage(Slot& slot)
+{
+    if (slot.page) {
+        slot.page->triggerAction(QWebEnginePage::Stop);
+        slot.page->disconnect(this);
+        slot.page->deleteLater();
+    }
+    auto* page = new FetchPage(profile_, this);
+    slot.page = page;
+    Slot* raw = &slot;
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, raw](const QWebEngineLoadingInfo& info) {
+                if (raw->item < 0 || raw->saving || raw->timedOut)
+                    return;
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+                    onLoadFinished(*raw, true, {}, false);
+                } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+                    const auto [reason, unreachable] = loadFailure(info);
+                    onLoadFinished(*raw, false, reason, unreachable);
+                }
+            });
+}
+
+void SaveAllRun::onTimeout(Slot& slot)
+{
+    if (slot.item < 0)
+        return;
+    // A script that never ends keeps the page's renderer from answering anything:
+    // a question put to it tells that apart from a server that sent nothing.
+    slot.timedOut = true;
+    slot.page->triggerAction(QWebEnginePage::Stop);
+    auto answered = std::make_shared<bool>(false);
+    slot.page->runJavaScript(QStringLiteral("0"),
+                             [answered](const QVariant&) { *answered = true; });
+    const qsizetype item = slot.item;
+    QTimer::singleShot(kBusyProbeMs, slot.timer, [this, &slot, item, answered] {
+        if (slot.item != item || !slot.timedOut)
+            return;
+        const FetchStage stage = slot.saving ? FetchStage::Saving
+                                 : *answered ? FetchStage::NoAnswer
+                                             : FetchStage::Loading;
+        // The page goes, and its renderer with it once no page uses it: a busy one
+        // never holds the slot.
+        replacePage(slot);
+        finishItem(slot, fetchTimeoutText(stage, timeoutMs_ / 1000.0));
+    });
+}
+
 void SaveAllRun::startNext(Slot& slot)
 {
     slot.item = -1;
     slot.saving = false;
+    slot.timedOut = false;
     if (cancelled_ || !stopReason_.isEmpty() || next_ >= plan_.size())
         return;
     slot.item = next_++;
@@ -144,10 +195,10 @@ void SaveAllRun::startNext(Slot& slot)
     Q_EMIT progressed();
 }
 
-void SaveAllRun::onLoadFinished(Slot& slot, bool ok, const QString& reason)
+void SaveAllRun::onLoadFinished(Slot& slot, bool ok, const QString& reason, bool unreachable)
 {
     if (!ok)
-        return finishItem(slot, reason);
+        return finishItem(slot, reason, 0, unreachable);
     const PageToSave& item = plan_[slot.item];
     slot.saving = true;
     if (!saver_->save(*slot.page, item.address, item.keywords)) {
@@ -167,7 +218,7 @@ SaveAllRun::Slot* SaveAllRun::slotFor(const QString& address)
     return nullptr;
 }
 
-void SaveAllRun::finishItem(Slot& slot, const QString& failure, qint64 size)
+void SaveAllRun::finishItem(Slot& slot, const QString& failure, qint64 size, bool unreachable)
 {
     if (slot.item < 0)
         return;
@@ -180,8 +231,13 @@ void SaveAllRun::finishItem(Slot& slot, const QString& failure, qint64 size)
         failures_.append({item.keywords.value(0), item.address, failure});
         qCInfo(lcSaveAll).noquote() << "not saved:" << item.address << "-" << failure;
     }
+    const bool siteUnreachable = unreachableHosts_.record(item.address, unreachable);
+    if (siteUnreachable)
+        stopFor(kSiteUnreachableStop);
     startNext(slot);
     Q_EMIT progressed();
+    if (siteUnreachable)
+        stopFetching();
     checkFinished();
 }
 

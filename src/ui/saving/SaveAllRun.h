@@ -26,11 +26,16 @@ struct SaveAllFailure
 
 inline constexpr int kSaveAllParallelPages = 4;
 inline constexpr int kSaveAllTimeoutMs = 30000;
+// How long a page that ran out of time is given to show whether a script keeps its
+// renderer busy.
+inline constexpr int kBusyProbeMs = 1000;
 
 // One run of Save All: fetches the planned pages, several at a time, in pages of
 // its own that no one sees, and saves each one that loads without an error. The
 // main window stays usable: nothing here blocks, and the saving itself happens off
-// the interface thread.
+// the interface thread. A page that runs out of time is closed, its renderer with
+// it, and its slot goes on in a fresh page; after kUnreachableInARow failures in a
+// row that say a site cannot be reached, the run stops with kSiteUnreachableStop.
 class SaveAllRun final : public QObject
 {
     Q_OBJECT
@@ -57,7 +62,7 @@ public:
     bool isFinished() const { return finished_; }
     bool wasCancelled() const { return cancelled_; }
     // Why the run stopped by itself before the end (the saved folder would take no
-    // more pages); empty when it did not.
+    // more pages, the site cannot be reached); empty when it did not.
     const QString& stopReason() const { return stopReason_; }
 
 Q_SIGNALS:
@@ -67,8 +72,11 @@ Q_SIGNALS:
 private:
     struct Slot;
     void startNext(Slot& slot);
-    void onLoadFinished(Slot& slot, bool ok, const QString& reason);
-    void finishItem(Slot& slot, const QString& failure, qint64 size = 0);
+    void onLoadFinished(Slot& slot, bool ok, const QString& reason, bool unreachable);
+    void onTimeout(Slot& slot);
+    // The slot's page, new; an old one is stopped and deleted, its renderer with it.
+    void replacePage(Slot& slot);
+    void finishItem(Slot& slot, const QString& failure, qint64 size = 0, bool unreachable = false);
     Slot* slotFor(const QString& address);
     void checkFinished();
     // Keeps the first reason the run stops for; no fetch starts after it.
@@ -85,6 +93,7 @@ private:
     int saved_ = 0;
     qint64 savedBytes_ = 0;
     QList<SaveAllFailure> failures_;
+    UnreachableHosts unreachableHosts_;
     QString currentKeyword_;
     QElapsedTimer clock_;
     bool finished_ = false;

@@ -102,7 +102,11 @@ void SaveAllWindow::showProgress()
 void SaveAllWindow::showSummary()
 {
     QString summary = run_.wasCancelled() ? QStringLiteral("Cancelled. ") : QString();
-    if (!run_.stopReason().isEmpty())
+    // The unreachable site's reason is a whole message, and says what the next run does.
+    const bool ownSentence = run_.stopReason() == kSiteUnreachableStop;
+    if (ownSentence)
+        summary = run_.stopReason() + u' ';
+    else if (!run_.stopReason().isEmpty())
         summary = QStringLiteral("Saving stopped: %1. ").arg(run_.stopReason());
     // The figures of this run apart from what is saved overall, which includes
     // the runs before.
@@ -116,7 +120,7 @@ void SaveAllWindow::showSummary()
     summary += QStringLiteral(". In all: %1 %2 saved for offline reading.")
                    .arg(inAll)
                    .arg(inAll == 1 ? QStringLiteral("entry is") : QStringLiteral("entries are"));
-    if (run_.wasCancelled() || !run_.stopReason().isEmpty())
+    if (run_.wasCancelled() || (!run_.stopReason().isEmpty() && !ownSentence))
         summary += QStringLiteral(" The next run saves the rest.");
     status_->setText(summary);
     keyword_->hide();
