@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "core/store/PrivateFiles.h"
 #include "core/store/Transaction.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ QString defaultHistoryFilePath()
 Outcome<HistoryFile> HistoryFile::open(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return Outcome<HistoryFile>::failure(
             QStringLiteral("its folder %1 cannot be made").arg(folder));
     auto db = Database::openUserFile(path);
