@@ -146,7 +146,8 @@ private Q_SLOTS:
     void plantedFiles_data();
     void plantedFiles();
     void privateWhateverTheUmask();
-    void foreignFolderTakesNoPage();
+    void folderThatTakesNoPageSaysWhy_data();
+    void folderThatTakesNoPageSaysWhy();
     void fetchFailureWords_data();
     void fetchFailureWords();
     void storing_data();
@@ -799,27 +800,70 @@ void SavedPagesTest::privateWhateverTheUmask()
     QCOMPARE(openToOthers(folder), QStringList());
 }
 
-// A saved folder that another user owns takes no page, and says why.
-void SavedPagesTest::foreignFolderTakesNoPage()
+void SavedPagesTest::folderThatTakesNoPageSaysWhy_data()
 {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another user's folder")
+        << u"give away"_qs << u"the folder belongs to another user"_qs;
+    QTest::newRow("read-only folder")
+        << u"saved"_qs << u"the folder cannot be written: permission denied"_qs;
+    QTest::newRow("read-only full-text index")
+        << u"saved/fulltext"_qs << u"the folder cannot be written: permission denied"_qs;
+}
+
+// A saved folder that cannot take a page says why, by its cause, and keeps what
+// it holds.
+void SavedPagesTest::folderThatTakesNoPageSaysWhy()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
     QTemporaryDir root;
     const QString folder = root.filePath(u"saved"_qs);
-    QVERIFY(QDir().mkdir(folder));
-    if (::geteuid() != 0)
-        QSKIP("only the superuser can give a folder to another user");
-    QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
-    QCOMPARE(savedFolderProblem(folder), u"the folder belongs to another user"_qs);
+    {
+        auto index = SavedIndexWriter::open(folder);
+        QVERIFY(index);
+        saveEach(*index, kPages.first(1));
+    }
+    const QString copy = folder + u'/' + savedFileName(addressOf(kPages[0].keyword));
+    const QByteArray copyBytes = contentsOf(copy);
+    const bool superuser = ::geteuid() == 0;
+    if (change == u"give away") {
+        if (!superuser)
+            QSKIP("only the superuser can give a folder to another user");
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    } else {
+        if (superuser)
+            QSKIP("the superuser writes a read-only folder");
+        // Read-only through and through, as a copy from a read-only medium is.
+        for (const QString& name : QDir(root.filePath(change)).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(root.filePath(change) + u'/' + name, QFile::ReadOwner));
+        QVERIFY(::chmod(QFile::encodeName(root.filePath(change)).constData(), 0500) == 0);
+    }
+    const auto restore =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(root.filePath(change)).constData(), 0700); });
 
-    SavedPages saved(folder);
-    QSignalSpy failed(&saved, &SavedPages::storeFailed);
-    const QString address = addressOf(u"Tarot"_qs);
-    const QString temporary = saved.temporaryPathFor(address);
-    QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
-    saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
-    QTRY_COMPARE(failed.size(), 1);
-    QCOMPARE(failed[0][1].toString(), u"the folder belongs to another user"_qs);
-    QVERIFY(failed[0][2].toBool());
-    QVERIFY(!QFile::exists(folder + u'/' + savedFileName(address)));
+    if (change == u"give away") {
+        QCOMPARE(savedFolderProblem(folder), reason);
+        SavedPages saved(folder);
+        QSignalSpy failed(&saved, &SavedPages::storeFailed);
+        const QString address = addressOf(u"Tarot"_qs);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
+        saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][1].toString(), reason);
+        QVERIFY(failed[0][2].toBool());
+        QVERIFY(!QFile::exists(folder + u'/' + savedFileName(address)));
+    } else if (change == u"saved") {
+        QCOMPARE(savedFolderProblem(folder), reason);
+    } else {
+        // Xapian calls a lock file it cannot make a lock held by another program.
+        const auto index = SavedIndexWriter::open(folder);
+        QVERIFY(!index);
+        QCOMPARE(index.error(), reason);
+    }
+    QCOMPARE(contentsOf(copy), copyBytes);
 }
 
 void SavedPagesTest::storing_data()
