@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace lexivane;
 using lexivane::testing::keywordsOf;
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void init();
     void keptAcrossRuns();
     void folderMadeWhenMissing();
+    void privateWhateverTheUmask();
     void fileInTheUsersDataFolder();
     void limitKeptInTheFile();
     void clearEmptiesTheFile();
@@ -128,6 +131,39 @@ void HistoryFileTest::folderMadeWhenMissing()
     QVERIFY(lists.useFile(path));
     lists.record(u"Tarot"_qs, {}, true);
     QVERIFY(QFile::exists(path));
+}
+
+// What the user looked up is no one else's business, whatever the umask: the
+// folder, the file and its journals are made private, and mended when found open.
+void HistoryFileTest::privateWhateverTheUmask()
+{
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    const QString folder = dir_.filePath(u"umask/lexivane"_qs);
+    const QString path = folder + u'/' + QString::fromUtf16(kHistoryFileName);
+    const auto modeOf = [](const QString& p) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(p).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                     : -1;
+    };
+    const auto modes = [&] {
+        return QList<int>{modeOf(dir_.filePath(u"umask"_qs)), modeOf(folder), modeOf(path),
+                          modeOf(path + u"-wal"_qs), modeOf(path + u"-shm"_qs)};
+    };
+    const QList<int> kPrivate{0700, 0700, 0600, 0600, 0600};
+    {
+        auto file = HistoryFile::open(path);
+        QVERIFY2(file, qPrintable(file.error()));
+        QVERIFY(file->recordVisit({u"Tarot"_qs, {}, kHistoryStart}, 10));
+        QCOMPARE(modes(), kPrivate);
+        for (const QString& p : QStringList{path, path + u"-wal"_qs, path + u"-shm"_qs})
+            QVERIFY(::chmod(QFile::encodeName(p).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        // Reopened while the first connection keeps the journals there.
+        auto again = HistoryFile::open(path);
+        QVERIFY2(again, qPrintable(again.error()));
+        QCOMPARE(modes(), kPrivate);
+    }
 }
 
 void HistoryFileTest::fileInTheUsersDataFolder()

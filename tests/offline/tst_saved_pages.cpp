@@ -5,15 +5,20 @@
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchQuery.h"
+#include "core/store/Database.h"
 #include "support/SavedPageFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -90,6 +95,30 @@ QList<EntryAddress> entriesOf(const QList<Page>& pages)
     return entries;
 }
 
+// What lies under root that the group or others may use, with its mode.
+QStringList openToOthers(const QString& root)
+{
+    QStringList open;
+    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList paths{root};
+    while (it.hasNext())
+        paths.append(it.next());
+    for (const QString& path : paths) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) &&
+            (info.st_mode & 077) != 0)
+            open.append(path.mid(root.size()) + u' ' + QString::number(info.st_mode & 0777, 8));
+    }
+    return open;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
@@ -122,6 +151,11 @@ private Q_SLOTS:
     void readerSeesCommittedWrites();
     void removeAllEmptiesTheFolder();
     void unusableFolderIsReported();
+    void plantedFiles_data();
+    void plantedFiles();
+    void privateWhateverTheUmask();
+    void folderThatTakesNoPageSaysWhy_data();
+    void folderThatTakesNoPageSaysWhy();
     void fetchFailureWords_data();
     void fetchFailureWords();
     void unreachableHostsInARow_data();
@@ -148,6 +182,7 @@ void SavedPagesTest::savedCopyAddress_data()
     QTest::newRow("dot dot out") << u"sub/../../"_qs + name << false;
     QTest::newRow("link out of the folder") << u"link-"_qs + name << false;
     QTest::newRow("link named as a copy") << savedFileName(u"link"_qs) << false;
+    QTest::newRow("link to a copy inside") << savedFileName(u"inner"_qs) << false;
     QTest::newRow("missing") << savedFileName(u"http://missing.example/"_qs) << false;
     QTest::newRow("with a query") << name + u"?x=1"_qs << false;
 }
@@ -166,6 +201,7 @@ void SavedPagesTest::savedCopyAddress()
         QVERIFY(writeFileAtomically(path, "x"));
     QVERIFY(QFile::link(root.filePath(name), folder + u"/link-"_qs + name));
     QVERIFY(QFile::link(root.filePath(name), folder + u'/' + savedFileName(u"link"_qs)));
+    QVERIFY(QFile::link(folder + u'/' + name, folder + u'/' + savedFileName(u"inner"_qs)));
 
     QUrl url = QUrl::fromLocalFile(folder + u'/' + relative.section(u'?', 0, 0));
     if (relative.contains(u'?'))
@@ -746,6 +782,239 @@ void SavedPagesTest::unreachableHostsInARow()
                                 (host.size() > 1 ? u':' + host[1] : QString()) + u"/entry"_qs;
         QCOMPARE(hosts.record(address, parts[1].startsWith(u'u')), parts[1].endsWith(u'!'));
     }
+}
+
+void SavedPagesTest::plantedFiles_data()
+{
+    QTest::addColumn<QString>("plant");
+    // The keywords whose copies are shown after the start.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("logType");
+    QTest::addColumn<QString>("logLine");
+    const QStringList all{u"Divination"_qs, u"Tarot"_qs, u"Enochian"_qs};
+    const QStringList noTarot{u"Divination"_qs, u"Enochian"_qs};
+    const int info = QtInfoMsg;
+    const int warning = QtWarningMsg;
+    QTest::newRow("traversal row")
+        << u"traversal"_qs << all << warning << u"full-text index .* rebuilt: it did not match"_qs;
+    QTest::newRow("link over a copy")
+        << u"link over copy"_qs << noTarot << info << u"not shown .* it is a link"_qs;
+    QTest::newRow("link named like a copy")
+        << u"link as copy"_qs << all << info << u"not taken in .* it is a link"_qs;
+    QTest::newRow("oversized file")
+        << u"oversized"_qs << all << info << u"not taken in .* larger than 64 MB"_qs;
+    QTest::newRow("folder in place of a copy")
+        << u"folder"_qs << noTarot << info << u"not shown .* not a regular file"_qs;
+    QTest::newRow("0-byte index") << u"empty index"_qs << all << warning
+                                  << u"^3 saved copies were missing from the index"_qs;
+    QTest::newRow("missing index")
+        << u"no index"_qs << all << warning << u"^3 saved copies were missing from the index"_qs;
+    QTest::newRow("index of another kind")
+        << u"other kind"_qs << all << warning
+        << u"^the saved pages' index was of another kind and was rebuilt$"_qs;
+    QTest::newRow("full-text index as a file")
+        << u"full text file"_qs << all << warning << u"full-text index .* rebuilt: a file took"_qs;
+}
+
+// The saved folder is data: whatever is planted in it or in its index, a start
+// shows only the copies saved there, reads no file of the user's outside it, and
+// keeps every copy.
+void SavedPagesTest::plantedFiles()
+{
+    QFETCH(QString, plant);
+    QFETCH(QStringList, shown);
+    QFETCH(int, logType);
+    QFETCH(QString, logLine);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"saved"_qs);
+    const QList<Page> pages = kPages.first(3);
+    {
+        auto index = SavedIndexWriter::open(folder);
+        QVERIFY(index);
+        saveEach(*index, pages);
+    }
+    // A private file beside the folder, as a saved page of a dictionary address.
+    const QString secretAddress = addressOf(u"Secret"_qs);
+    const QByteArray secret = simplePage(secretAddress, u"Secret"_qs, u"xylophagous diary"_qs);
+    const QString privatePath = root.filePath(u"private.html"_qs);
+    QVERIFY(writeFileAtomically(privatePath, secret));
+    const QString tarotCopy = folder + u'/' + savedFileName(addressOf(u"Tarot"_qs));
+    const QString secretCopy = folder + u'/' + savedFileName(secretAddress);
+    const QString indexPath = folder + u"/index.sqlite"_qs;
+    const auto removeIndex = [&] {
+        for (const char16_t* suffix : {u"", u"-wal", u"-shm"})
+            QFile::remove(indexPath + QStringView(suffix));
+    };
+
+    if (plant == u"traversal") {
+        auto db = Database::openUserFile(indexPath);
+        QVERIFY(db);
+        QVERIFY(db->exec("UPDATE saved_pages SET file = '../private.html'"));
+        QVERIFY(db->exec("INSERT INTO saved_pages VALUES ('http://entries.example/Secret', "
+                         "'../private.html', 'Secret', 'Secret', 0, 1, 'planted')"));
+    } else if (plant == u"link over copy") {
+        QVERIFY(QFile::remove(tarotCopy));
+        QVERIFY(QFile::link(privatePath, tarotCopy));
+    } else if (plant == u"link as copy") {
+        QVERIFY(QFile::link(privatePath, secretCopy));
+    } else if (plant == u"oversized") {
+        QVERIFY(writeFileAtomically(secretCopy, secret));
+        QVERIFY(QFile::resize(secretCopy, kMaxSavedFileBytes + 1));
+    } else if (plant == u"folder") {
+        QVERIFY(QFile::remove(tarotCopy));
+        QVERIFY(QDir().mkdir(tarotCopy));
+    } else if (plant == u"empty index") {
+        removeIndex();
+        QVERIFY(writeFileAtomically(indexPath, {}));
+    } else if (plant == u"no index") {
+        removeIndex();
+    } else if (plant == u"other kind") {
+        removeIndex();
+        auto db = Database::openUserFile(indexPath);
+        QVERIFY(db);
+        QVERIFY(db->exec("CREATE TABLE saved_pages (address TEXT, file TEXT);"
+                         "INSERT INTO saved_pages VALUES ('x', '../private.html')"));
+    } else if (plant == u"full text file") {
+        const QString fullText = folder + u"/fulltext"_qs;
+        QVERIFY(QDir(fullText).removeRecursively());
+        QVERIFY(writeFileAtomically(fullText, "auto ../../private.html\n"));
+    }
+
+    QTest::ignoreMessage(QtMsgType(logType), QRegularExpression(logLine));
+    QList<EntryAddress> entries = entriesOf(pages);
+    entries.append({u"Secret"_qs, secretAddress});
+    SavedPages saved(folder, [entries] { return entries; });
+    saved.waitForWrites();
+
+    for (const Page& page : pages) {
+        const auto copy = saved.find(addressOf(page.keyword));
+        QCOMPARE(bool(copy), shown.contains(page.keyword));
+        if (copy)
+            QCOMPARE(copy->filePath, folder + u'/' + savedFileName(addressOf(page.keyword)));
+    }
+    QVERIFY(!saved.find(secretAddress));
+    const auto leaked = saved.search(u"xylophagous"_qs).result();
+    QVERIFY2(leaked, qPrintable(leaked.error()));
+    QVERIFY(leaked->hits.isEmpty());
+    QStringList found = keywordsOf(*saved.search(u"divination"_qs).result());
+    found.sort();
+    QStringList expected = shown.filter(QRegularExpression(u"^(Divination|Tarot)$"_qs));
+    expected.sort();
+    QCOMPARE(found, expected);
+    QCOMPARE(saved.space().result().count, shown.size());
+    QCOMPARE(contentsOf(privatePath), secret);
+    for (const Page& page : pages) {
+        if (shown.contains(page.keyword))
+            QVERIFY(QFileInfo(folder + u'/' + savedFileName(addressOf(page.keyword))).isFile());
+    }
+}
+
+// Under the usual umask 022 nothing of the saved folder is open to others, and
+// what an earlier run left open is closed at the next start.
+void SavedPagesTest::privateWhateverTheUmask()
+{
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    QTemporaryDir root;
+    const QString data = root.filePath(u"lexivane"_qs);
+    const QString folder = data + u"/saved"_qs;
+    const QString address = addressOf(u"Tarot"_qs);
+    {
+        SavedPages saved(folder);
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
+        saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+        QTRY_COMPARE(stored.size(), 1);
+        QCOMPARE(saved.search(u"arcana"_qs).result()->hits.size(), 1);
+        QCOMPARE(openToOthers(data), QStringList());
+    }
+    QCOMPARE(openToOthers(data), QStringList());
+
+    // As an earlier version or another program left them.
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.nextFileInfo());
+        QVERIFY(::chmod(QFile::encodeName(entry.filePath()).constData(),
+                        entry.isDir() ? 0755 : 0644) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+    QVERIFY(openToOthers(data).size() > 5);
+    {
+        SavedPages saved(folder);
+        saved.waitForWrites();
+        QVERIFY(saved.find(address));
+    }
+    // The saved folder and all in it; its parent is the data folder, which the
+    // history file keeps private.
+    QCOMPARE(openToOthers(folder), QStringList());
+}
+
+void SavedPagesTest::folderThatTakesNoPageSaysWhy_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another user's folder")
+        << u"give away"_qs << u"the folder belongs to another user"_qs;
+    QTest::newRow("read-only folder")
+        << u"saved"_qs << u"the folder cannot be written: permission denied"_qs;
+    QTest::newRow("read-only full-text index")
+        << u"saved/fulltext"_qs << u"the folder cannot be written: permission denied"_qs;
+}
+
+// A saved folder that cannot take a page says why, by its cause, and keeps what
+// it holds.
+void SavedPagesTest::folderThatTakesNoPageSaysWhy()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"saved"_qs);
+    {
+        auto index = SavedIndexWriter::open(folder);
+        QVERIFY(index);
+        saveEach(*index, kPages.first(1));
+    }
+    const QString copy = folder + u'/' + savedFileName(addressOf(kPages[0].keyword));
+    const QByteArray copyBytes = contentsOf(copy);
+    const bool superuser = ::geteuid() == 0;
+    if (change == u"give away") {
+        if (!superuser)
+            QSKIP("only the superuser can give a folder to another user");
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    } else {
+        if (superuser)
+            QSKIP("the superuser writes a read-only folder");
+        // Read-only through and through, as a copy from a read-only medium is.
+        for (const QString& name : QDir(root.filePath(change)).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(root.filePath(change) + u'/' + name, QFile::ReadOwner));
+        QVERIFY(::chmod(QFile::encodeName(root.filePath(change)).constData(), 0500) == 0);
+    }
+    const auto restore =
+        qScopeGuard([&] { ::chmod(QFile::encodeName(root.filePath(change)).constData(), 0700); });
+
+    if (change == u"give away") {
+        QCOMPARE(savedFolderProblem(folder), reason);
+        SavedPages saved(folder);
+        QSignalSpy failed(&saved, &SavedPages::storeFailed);
+        const QString address = addressOf(u"Tarot"_qs);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
+        saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][1].toString(), reason);
+        QVERIFY(failed[0][2].toBool());
+        QVERIFY(!QFile::exists(folder + u'/' + savedFileName(address)));
+    } else if (change == u"saved") {
+        QCOMPARE(savedFolderProblem(folder), reason);
+    } else {
+        // Xapian calls a lock file it cannot make a lock held by another program.
+        const auto index = SavedIndexWriter::open(folder);
+        QVERIFY(!index);
+        QCOMPARE(index.error(), reason);
+    }
+    QCOMPARE(contentsOf(copy), copyBytes);
 }
 
 void SavedPagesTest::storing_data()

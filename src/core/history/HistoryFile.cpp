@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "core/store/PrivateFiles.h"
 #include "core/store/Transaction.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ Outcome<HistoryFile> HistoryFile::open(const QString& path, HistoryFault* fault)
         return Outcome<HistoryFile>::failure(reason);
     };
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return failure(QStringLiteral("its folder %1 cannot be made").arg(folder));
     bool damaged = false;
     auto db = Database::openUserFile(path, &damaged);

@@ -3,12 +3,14 @@
 #include "PageText.h"
 #include "SavedFolder.h"
 #include "SavedSearchQuery.h"
+#include "core/store/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <set>
 #include <string_view>
@@ -29,6 +31,10 @@ constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS saved_pages ("
                                 " saved_at INTEGER NOT NULL,"
                                 " size INTEGER NOT NULL,"
                                 " text TEXT NOT NULL)";
+
+constexpr char16_t kEveryColumn[] =
+    u"SELECT address, file, keywords, title, saved_at, size, text FROM saved_pages LIMIT 0";
+constexpr char16_t kOtherKind[] = u"the index is of another kind";
 
 constexpr char kStemmerLanguage[] = "english";
 constexpr size_t kSnippetBytes = 240;
@@ -147,6 +153,25 @@ Xapian::Query exactFormsFirst(const Xapian::Query& stemmed, const QString& folde
                          Xapian::Query(Xapian::Query::OP_SCALE_WEIGHT, words, kExactFormWeight));
 }
 
+// The names in the folder that a copy can have, whatever lies under them.
+QStringList copyNamesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf([](const QString& name) { return !isSavedFileName(name); });
+    return names;
+}
+
+// Whatever lies in the full-text index's place: its folder, or a file or link.
+void removeFullText(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
 void removeDatabaseFiles(const QString& path)
 {
     for (const char16_t* suffix : {u"", u"-journal", u"-wal", u"-shm"})
@@ -213,14 +238,17 @@ Outcome<Database> SavedIndexReader::openTable(const QString& folder)
         if (Status s = db->exec(sql); !s)
             return Outcome<Database>::failure(s.error());
     }
+    // A table of the same name but other columns (another program's, or a later
+    // layout) would fail at the first page saved.
+    if (!db->prepare(kEveryColumn))
+        return Outcome<Database>::failure(QString::fromUtf16(kOtherKind));
     return db;
 }
 
 Outcome<SavedIndexReader> SavedIndexReader::open(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
-        return Outcome<SavedIndexReader>::failure(
-            QStringLiteral("the folder %1 cannot be made").arg(folder));
+    if (Status made = makePrivateFolder(folder); !made)
+        return Outcome<SavedIndexReader>::failure(made.error());
     auto db = openTable(folder);
     if (!db)
         return Outcome<SavedIndexReader>::failure(db.error());
@@ -237,16 +265,22 @@ Outcome<SavedIndexWriter> SavedIndexWriter::open(const QString& folder,
                                                  const EntriesSource& entries)
 {
     using Result = Outcome<SavedIndexWriter>;
-    if (!QDir().mkpath(folder))
-        return Result::failure(QStringLiteral("the folder %1 cannot be made").arg(folder));
+    if (Status made = makePrivateFolder(folder); !made)
+        return Result::failure(made.error());
     const QString fullTextPath = folder + u'/' + QStringView(kFullTextFolderName);
 
     QString damage;
     auto db = openTable(folder);
     if (!db) {
+        // A folder that takes no write, or an index another program is writing, is
+        // not damage: what is there stays, and the reason is given by its cause.
+        if (const QString problem = folderWriteProblem(folder); !problem.isEmpty())
+            return Result::failure(problem);
+        if (db.error().contains(u"locked"))
+            return Result::failure(db.error());
         damage = db.error();
         removeDatabaseFiles(folder + u'/' + QStringView(kIndexFileName));
-        QDir(fullTextPath).removeRecursively();
+        removeFullText(fullTextPath);
         db = openTable(folder);
         if (!db)
             return Result::failure(db.error());
@@ -255,6 +289,14 @@ Outcome<SavedIndexWriter> SavedIndexWriter::open(const QString& folder,
     auto fullText = std::make_unique<FullText>();
     auto writable = std::make_unique<Writable>();
     bool fullTextLost = false;
+    // Xapian takes a file in the folder's place for a stub naming other databases.
+    const QFileInfo fullTextEntry(fullTextPath);
+    if (fullTextEntry.isSymLink() || (fullTextEntry.exists() && !fullTextEntry.isDir())) {
+        if (damage.isEmpty())
+            damage = QStringLiteral("a file took the place of the full-text index");
+        fullTextLost = true;
+        removeFullText(fullTextPath);
+    }
     const auto openWriter = [&] {
         writable->writer = Xapian::WritableDatabase(utf8(fullTextPath), Xapian::DB_CREATE_OR_OPEN);
         fullText->reader = writable->writer;
@@ -262,34 +304,56 @@ Outcome<SavedIndexWriter> SavedIndexWriter::open(const QString& folder,
     try {
         openWriter();
     } catch (const Xapian::DatabaseLockError& error) {
+        // Xapian says "locked" also when it cannot make its lock file.
+        const QString problem =
+            folderWriteProblem(QFileInfo(fullTextPath).isDir() ? fullTextPath : folder);
+        if (!problem.isEmpty())
+            return Result::failure(problem);
         return Result::failure(QStringLiteral("the saved pages are in use by another program (%1)")
                                    .arg(fromUtf8(error.get_msg())));
     } catch (const Xapian::Error& error) {
         if (damage.isEmpty())
             damage = reasonOf(error);
         fullTextLost = true;
-        QDir(fullTextPath).removeRecursively();
+        removeFullText(fullTextPath);
         try {
             openWriter();
         } catch (const Xapian::Error& again) {
             return Result::failure(reasonOf(again));
         }
     }
+    mendPrivate(fullTextPath);
 
     SavedIndexWriter index(folder, std::move(*db), std::move(fullText), std::move(writable));
     if (!damage.isEmpty() && !fullTextLost) {
         // The table was lost: only the files themselves say what was saved.
-        qCWarning(lcSavedIndex).noquote()
-            << "The index of the saved pages was damaged and is rebuilt from the saved files:"
-            << damage;
-        if (Status s = index.rebuildFromFiles(entries ? entries() : QList<EntryAddress>()); !s)
-            return Result::failure(s.error());
+        if (damage == QStringView(kOtherKind))
+            qCWarning(lcSavedIndex).noquote()
+                << "the saved pages' index was of another kind and was rebuilt";
+        else
+            qCWarning(lcSavedIndex).noquote()
+                << "The index of the saved pages was damaged and is rebuilt from the saved files:"
+                << damage;
+        if (const auto takenIn = index.rebuildFromFiles(entries, copyNamesIn(folder)); !takenIn)
+            return Result::failure(takenIn.error());
         return index;
+    }
+    // Copies the index does not list (it was emptied, lost, or a page was placed
+    // but not indexed) are taken in again rather than forgotten: the table and the
+    // full-text index both, so what follows finds them matching.
+    if (const QStringList unlisted = index.unlistedCopies(); !unlisted.isEmpty()) {
+        const auto takenIn = index.rebuildFromFiles(entries, unlisted);
+        if (!takenIn)
+            return Result::failure(takenIn.error());
+        if (*takenIn > 0)
+            qCWarning(lcSavedIndex).noquote()
+                << *takenIn << "saved copies were missing from the index and were taken in again";
     }
     // The full-text index is made again from the table when it was lost or when a
     // write was cut off between the two.
     auto rows = index.db_.prepare(u"SELECT count(*) FROM saved_pages");
     const qint64 rowCount = rows && rows->step() == Statement::Step::Row ? rows->integer(0) : -1;
+    rows = Outcome<Statement>::failure({});
     if (fullTextLost || rowCount != qint64(index.fullText_->reader.get_doccount())) {
         qCWarning(lcSavedIndex).noquote()
             << "The full-text index of the saved pages was damaged or incomplete and is rebuilt:"
@@ -298,6 +362,20 @@ Outcome<SavedIndexWriter> SavedIndexWriter::open(const QString& folder,
             return Result::failure(s.error());
     }
     return index;
+}
+
+QStringList SavedIndexWriter::unlistedCopies()
+{
+    QSet<QString> listed;
+    auto rows = db_.prepare(u"SELECT address FROM saved_pages");
+    if (!rows)
+        return {};
+    (void)rows->forEachRow([&](const Statement& row) {
+        listed.insert(savedFileName(row.text(0).value_or(QString())));
+    });
+    QStringList unlisted = copyNamesIn(folder_);
+    unlisted.removeIf([&](const QString& name) { return listed.contains(name); });
+    return unlisted;
 }
 
 QString SavedIndexReader::filePathFor(const QString& address) const
@@ -365,7 +443,10 @@ Status SavedIndexWriter::add(const SavedPage& page, Commit commit)
 
 Status SavedIndexWriter::commit()
 {
-    return fullTextChange([this] { writable_->writer.commit(); });
+    Status committed = fullTextChange([this] { writable_->writer.commit(); });
+    // Xapian writes its files with the umask's mode.
+    mendPrivate(folder_ + u'/' + QStringView(kFullTextFolderName));
+    return committed;
 }
 
 Status SavedIndexWriter::dropEntry(const QString& address)
@@ -394,11 +475,15 @@ Status SavedIndexWriter::removeAll()
 {
     const QDir dir(folder_);
     QString failed;
-    for (const QString& name : dir.entryList(QDir::Files)) {
+    // Links and other odd files under a copy's name go as well (not their targets).
+    for (const QString& name : dir.entryList(QDir::Files | QDir::System)) {
         if (isSavedFileName(name) || name.endsWith(u".part")) {
             QFile file(dir.filePath(name));
-            if (!file.remove() && failed.isEmpty())
-                failed = file.errorString();
+            if (!file.remove() && failed.isEmpty()) {
+                failed = folderWriteProblem(folder_);
+                if (failed.isEmpty())
+                    failed = file.errorString();
+            }
         }
     }
     if (Status s = db_.exec("DELETE FROM saved_pages"); !s)
@@ -422,27 +507,39 @@ void SavedIndexWriter::forget(const QString& address)
         qCWarning(lcSavedIndex) << "cannot forget a removed saved page:" << s.error();
 }
 
+bool SavedIndexReader::hasCopyFile(const QString& address)
+{
+    const QString path = filePathFor(address);
+    const auto file = savedCopyFile(path);
+    if (file)
+        return true;
+    if (file.error() != QStringView(kNoCopyFile))
+        qCInfo(lcSavedIndex).noquote()
+            << "not shown as a saved copy:" << path << "-" << file.error();
+    forget(address);
+    return false;
+}
+
 std::optional<SavedCopy> SavedIndexReader::copyFromRow(const Statement& row)
 {
-    // Columns: address, file, keywords, title, saved_at, size.
+    // Columns: address, keywords, title, saved_at, size.
     SavedCopy copy;
     copy.address = row.text(0).value_or(QString());
-    copy.filePath = folder_ + u'/' + row.text(1).value_or(QString());
-    copy.keywords = keywordList(row.text(2));
-    copy.title = row.text(3).value_or(QString());
-    copy.savedAt = QDateTime::fromMSecsSinceEpoch(row.integer(4), Qt::UTC);
-    copy.size = row.integer(5);
-    // A file removed by hand is not saved any more.
-    if (!QFileInfo(copy.filePath).isFile()) {
-        forget(copy.address);
+    copy.filePath = filePathFor(copy.address);
+    copy.keywords = keywordList(row.text(1));
+    copy.title = row.text(2).value_or(QString());
+    copy.savedAt = QDateTime::fromMSecsSinceEpoch(row.integer(3), Qt::UTC);
+    copy.size = row.integer(4);
+    // A file removed by hand is not saved any more; nor is one that something
+    // else (a link, a folder) took the place of.
+    if (!hasCopyFile(copy.address))
         return std::nullopt;
-    }
     return copy;
 }
 
 std::optional<SavedCopy> SavedIndexReader::find(const QString& address)
 {
-    auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size "
+    auto row = db_.prepare(u"SELECT address, keywords, title, saved_at, size "
                            u"FROM saved_pages WHERE address = ?");
     if (!row)
         return std::nullopt;
@@ -455,44 +552,34 @@ std::optional<SavedCopy> SavedIndexReader::find(const QString& address)
 QHash<QString, QDateTime> SavedIndexReader::savedTimes()
 {
     QHash<QString, QDateTime> times;
-    auto rows =
-        db_.prepare(u"SELECT address, file, keywords, title, saved_at, size FROM saved_pages");
+    auto rows = db_.prepare(u"SELECT address, saved_at FROM saved_pages");
     if (!rows)
         return times;
-    QList<std::pair<QString, QString>> files;
     (void)rows->forEachRow([&](const Statement& row) {
-        files.append({row.text(0).value_or(QString()), row.text(1).value_or(QString())});
-        times.insert(files.back().first, QDateTime::fromMSecsSinceEpoch(row.integer(4), Qt::UTC));
+        times.insert(row.text(0).value_or(QString()),
+                     QDateTime::fromMSecsSinceEpoch(row.integer(1), Qt::UTC));
     });
     rows = Outcome<Statement>::failure({});
-    for (const auto& [address, file] : files) {
-        if (!QFileInfo(folder_ + u'/' + file).isFile()) {
+    for (const QString& address : times.keys()) {
+        if (!hasCopyFile(address))
             times.remove(address);
-            forget(address);
-        }
     }
     return times;
 }
 
 SavedSpace SavedIndexReader::space()
 {
+    // The index's entries whose copies are gone are forgotten first.
+    (void)savedTimes();
+    // Then every copy in the folder counts, those the index lacks included: they
+    // take room as well, and removing the copies removes them too.
     SavedSpace space;
-    QStringList gone;
-    auto rows = db_.prepare(u"SELECT address, file FROM saved_pages");
-    if (!rows)
-        return space;
-    (void)rows->forEachRow([&](const Statement& row) {
-        const QFileInfo file(folder_ + u'/' + row.text(1).value_or(QString()));
-        if (!file.isFile()) {
-            gone.append(row.text(0).value_or(QString()));
-            return;
+    for (const QString& name : copyNamesIn(folder_)) {
+        if (const auto file = savedCopyFile(folder_ + u'/' + name)) {
+            ++space.count;
+            space.bytes += file->size;
         }
-        ++space.count;
-        space.bytes += file.size();
-    });
-    rows = Outcome<Statement>::failure({});
-    for (const QString& address : gone)
-        forget(address);
+    }
     return space;
 }
 
@@ -578,7 +665,7 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
 {
     SavedSearchResult result;
     result.first = first;
-    auto row = db_.prepare(u"SELECT address, file, keywords, title, saved_at, size, text "
+    auto row = db_.prepare(u"SELECT address, keywords, title, saved_at, size, text "
                            u"FROM saved_pages WHERE address = ?");
     if (!row)
         return Outcome<SavedSearchResult>::failure(row.error());
@@ -615,7 +702,7 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
         row->bindText(1, fromUtf8(it.get_document().get_data()));
         if (row->step() != Statement::Step::Row)
             continue;
-        const QString text = row->text(6).value_or(QString());
+        const QString text = row->text(5).value_or(QString());
         auto copy = copyFromRow(*row);
         if (!copy)
             continue;
@@ -668,6 +755,7 @@ Status SavedIndexWriter::compact()
     } catch (const Xapian::Error& error) {
         return Status::failure(reasonOf(error));
     }
+    mendPrivate(path);
     return swapped
                ? Status::ok()
                : Status::failure(QStringLiteral("the compacted index could not be put in place"));
@@ -710,45 +798,54 @@ Status SavedIndexWriter::rebuildFullText()
     return commit();
 }
 
-Status SavedIndexWriter::rebuildFromFiles(const QList<EntryAddress>& entries)
+Outcome<int> SavedIndexWriter::rebuildFromFiles(const EntriesSource& entries,
+                                                const QStringList& names)
 {
+    if (names.isEmpty())
+        return 0;
+    int takenIn = 0;
     // The files are named by a hash of their address: the dictionary's addresses
     // give each file its address and keywords back.
     QHash<QString, QString> addressOfFile;
     QHash<QString, QStringList> keywordsOf;
-    for (const EntryAddress& entry : entries) {
+    for (const EntryAddress& entry : entries ? entries() : QList<EntryAddress>()) {
         const QString name = savedFileName(entry.address);
         addressOfFile.insert(name, entry.address);
         keywordsOf[entry.address].append(entry.keyword);
     }
-    const QDir dir(folder_);
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        if (!isSavedFileName(file.fileName()))
+    for (const QString& name : names) {
+        const QString path = folder_ + u'/' + name;
+        const auto file = savedCopyFile(path);
+        const auto bytes = file ? readSavedCopy(path) : Outcome<QByteArray>::failure(file.error());
+        if (!bytes) {
+            qCInfo(lcSavedIndex).noquote()
+                << "not taken in as a saved copy:" << path << "-" << bytes.error();
             continue;
-        QFile in(file.filePath());
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        const auto text = readMhtml(in.read(kMaxPageTextChars * 64));
+        }
+        const auto text = readMhtml(*bytes);
         if (!text)
             continue;
         SavedPage page;
         // A file no dictionary address names was saved from the address it
         // records, unless a redirect took that page elsewhere: then no address
         // leads to it, and it is left as it is.
-        page.address = addressOfFile.value(file.fileName());
-        if (page.address.isEmpty() && savedFileName(text->address) == file.fileName())
+        page.address = addressOfFile.value(name);
+        if (page.address.isEmpty() && savedFileName(text->address) == name)
             page.address = text->address;
         if (page.address.isEmpty())
             continue;
         page.keywords = keywordsOf.value(page.address);
         page.title = text->title;
         page.text = text->text;
-        page.size = file.size();
-        page.savedAt = file.lastModified().toUTC();
+        page.size = bytes->size();
+        page.savedAt = file->modified;
         if (Status s = add(page, Commit::Later); !s)
-            return s;
+            return Outcome<int>::failure(s.error());
+        ++takenIn;
     }
-    return commit();
+    if (Status s = commit(); !s)
+        return Outcome<int>::failure(s.error());
+    return takenIn;
 }
 
 } // namespace lexivane

@@ -122,6 +122,9 @@ protected:
     // reader opens it again, the writer cannot be surprised so.
     virtual Status reopenFullText();
     std::optional<SavedCopy> copyFromRow(const Statement& row);
+    // Whether the address's copy is there to be read (see savedCopyFile); one that
+    // is not is forgotten.
+    bool hasCopyFile(const QString& address);
 
     QString folder_;
     Database db_;
@@ -175,7 +178,11 @@ private:
                      std::unique_ptr<Writable> writable);
     void forget(const QString& address) override;
     Status reopenFullText() override;
-    Status rebuildFromFiles(const QList<EntryAddress>& entries);
+    // Takes in the copies of these names (in the folder) from their files alone;
+    // how many were.
+    Outcome<int> rebuildFromFiles(const EntriesSource& entries, const QStringList& names);
+    // The names of the copies in the folder that the table does not list.
+    QStringList unlistedCopies();
     Status rebuildFullText();
     Status indexText(const SavedPage& page);
     Status dropEntry(const QString& address);

@@ -1,9 +1,13 @@
 #include "SavedPages.h"
 
 #include "SavedFolder.h"
+#include "core/store/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSavedPages, "lexivane.offline.pages", QtInfoMsg)
 
 namespace lexivane {
 
@@ -14,11 +18,19 @@ SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
     // What an interrupted run was writing is of no use to anyone; no save has
     // begun yet in this one.
     QDir(folder_ + u'/' + QStringView(kPartialFolderName)).removeRecursively();
-    // An index damaged since the last run is mended now, off this thread, rather
-    // than at the first page saved: until then no search could read it.
-    if (QFileInfo::exists(folder_ + u'/' + QStringView(kIndexFileName)) ||
-        QFileInfo::exists(folder_ + u'/' + QStringView(kFullTextFolderName)))
-        worker_.run([this] { writer_.open(); });
+    // An index damaged or lost since the last run is mended now, off this thread,
+    // rather than at the first page saved: until then no search could read it, and
+    // the copies it lost could not be found. What an earlier version or another
+    // umask left open to other users is made private first.
+    if (QFileInfo(folder_).isDir()) {
+        worker_.run([this] {
+            if (const int mended = mendPrivate(folder_))
+                qCInfo(lcSavedPages) << mended << "saved files and folders were made private";
+            // A folder with nothing saved in it gets no index until a page is.
+            if (!QDir(folder_).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                writer_.open();
+        });
+    }
 }
 
 SavedPages::~SavedPages()
@@ -74,7 +86,7 @@ QFuture<SavedSpace> SavedPages::space()
 QString SavedPages::temporaryPathFor(const QString& address)
 {
     const QString partial = folder_ + u'/' + QStringView(kPartialFolderName);
-    if (!QDir().mkpath(partial))
+    if (!makePrivateFolder(partial))
         return {};
     return temporaryPathIn(partial, savedFileName(address));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SavedFolder.h"
 #include "SavedIndex.h"
 #include "SavedPagesWriter.h"
 #include "core/platform/SerialWorker.h"
@@ -9,10 +10,6 @@
 #include <optional>
 
 namespace lexivane {
-
-// The largest saved page kept: a bound on what one hostile page can fill the
-// disk with. Larger pages are not saved.
-inline constexpr qint64 kMaxSavedFileBytes = 64LL * 1024 * 1024;
 
 // The pages saved for offline reading, for the program's windows. Quick reads
 // (finding a copy, the count, the saved times) answer at once from an index reader

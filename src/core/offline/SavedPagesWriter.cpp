@@ -3,6 +3,7 @@
 #include "PageText.h"
 #include "SavedFolder.h"
 #include "SavedPages.h"
+#include "core/store/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,29 +77,39 @@ StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString
         qCInfo(lcSavedWriter).noquote() << "not saved:" << address << "-" << reason;
         return StoreOutcome{address, 0, reason, folderAtFault};
     };
-    QFile file(temporaryPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString(), true);
-    if (file.size() > kMaxSavedFileBytes)
+    // The size first: the engine may have written a page larger than is kept.
+    if (QFileInfo(temporaryPath).size() > kMaxSavedFileBytes)
         return fail(QStringLiteral("the page is larger than %1 MB").arg(kMaxSavedFileBytes >> 20),
                     false);
-    const qint64 size = file.size();
-    const auto text = readMhtml(file.readAll());
-    file.close();
+    const auto bytes = readSavedCopy(temporaryPath);
+    if (!bytes)
+        return fail(bytes.error(), true);
+    const qint64 size = bytes->size();
+    const auto text = readMhtml(*bytes);
     if (!text)
         return fail(QStringLiteral("the saved page holds no document"), false);
+    // What the folder cannot take is named by its cause (full, not the user's,
+    // not writable), not by what the database or the system call made of it.
+    const auto byCause = [this](const QString& reason) {
+        const QString problem = savedFolderProblem(folder_);
+        return problem.isEmpty() ? reason : problem;
+    };
+    if (const QString owner = folderOwnerProblem(folder_); !owner.isEmpty())
+        return fail(owner, true);
     QString failure;
     SavedIndexWriter* saved = index(&failure);
     if (!saved)
-        return fail(failure, true);
+        return fail(byCause(failure), true);
+    mendPrivate(temporaryPath, MendDepth::Path);
     if (Status placed = moveIntoPlace(temporaryPath, saved->filePathFor(address)); !placed)
-        return fail(placed.error(), true);
+        return fail(byCause(placed.error()), true);
     SavedPage page{address, keywords,  text->title, QDateTime::currentDateTimeUtc(),
                    size,    text->text};
     if (Status added = saved->add(page, SavedIndexWriter::Commit::Later); !added) {
         // The file stays: the next rebuild of the index takes it in.
-        qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << added.error();
-        return StoreOutcome{address, 0, added.error(), true};
+        const QString reason = byCause(added.error());
+        qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << reason;
+        return StoreOutcome{address, 0, reason, true};
     }
     // Not committed yet: SavedPages asks for a commit once it has the news, which
     // commits together the pages stored meanwhile. A read on this writer commits

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "KeyCheck.h"
+#include "PrivateFiles.h"
 #include "Transaction.h"
 #include "Utf8Text.h"
 
@@ -288,6 +289,12 @@ Outcome<Database> Database::create(const QString& path)
 
 Outcome<Database> Database::openUserFile(const QString& path, bool* damaged)
 {
+    // Made private before SQLite opens it: its journals take the file's mode.
+    if (Status made = makePrivateFile(path); !made)
+        return Outcome<Database>::failure(
+            QStringLiteral("it cannot be made (%1)").arg(made.error()));
+    for (const char16_t* journal : {u"-wal", u"-shm", u"-journal"})
+        mendPrivate(path + QStringView(journal), MendDepth::Path);
     sqlite3* handle = nullptr;
     const int rc =
         sqlite3_open_v2(path.toUtf8().constData(), &handle,

@@ -1,6 +1,7 @@
 #include "DictionaryForUpdate.h"
 
 #include "Database.h"
+#include "PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ void removeDatabaseFile(const QString& path)
 Status makeUserCopy(const QString& systemCopy, const QString& userCopy)
 {
     const QString folder = QFileInfo(userCopy).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return Status::failure(QStringLiteral("cannot make the folder %1").arg(folder));
     const Outcome<QString> partial = unusedNameBeside(userCopy);
     if (!partial)
@@ -62,6 +63,8 @@ Status makeUserCopy(const QString& systemCopy, const QString& userCopy)
         ::link(QFile::encodeName(*partial).constData(), QFile::encodeName(userCopy).constData());
     const int error = errno;
     removeDatabaseFile(*partial);
+    // The data folder is the user's own, this copy as well.
+    mendPrivate(userCopy, MendDepth::Path);
     if (linked != 0 && error != EEXIST)
         return Status::failure(QString::fromLocal8Bit(std::strerror(error)));
     return Status::ok();

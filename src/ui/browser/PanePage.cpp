@@ -98,7 +98,9 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     qCDebug(lcPane) << "navigation:" << url << type << isMainFrame;
     const bool fromPage = type != NavigationTypeTyped && type != NavigationTypeBackForward &&
                           type != NavigationTypeReload;
-    if (fromPage && url.isLocalFile() && isSavedCopyAddress(savedFolder_, this->url()) &&
+    // The page on screen counts as a saved copy by where it is, not by what its file
+    // is now: one replaced by a link after it was shown still holds to the rule.
+    if (fromPage && url.isLocalFile() && this->url().isLocalFile() &&
         !isSavedCopyAddress(savedFolder_, url)) {
         qCDebug(lcPane) << "a saved copy may not open" << url;
         return false;

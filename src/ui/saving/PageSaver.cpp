@@ -25,10 +25,21 @@ struct WriteFailure
 // The engine reports a full disk under several reasons when it saves a page, and
 // its interruptReasonString() crashes the program (Qt 6.4) for some of them: the
 // folder itself is asked what is wrong.
+// Asked while the unfinished file is still there: a page larger than the free
+// space fills the disk, and once its file is removed the disk has room again.
 WriteFailure writeFailure(const QWebEngineDownloadRequest& download, const QString& folder)
 {
     if (const QString problem = savedFolderProblem(folder); !problem.isEmpty())
         return {problem, true};
+    switch (download.interruptReason()) {
+    case QWebEngineDownloadRequest::FileNoSpace:
+    case QWebEngineDownloadRequest::FileTooLarge:
+        return {QStringLiteral("the disk is full"), true};
+    case QWebEngineDownloadRequest::FileAccessDenied:
+        return {QStringLiteral("the folder cannot be written: permission denied"), true};
+    default:
+        break;
+    }
     return {QStringLiteral("the page could not be saved (error %1)")
                 .arg(int(download.interruptReason())),
             false};
@@ -46,8 +57,8 @@ bool PageSaver::save(QWebEnginePage& page, const QString& address, const QString
 {
     const QString path = saved_.temporaryPathFor(address);
     if (path.isEmpty()) {
-        qCInfo(lcPageSaver).noquote()
-            << "not saved:" << address << "- the saved folder cannot be made:" << saved_.folder();
+        qCInfo(lcPageSaver).noquote() << "not saved:" << address << "-"
+                                      << savedFolderProblem(saved_.folder()) << saved_.folder();
         return false;
     }
     pending_.insert(path, {address, keywords});
@@ -73,8 +84,8 @@ void PageSaver::onDownloadRequested(QWebEngineDownloadRequest* download)
             saved_.storeSavedFile(path, pending.address, pending.keywords);
             return;
         }
-        QFile::remove(path);
         const auto [reason, folderAtFault] = writeFailure(*download, saved_.folder());
+        QFile::remove(path);
         qCInfo(lcPageSaver).noquote() << "not saved:" << pending.address << "-" << reason;
         Q_EMIT saveFailed(pending.address, reason, folderAtFault);
     });

@@ -2,6 +2,7 @@
 
 #include "PageSaver.h"
 #include "core/offline/FetchFailure.h"
+#include "core/offline/SavedFolder.h"
 #include "core/offline/SavedPages.h"
 
 #include <QLoggingCategory>
@@ -202,7 +203,10 @@ void SaveAllRun::onLoadFinished(Slot& slot, bool ok, const QString& reason, bool
     const PageToSave& item = plan_[slot.item];
     slot.saving = true;
     if (!saver_->save(*slot.page, item.address, item.keywords)) {
-        const QString reason = QStringLiteral("the folder for saved pages cannot be made");
+        // Said by its cause: a folder not writable, another user's, a full disk.
+        QString reason = savedFolderProblem(savedPages_.folder());
+        if (reason.isEmpty())
+            reason = QStringLiteral("the folder for saved pages cannot be made");
         stopFor(reason);
         finishItem(slot, reason);
         stopFetching();
