@@ -304,7 +304,7 @@ void SavingTest::unreachableSiteStopsTheRun()
     QVERIFY(server.requests.isEmpty());
     const QString status = window.findChild<QLabel*>(u"status"_qs)->text();
     QVERIFY2(status.startsWith(u"The site of the entries cannot be reached now. The next run "
-                               "saves the rest. 0 of 13 pages saved"_qs),
+                               "saves the rest. This run: 0 of 13 pages saved"_qs),
              qPrintable(status));
     QCOMPARE(status.count(u"The next run saves the rest."_qs), 1);
 }
