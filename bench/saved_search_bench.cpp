@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
     const QStringList vocabulary = makeVocabulary(random);
     const ZipfWords zipf(vocabulary);
 
-    auto index = SavedIndex::open(folder);
+    auto index = SavedIndexWriter::open(folder);
     if (!index) {
         std::fprintf(stderr, "cannot open the index: %s\n", qPrintable(index.error()));
         return 1;
@@ -131,8 +131,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "cannot write a page's file\n");
             return 1;
         }
-        if (Status s = index->add(page, (i + 1) % 500 == 0 ? SavedIndex::Commit::Now
-                                                           : SavedIndex::Commit::Later);
+        if (Status s = index->add(page, (i + 1) % 500 == 0 ? SavedIndexWriter::Commit::Now
+                                                           : SavedIndexWriter::Commit::Later);
             !s) {
             std::fprintf(stderr, "cannot add a page: %s\n", qPrintable(s.error()));
             return 1;
@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
 
     // From the query to the results page's HTML, through a reader beside the
     // writer, as the window searches while pages are being saved.
-    auto reader = SavedIndex::open(folder, SavedIndex::Mode::Read);
+    auto reader = SavedIndexReader::open(folder);
     if (!reader)
         return 1;
     const QList<std::pair<const char*, QString>> queries{
