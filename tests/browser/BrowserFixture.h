@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 namespace lexivane::testing {
 
@@ -50,32 +51,39 @@ inline bool showsLocalPage(QWebEngineView& pane, const QString& title)
     return pane.url().scheme() == u"lexivane" && pane.title() == title && !pane.page()->isLoading();
 }
 
+// What the engine hands back later through a callback. The callback may come after
+// the wait for it has given up and the waiting function has returned, so it writes
+// into state it shares, never into that function's locals.
+template <typename T> struct LateAnswer
+{
+    T value{};
+    bool done = false;
+};
+
 // The pane's text as a screen reader gets it.
 inline QString paneText(QWebEngineView& pane)
 {
-    QString text;
-    bool done = false;
-    pane.page()->toPlainText([&](const QString& t) {
-        text = t;
-        done = true;
+    const auto answer = std::make_shared<LateAnswer<QString>>();
+    pane.page()->toPlainText([answer](const QString& t) {
+        answer->value = t;
+        answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, kWebTimeoutMs))
+    if (!QTest::qWaitFor([&] { return answer->done; }, kWebTimeoutMs))
         qWarning("the pane gave no text");
-    return text;
+    return answer->value;
 }
 
 // Runs a script in the pane and returns its result.
 inline QVariant runScript(QWebEngineView& pane, const QString& script)
 {
-    QVariant value;
-    bool done = false;
-    pane.page()->runJavaScript(script, [&](const QVariant& result) {
-        value = result;
-        done = true;
+    const auto answer = std::make_shared<LateAnswer<QVariant>>();
+    pane.page()->runJavaScript(script, [answer](const QVariant& result) {
+        answer->value = result;
+        answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, kWebTimeoutMs))
+    if (!QTest::qWaitFor([&] { return answer->done; }, kWebTimeoutMs))
         qWarning("the pane ran no script");
-    return value;
+    return answer->value;
 }
 
 // Follows the link with this text with a click of the mouse, as a user would: a

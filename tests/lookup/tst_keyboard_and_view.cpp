@@ -921,11 +921,9 @@ void KeyboardAndViewTest::rightClickOnAPaneOffersTheActions()
     QVERIFY(trigger(onPage, "openInDefaultBrowserAction"));
     QCOMPARE(p.desktop.openedAddresses, QStringList{p.server.address("/links")});
 
-    bool selected = false;
-    p.homePane().page()->runJavaScript(
-        "window.getSelection().selectAllChildren(document.getElementById('t')); true",
-        [&selected](const QVariant&) { selected = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(selected, kWebTimeoutMs);
+    QVERIFY(runScript(p.homePane(),
+                      "window.getSelection().selectAllChildren(document.getElementById('t')); true")
+                .toBool());
     QMenu* onText = menuAt(QPoint(20, 75));
     QVERIFY(onText);
     QVERIFY(trigger(onText, "searchTheWebAction"));

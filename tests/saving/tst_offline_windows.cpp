@@ -574,13 +574,12 @@ void OfflineWindowsTest::hostileTextStaysText()
     QVERIFY2(text.contains("<img src=x onerror=alert(1)> Runes") &&
                  text.contains("<b>not bold</b> the secrets of \u202e\u05e1\u05d5\u05d3"),
              qPrintable(text));
-    QVariant elements;
     // No element made of the page's text: no image, no bold "not bold".
-    p.homePane().page()->runJavaScript(
-        "document.querySelectorAll('img').length + [...document.querySelectorAll('b')]"
-        ".filter(b => b.textContent === 'not bold').length",
-        [&](const QVariant& v) { elements = v; });
-    QTRY_VERIFY_WITH_TIMEOUT(elements.isValid(), kWebTimeoutMs);
+    const QVariant elements =
+        runScript(p.homePane(),
+                  "document.querySelectorAll('img').length + [...document.querySelectorAll('b')]"
+                  ".filter(b => b.textContent === 'not bold').length");
+    QVERIFY(elements.isValid());
     QCOMPARE(elements.toInt(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <memory>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -344,10 +345,11 @@ void SavingTest::savedCopyRunsNoScriptAndFetchesNothing()
     page.showSavedCopy(path);
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kWebTimeoutMs);
     QVERIFY(loaded.first().first().toBool());
-    QString text;
-    page.toPlainText([&](const QString& t) { text = t; });
-    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), kWebTimeoutMs);
-    QVERIFY2(text.contains(u"Kept text"_qs), qPrintable(text));
+    // Shared with the callback, which may come after a failed wait has returned.
+    const auto text = std::make_shared<QString>();
+    page.toPlainText([text](const QString& t) { *text = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!text->isEmpty(), kWebTimeoutMs);
+    QVERIFY2(text->contains(u"Kept text"_qs), qPrintable(*text));
     QCOMPARE(page.title(), u"Saved"_qs);
     QTest::qWait(500);
     QVERIFY(server.requests.isEmpty());
