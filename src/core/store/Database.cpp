@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "DerivedKeys.h"
 #include "KeyCheck.h"
 #include "PrivateFiles.h"
 #include "Transaction.h"
@@ -32,6 +33,21 @@ QString systemReason(sqlite3* db)
     const int error = sqlite3_system_errno(db);
     return error ? QString::fromLocal8Bit(std::strerror(error))
                  : QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The salt at the start of the file the connection holds open, read through
+// SQLite's own descriptor (so from the very file it will read, even when another
+// has been renamed over the path since); empty for a new or too short file.
+QByteArray saltOfOpenFile(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return {};
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    if (file->pMethods->xRead(file, salt.data(), int(salt.size()), 0) != SQLITE_OK)
+        return {};
+    return salt;
 }
 
 // The last failure on the connection by its cause, as a phrase about the file.
@@ -351,7 +367,11 @@ Status Database::applyKey()
     // records the program never meant to touch; on no connection do they run.
     if (sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr) != SQLITE_OK)
         return Status::failure(lastError());
-    if (sqlite3_key(db_, kPassword, int(sizeof kPassword - 1)) != SQLITE_OK)
+    const QByteArray rawKey =
+        rawKeyWithSalt(QByteArrayView(kPassword, sizeof kPassword - 1), saltOfOpenFile(db_));
+    const int keyed = rawKey.isEmpty() ? sqlite3_key(db_, kPassword, int(sizeof kPassword - 1))
+                                       : sqlite3_key(db_, rawKey.constData(), int(rawKey.size()));
+    if (keyed != SQLITE_OK)
         return Status::failure(lastError());
     if (Status s = exec("PRAGMA cipher_page_size = 4096"); !s)
         return s;

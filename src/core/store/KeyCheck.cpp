@@ -1,5 +1,7 @@
 #include "KeyCheck.h"
 
+#include "DerivedKeys.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <openssl/crypto.h>
@@ -14,16 +16,15 @@ namespace {
 
 // The fixed cipher settings of every dictionary: 4096-byte pages, each ending in
 // a reserve of an IV (16 bytes) and an HMAC-SHA1 (20 bytes) padded to 48; the key
-// is derived from the password and the file's salt (its first 16 bytes) by
-// PBKDF2-HMAC-SHA1 in 64,000 rounds, the HMAC key from the key and the salt masked
-// with 0x3a in 2 rounds.
+// is derived from the password and the file's salt (its first 16 bytes) as
+// DerivedKeys.h says, the HMAC key from the key and the salt masked with 0x3a in 2
+// rounds.
 constexpr int kPageSize = 4096;
 constexpr int kReserve = 48;
 constexpr int kIvSize = 16;
 constexpr int kHmacSize = 20;
-constexpr int kSaltSize = 16;
+constexpr int kSaltSize = int(kSaltBytes);
 constexpr int kKeySize = 32;
-constexpr int kKeyRounds = 64000;
 constexpr int kHmacKeyRounds = 2;
 constexpr unsigned char kHmacSaltMask = 0x3a;
 
@@ -46,14 +47,12 @@ bool keyFitsSecondPage(const QString& path, QByteArrayView password)
     const auto* salt = reinterpret_cast<const unsigned char*>(head.constData());
     const auto* page = salt + kPageSize;
 
-    unsigned char key[kKeySize];
+    const QByteArray key = derivedKey(password, QByteArrayView(head.constData(), kSaltSize));
     unsigned char hmacSalt[kSaltSize];
     unsigned char hmacKey[kKeySize];
     for (int i = 0; i < kSaltSize; ++i)
         hmacSalt[i] = salt[i] ^ kHmacSaltMask;
-    if (!derive(password, salt, kKeyRounds, key) ||
-        !derive(QByteArrayView(reinterpret_cast<const char*>(key), kKeySize), hmacSalt,
-                kHmacKeyRounds, hmacKey))
+    if (key.size() != kKeySize || !derive(key, hmacSalt, kHmacKeyRounds, hmacKey))
         return false;
 
     // The code covers the page's data and IV, then its number (little-endian).
@@ -65,7 +64,6 @@ bool keyFitsSecondPage(const QString& path, QByteArrayView password)
     const bool computed = HMAC(EVP_sha1(), hmacKey, kKeySize,
                                reinterpret_cast<const unsigned char*>(sealed.constData()),
                                std::size_t(sealed.size()), code, &codeSize) != nullptr;
-    OPENSSL_cleanse(key, sizeof key);
     OPENSSL_cleanse(hmacKey, sizeof hmacKey);
     const bool fits =
         computed && codeSize == kHmacSize && CRYPTO_memcmp(code, page + covered, kHmacSize) == 0;
