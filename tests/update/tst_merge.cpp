@@ -363,7 +363,10 @@ void MergeTest::writeFailureLeavesTheDictionaryAsItWas()
         reading.emplace(std::move(*select));
     }
 
-    const MergeResult result = mergeUpdateFile(updatePath, dictionaryPath);
+    // The lock is held until the merge has given up: how long it waits first is
+    // no part of what this checks.
+    const MergeResult result =
+        mergeUpdateFile(updatePath, dictionaryPath, std::chrono::milliseconds(200));
     QCOMPARE(result.kind, Kind::NotWritten);
     QVERIFY2(result.reason.contains(reason), qPrintable(result.reason));
     QCOMPARE(result.added, 0);

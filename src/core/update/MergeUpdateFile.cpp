@@ -11,10 +11,6 @@ namespace lexivane {
 
 namespace {
 
-// An update of a large dictionary takes seconds; another update of the same file
-// waits this long for it before it gives up.
-constexpr int kWriteLockWaitMs = 10'000;
-
 MergeResult nothingMerged(MergeResult::Kind kind, QString reason = {})
 {
     MergeResult result;
@@ -126,7 +122,8 @@ CheckedUpdate readUpdateFile(const QString& updatePath)
     return {.records = std::move(*update), .refusal = {}};
 }
 
-MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath)
+MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath,
+                        std::chrono::milliseconds lockWait)
 {
     using Kind = MergeResult::Kind;
     auto dictionary = Database::open(dictionaryPath, Database::Access::ReadWrite);
@@ -135,7 +132,7 @@ MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPa
     // IMMEDIATE takes the write lock now: a dictionary that another program is
     // writing makes this wait for it, and fail, if it must, before anything was read
     // or planned.
-    dictionary->setBusyTimeout(kWriteLockWaitMs);
+    dictionary->setBusyTimeout(int(lockWait.count()));
     Transaction transaction(*dictionary, Transaction::Lock::Immediate);
     if (!transaction.begun())
         return nothingMerged(Kind::NotWritten, transaction.begun().error());
@@ -148,12 +145,13 @@ MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPa
     return result;
 }
 
-MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath)
+MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath,
+                            std::chrono::milliseconds lockWait)
 {
     const CheckedUpdate update = readUpdateFile(updatePath);
     if (!update.records)
         return update.refusal;
-    return mergeUpdate(*update.records, dictionaryPath);
+    return mergeUpdate(*update.records, dictionaryPath, lockWait);
 }
 
 } // namespace lexivane

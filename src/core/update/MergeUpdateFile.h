@@ -3,6 +3,7 @@
 #include "MergePlan.h"
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace lexivane {
@@ -41,12 +42,19 @@ struct CheckedUpdate
 };
 CheckedUpdate readUpdateFile(const QString& updatePath);
 
+// An update of a large dictionary takes seconds; another update of the same file
+// waits this long for it before it gives up.
+inline constexpr std::chrono::milliseconds kWriteLockWait{10'000};
+
 // Adds to the dictionary every checked update record whose link it lacks, with
 // "astro" in Names, in one transaction: the dictionary receives all of them or, on
-// any failure, none and stays exactly as it was.
-MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath);
+// any failure, none and stays exactly as it was. A dictionary another program
+// holds is waited for up to lockWait.
+MergeResult mergeUpdate(const UpdateRecords& update, const QString& dictionaryPath,
+                        std::chrono::milliseconds lockWait = kWriteLockWait);
 
 // Both steps: the update file is read and checked, then merged.
-MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath);
+MergeResult mergeUpdateFile(const QString& updatePath, const QString& dictionaryPath,
+                            std::chrono::milliseconds lockWait = kWriteLockWait);
 
 } // namespace lexivane
