@@ -40,6 +40,8 @@ private Q_SLOTS:
     void nullFieldsStayNull();
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
+    void eachFileOpensWithItsOwnKey_data();
+    void eachFileOpensWithItsOwnKey();
     void missingFileIsNotCreated();
     void lockedFileSaysSo();
     void readOnlyConnectionRefusesWrites();
@@ -176,6 +178,52 @@ void StoreTest::unreadableFilesAreRefused()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void StoreTest::eachFileOpensWithItsOwnKey_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("another dictionary") << "dictionary";
+    QTest::newRow("a file of another password") << "password";
+    QTest::newRow("an empty file") << "empty";
+}
+
+// Keys are remembered once derived: a file put in the place of one opened before
+// (as an update does) must be opened with its own, or refused as before.
+void StoreTest::eachFileOpensWithItsOwnKey()
+{
+    QFETCH(QString, replacement);
+    QTemporaryDir dir;
+    const std::vector<DictionaryEntry> first{entry("Tarot", "http://a/1", "tarot")};
+    const QString path = makeDictionary(dir, first, "occult.dll");
+    QCOMPARE(walk(path), first);
+    QCOMPARE(walk(path), first);
+
+    const std::vector<DictionaryEntry> second{entry("Aura", "http://a/2"), entry("Rune", {})};
+    const QString other = dir.filePath("other.dll");
+    if (replacement == u"dictionary")
+        makeDictionary(dir, second, "other.dll");
+    else if (replacement == u"password")
+        makeDatabase(dir, "other.dll", {"CREATE TABLE occult (Key, Link, Names)"}, "other");
+    else
+        QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+    QVERIFY(std::rename(qPrintable(other), qPrintable(path)) == 0);
+
+    auto db = Database::open(path, Database::Access::ReadOnly);
+    if (replacement == u"dictionary") {
+        QVERIFY2(db, qPrintable(db.error()));
+        QCOMPARE(walk(path), second);
+        return;
+    }
+    const QString error = [&] {
+        if (!db)
+            return db.error();
+        auto snapshot = DictionaryReader::readAll(*db);
+        return snapshot ? QString() : snapshot.error();
+    }();
+    QVERIFY2(error.contains(replacement == u"password" ? "made with another password"
+                                                       : "it has no table occult"),
+             qPrintable(error));
 }
 
 void StoreTest::missingFileIsNotCreated()
