@@ -76,8 +76,19 @@ int main(int argc, char* argv[])
     std::printf("first read (open+key+decrypt+pack+lower)  %.1f ms\n", firstMs);
     std::printf("resident growth          %.1f MB (snapshot %.1f MB + lowered %.1f MB)\n",
                 double(after - before) / 1024.0, double(view.snapshot->memoryBytes()) / 1048576.0,
-                double(view.lowered->text().capacity() + view.lowered->starts().capacity() * 8) /
+                double(view.lowered->text().capacity() + view.lowered->starts().capacity() * 4) /
                     1048576.0);
+
+    // A link is read from the file when a command asks for it: records spread over
+    // the whole file, so that most reads find their page out of the cache.
+    qsizetype linkRow = 0, linksFound = 0;
+    const int linkRuns = std::max(runs, 101);
+    const double linkMs = medianMs(linkRuns, [&] {
+        linkRow = (linkRow + 7919 * 127) % std::max<qsizetype>(view.size(), 1);
+        linksFound += view.snapshot->link(linkRow) ? 1 : 0;
+    });
+    std::printf("one link read by its row                   %.3f ms (%lld of %d found)\n", linkMs,
+                static_cast<long long>(linksFound), linkRuns);
 
     std::vector<qsizetype> rows;
     const double unchangedExact = medianMs(runs, [&] {

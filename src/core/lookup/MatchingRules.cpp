@@ -53,7 +53,7 @@ template <typename KeyAt> LoweredKeys LoweredKeys::lowerAll(qsizetype count, Key
     for (qsizetype i = 0; i < count; ++i) {
         appendLowered(keyAt(i), lowered.text_);
         lowered.text_.append('\0');
-        lowered.starts_.push_back(lowered.text_.size());
+        lowered.starts_.push_back(quint32(lowered.text_.size()));
     }
     return lowered;
 }
@@ -83,7 +83,7 @@ LoweredKeys LoweredKeys::withoutAccents() const
         else
             folded.text_.append(lexivane::withoutAccents(textFromUtf8(key)).toUtf8());
         folded.text_.append('\0');
-        folded.starts_.push_back(folded.text_.size());
+        folded.starts_.push_back(quint32(folded.text_.size()));
     }
     return folded;
 }

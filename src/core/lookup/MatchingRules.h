@@ -40,16 +40,17 @@ public:
     qsizetype size() const { return qsizetype(starts_.size()) - 1; }
     QByteArrayView key(qsizetype i) const
     {
-        const qsizetype start = starts_[size_t(i)];
+        const quint32 start = starts_[size_t(i)];
         return QByteArrayView(text_.constData() + start, starts_[size_t(i) + 1] - start - 1);
     }
     const QByteArray& text() const { return text_; }
-    const std::vector<qsizetype>& starts() const { return starts_; }
+    const std::vector<quint32>& starts() const { return starts_; }
 
 private:
     template <typename KeyAt> static LoweredKeys lowerAll(qsizetype count, KeyAt keyAt);
     QByteArray text_;
-    std::vector<qsizetype> starts_{0};
+    // 32-bit: a snapshot's keys are kept small enough for their lower-cased form.
+    std::vector<quint32> starts_{0};
 };
 
 // Matches in record order, each record at most once, as positions into the keys.
