@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sourceText_data();
     void sourceText();
     void readerSeesChangesMadeElsewhere();
+    void keysComeBackAsTheFileHoldsThem_data();
+    void keysComeBackAsTheFileHoldsThem();
     void linksAreReadByRow_data();
     void linksAreReadByRow();
     void linksAreReadFromTwoThreads();
@@ -377,6 +379,39 @@ void StoreTest::readerSeesChangesMadeElsewhere()
     QVERIFY(replaced);
     QCOMPARE((*replaced)->size(), 1);
     QCOMPARE((*replaced)->key(0), QString("z"));
+}
+
+void StoreTest::keysComeBackAsTheFileHoldsThem_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("ASCII in mixed case") << QStringList{"Tarot", "tarot", "TAROT", "tArOt 2 Z@[`{"};
+    // Capitals that Unicode lower-casing changes, some into longer or other letters.
+    QTest::newRow("capitals beyond ASCII") << QStringList{
+        "\u00C5ngstr\u00F6m", "\u0130stanbul",    "\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",
+        "\u212A Kelvin",      "Tarot \u00C4rger", "Stra\u00DFe"};
+    QTest::newRow("already lower-case") << QStringList{"\u00F1and\u00FA", "caf\u00E9", "\u00DF"};
+    QTest::newRow("blanks, empty, byte-order mark")
+        << QStringList{"", " ", "  Leading", "Trailing  ", QStringLiteral("\uFEFFTarot"), "A"};
+}
+
+void StoreTest::keysComeBackAsTheFileHoldsThem()
+{
+    QFETCH(QStringList, keys);
+    QTemporaryDir dir;
+    // Each key twice, so that keys kept aside are found by their own row.
+    DictionaryReader reader(makeDictionary(dir, keys + keys));
+    const auto snapshot = reader.current();
+    QVERIFY2(snapshot, qPrintable(snapshot.error()));
+    QCOMPARE((*snapshot)->size(), 2 * keys.size());
+    for (qsizetype i = 0; i < (*snapshot)->size(); ++i) {
+        const QString& key = keys[i % keys.size()];
+        QCOMPARE((*snapshot)->key(i), key);
+        QCOMPARE((*snapshot)->keyUtf8(i), key.toUtf8());
+        // The packed form is the key lower-cased, ended by a NUL.
+        const qsizetype start = (*snapshot)->loweredStarts()[i];
+        QCOMPARE((*snapshot)->loweredText().mid(start, (*snapshot)->loweredStarts()[i + 1] - start),
+                 key.toLower().toUtf8() + '\0');
+    }
 }
 
 void StoreTest::linksAreReadByRow_data()

@@ -1,20 +1,38 @@
 #include "DictionarySnapshot.h"
 
+#include "LowerCase.h"
 #include "SharedConnection.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace lexivane {
 
-DictionarySnapshot::DictionarySnapshot() : keyStarts_{0} {}
+DictionarySnapshot::DictionarySnapshot() = default;
 
 DictionarySnapshot::DictionarySnapshot(std::shared_ptr<SharedConnection> links)
-    : keyStarts_{0}, links_(std::move(links))
+    : links_(std::move(links))
 {
 }
 
 DictionarySnapshot::~DictionarySnapshot() = default;
+
+QByteArray DictionarySnapshot::keyUtf8(qsizetype i) const
+{
+    const auto other = std::lower_bound(
+        otherKeys_.begin(), otherKeys_.end(), quint32(i),
+        [](const std::pair<quint32, QByteArray>& kept, quint32 row) { return kept.first < row; });
+    if (other != otherKeys_.end() && other->first == quint32(i))
+        return other->second;
+    const qsizetype start = starts_[i];
+    QByteArray key(lowered_.constData() + start, starts_[i + 1] - 1 - start);
+    for (qsizetype at = 0; at < key.size(); ++at) {
+        if (wasCapital(start + at))
+            key[at] = char(key[at] - ('a' - 'A'));
+    }
+    return key;
+}
 
 QString DictionarySnapshot::key(qsizetype i) const
 {
@@ -78,10 +96,24 @@ void DictionarySnapshot::forEachLink(
 bool DictionarySnapshot::append(QByteArrayView keyUtf8, std::optional<qint64> rowid)
 {
     const qsizetype row = size();
-    if (qsizetype(keys_.size()) + keyUtf8.size() + row + 1 > kMaxKeyBytes)
+    const qsizetype start = lowered_.size();
+    appendLowered(keyUtf8, lowered_);
+    lowered_.append('\0');
+    if (lowered_.size() > kMaxKeyBytes) {
+        lowered_.truncate(start);
         return false;
-    keys_.insert(keys_.end(), keyUtf8.begin(), keyUtf8.end());
-    keyStarts_.push_back(quint32(keys_.size()));
+    }
+    starts_.push_back(quint32(lowered_.size()));
+    capitals_.resize((size_t(lowered_.size()) + 63) / 64);
+    if (isAscii(keyUtf8)) {
+        for (qsizetype at = 0; at < keyUtf8.size(); ++at) {
+            if (keyUtf8[at] >= 'A' && keyUtf8[at] <= 'Z')
+                capitals_[size_t(start + at) / 64] |= quint64(1) << ((start + at) % 64);
+        }
+    } else if (QByteArrayView(lowered_.constData() + start, lowered_.size() - 1 - start) !=
+               keyUtf8) {
+        otherKeys_.emplace_back(quint32(row), keyUtf8.toByteArray());
+    }
     if (!rowid) {
         hasRowids_ = false;
         return true;
@@ -106,16 +138,22 @@ void DictionarySnapshot::squeeze()
         rowids_ = {};
         wideRowids_ = {};
     }
-    keys_.shrink_to_fit();
-    keyStarts_.shrink_to_fit();
+    lowered_.squeeze();
+    starts_.squeeze();
+    capitals_.shrink_to_fit();
+    otherKeys_.shrink_to_fit();
     rowids_.shrink_to_fit();
     wideRowids_.shrink_to_fit();
 }
 
 std::size_t DictionarySnapshot::memoryBytes() const
 {
-    return keys_.capacity() + (keyStarts_.capacity() + rowids_.capacity()) * sizeof(quint32) +
-           wideRowids_.capacity() * sizeof(qint64);
+    std::size_t others = otherKeys_.capacity() * sizeof(otherKeys_[0]);
+    for (const auto& [row, key] : otherKeys_)
+        others += std::size_t(key.capacity());
+    return std::size_t(lowered_.capacity()) +
+           (std::size_t(starts_.capacity()) + rowids_.capacity()) * sizeof(quint32) +
+           (capitals_.capacity() + wideRowids_.capacity()) * sizeof(quint64) + others;
 }
 
 } // namespace lexivane

@@ -2,27 +2,31 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lexivane {
 
 class SharedConnection;
 
-// The keywords of a dictionary in record order, kept as the file holds them (UTF-8)
-// in one large buffer, so that a million entries stay small and are quick to read.
-// Links are not kept: a record's Link is read from the file it was made from when it
-// is asked for, by the record's rowid. Records whose Key is null are left out: they
-// are never listed and never match.
+// The keywords of a dictionary in record order, kept once, in the form matching
+// compares them in: lower-cased UTF-8 packed into one buffer, each key followed by
+// a NUL. A key as the file holds it is made again from that form: a bit for each
+// byte marks the ASCII letters that were capitals, and the few keys that Unicode
+// lower-casing changed otherwise are kept as they were beside it. Links are not
+// kept: a record's Link is read from the file it was made from when it is asked for,
+// by the record's rowid. Records whose Key is null are left out: they are never
+// listed and never match.
 class DictionarySnapshot
 {
 public:
-    // The keys of all records, with a byte more for each, stay within 2 GiB, so that
-    // 32-bit offsets reach every key here and in the lower-cased copy made for
-    // matching (lower-casing makes a key at most half again as long).
+    // The lower-cased keys with their separators stay within 2 GiB, so that 32-bit
+    // offsets reach every key here and in the copy without accents made from them.
     static constexpr qsizetype kMaxKeyBytes = 0x7FFF'FFFF;
 
     // Without a file: every link is null.
@@ -30,13 +34,15 @@ public:
     explicit DictionarySnapshot(std::shared_ptr<SharedConnection> links);
     ~DictionarySnapshot();
 
-    qsizetype size() const { return qsizetype(keyStarts_.size()) - 1; }
-    QByteArrayView keyUtf8(qsizetype i) const
-    {
-        const quint32 start = keyStarts_[size_t(i)];
-        return QByteArrayView(keys_.data() + start, keyStarts_[size_t(i) + 1] - start);
-    }
+    qsizetype size() const { return starts_.size() - 1; }
+    // The key as the file holds it (UTF-8).
+    QByteArray keyUtf8(qsizetype i) const;
     QString key(qsizetype i) const;
+    // The keys lower-cased and packed, each followed by a NUL; key i starts at
+    // loweredStarts()[i].
+    const QByteArray& loweredText() const { return lowered_; }
+    const QList<quint32>& loweredStarts() const { return starts_; }
+
     // The record's Link; nullopt when it holds no value. Safe from any thread.
     std::optional<QString> link(qsizetype i) const;
     // Every record's Link, read in one pass over the file, in record order but for
@@ -54,9 +60,17 @@ public:
 
 private:
     std::optional<qint64> rowid(qsizetype i) const;
+    bool wasCapital(qsizetype byte) const
+    {
+        return (capitals_[size_t(byte) / 64] >> (byte % 64)) & 1U;
+    }
 
-    std::vector<char> keys_;
-    std::vector<quint32> keyStarts_;
+    QByteArray lowered_;
+    QList<quint32> starts_{0};
+    // One bit for each byte of lowered_: set where the key had an ASCII capital.
+    std::vector<quint64> capitals_;
+    // The keys, by row, that their lower-cased form and capitals_ do not give back.
+    std::vector<std::pair<quint32, QByteArray>> otherKeys_;
     // Each record's rowid. Kept in 32 bits while they fit, in 64 only once one does
     // not; neither when every rowid is its row + 1 (a file never deleted from).
     std::vector<quint32> rowids_;
