@@ -1,6 +1,5 @@
 #include "DictionaryReader.h"
 
-#include "Recordset.h"
 #include "SharedConnection.h"
 
 #include <QFile>
@@ -66,30 +65,26 @@ DictionaryReader::readAll(std::shared_ptr<SharedConnection> db)
     using Result = Outcome<std::shared_ptr<const DictionarySnapshot>>;
     auto snapshot = std::make_shared<DictionarySnapshot>(db);
     const Status read = db->use([&](Database& connection) -> Status {
-        {
-            auto all = connection.prepare(kSelectAll);
-            if (!all)
-                return Status::failure(all.error());
-            if (all->columnIndex(u"Key") < 0)
-                return Status::failure(QStringLiteral("its table occult has no column Key"));
-        }
-        // Only the columns kept: every other one would cost a step of its own on each
-        // row. NOT INDEXED keeps the table's own order even where an index on Key would
-        // cover the query. The rowid finds a record's link again later; a table without
-        // rowids is read without them, and its links are found by Key.
-        auto statement = connection.prepare(u"SELECT Key, _rowid_ FROM occult NOT INDEXED");
+        // Every column, though only Key is kept: a damaged page anywhere in a record
+        // fails the read here, as it fails an update, rather than going unnoticed.
+        // NOT INDEXED keeps the table's own order. The rowid finds a record's link
+        // again later; a table without rowids is read without them, and its links
+        // are found by Key.
+        auto statement = connection.prepare(u"SELECT _rowid_, * FROM occult NOT INDEXED");
         const bool withRowids = bool(statement);
         if (!statement)
-            statement = connection.prepare(u"SELECT Key FROM occult NOT INDEXED");
+            statement = connection.prepare(u"SELECT * FROM occult NOT INDEXED");
         if (!statement)
             return Status::failure(statement.error());
-        const int key = 0;
+        const int key = statement->columnIndex(u"Key");
+        if (key < 0)
+            return Status::failure(QStringLiteral("its table occult has no column Key"));
         bool fits = true;
         const Status walked = statement->forEachRow([&](const Statement& row) {
             if (!fits)
                 return;
             if (const std::optional<QByteArrayView> keyText = row.utf8OrNull(key))
-                fits = snapshot->append(*keyText, withRowids ? std::optional<qint64>(row.integer(1))
+                fits = snapshot->append(*keyText, withRowids ? std::optional<qint64>(row.integer(0))
                                                              : std::nullopt);
         });
         if (!walked)

@@ -96,27 +96,19 @@ void DictionarySnapshot::forEachLink(
 bool DictionarySnapshot::append(QByteArrayView keyUtf8, std::optional<qint64> rowid)
 {
     const qsizetype row = size();
-    const qsizetype start = lowered_.size();
-    appendLowered(keyUtf8, lowered_);
-    lowered_.append('\0');
-    if (lowered_.size() > kMaxKeyBytes) {
-        lowered_.truncate(start);
+    if (!appendKey(keyUtf8))
         return false;
-    }
-    starts_.push_back(quint32(lowered_.size()));
-    capitals_.resize((size_t(lowered_.size()) + 63) / 64);
-    if (isAscii(keyUtf8)) {
-        for (qsizetype at = 0; at < keyUtf8.size(); ++at) {
-            if (keyUtf8[at] >= 'A' && keyUtf8[at] <= 'Z')
-                capitals_[size_t(start + at) / 64] |= quint64(1) << ((start + at) % 64);
-        }
-    } else if (QByteArrayView(lowered_.constData() + start, lowered_.size() - 1 - start) !=
-               keyUtf8) {
-        otherKeys_.emplace_back(quint32(row), keyUtf8.toByteArray());
-    }
     if (!rowid) {
         hasRowids_ = false;
         return true;
+    }
+    if (rowidsFollowRows_ && *rowid == row + 1)
+        return true;
+    if (rowidsFollowRows_) {
+        // The first rowid that is not its row + 1: those before it are written now.
+        rowidsFollowRows_ = false;
+        for (qsizetype before = 0; before < row; ++before)
+            rowids_.push_back(quint32(before + 1));
     }
     const bool fits = *rowid >= 0 && *rowid <= std::numeric_limits<quint32>::max();
     if (!fits && !wide_) {
@@ -128,13 +120,55 @@ bool DictionarySnapshot::append(QByteArrayView keyUtf8, std::optional<qint64> ro
         wideRowids_.push_back(*rowid);
     else
         rowids_.push_back(quint32(*rowid));
-    rowidsFollowRows_ = rowidsFollowRows_ && *rowid == row + 1;
+    return true;
+}
+
+bool DictionarySnapshot::appendKey(QByteArrayView keyUtf8)
+{
+    const qsizetype start = lowered_.size();
+    // ASCII, nearly every key, is lowered and its capitals marked in one pass.
+    if (start + keyUtf8.size() + 1 > kMaxKeyBytes)
+        return false;
+    lowered_.resize(start + keyUtf8.size() + 1);
+    capitals_.resize((size_t(lowered_.size()) + 63) / 64);
+    char* target = lowered_.data() + start;
+    qsizetype at = 0;
+    for (; at < keyUtf8.size(); ++at) {
+        const char c = keyUtf8[at];
+        if (!isAscii(c))
+            break;
+        if (c >= 'A' && c <= 'Z') {
+            target[at] = char(c + ('a' - 'A'));
+            capitals_[size_t(start + at) / 64] |= quint64(1) << ((start + at) % 64);
+        } else {
+            target[at] = c;
+        }
+    }
+    if (at < keyUtf8.size()) {
+        // Not ASCII: the whole key is lowered as Unicode text, and kept aside as it
+        // was where that changed more than ASCII capitals.
+        for (qsizetype marked = start; marked < start + at; ++marked)
+            capitals_[size_t(marked) / 64] &= ~(quint64(1) << (marked % 64));
+        lowered_.truncate(start);
+        appendLowered(keyUtf8, lowered_);
+        lowered_.append('\0');
+        if (lowered_.size() > kMaxKeyBytes) {
+            lowered_.truncate(start);
+            return false;
+        }
+        capitals_.resize((size_t(lowered_.size()) + 63) / 64);
+        if (QByteArrayView(lowered_.constData() + start, lowered_.size() - 1 - start) != keyUtf8)
+            otherKeys_.emplace_back(quint32(size()), keyUtf8.toByteArray());
+    } else {
+        target[at] = '\0';
+    }
+    starts_.push_back(quint32(lowered_.size()));
     return true;
 }
 
 void DictionarySnapshot::squeeze()
 {
-    if (rowidsFollowRows_ || !hasRowids_) {
+    if (!hasRowids_) {
         rowids_ = {};
         wideRowids_ = {};
     }

@@ -60,6 +60,7 @@ public:
 
 private:
     std::optional<qint64> rowid(qsizetype i) const;
+    bool appendKey(QByteArrayView keyUtf8);
     bool wasCapital(qsizetype byte) const
     {
         return (capitals_[size_t(byte) / 64] >> (byte % 64)) & 1U;
