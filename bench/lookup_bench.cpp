@@ -74,10 +74,28 @@ int main(int argc, char* argv[])
     const long after = residentKb();
     std::printf("keywords                 %lld\n", static_cast<long long>(view.size()));
     std::printf("first read (open+key+decrypt+pack+lower)  %.1f ms\n", firstMs);
-    std::printf("resident growth          %.1f MB (snapshot %.1f MB + lowered %.1f MB)\n",
+    // The lower-cased keys are the snapshot's own, shared, unless they were copied.
+    const bool shared =
+        view.lowered->text().constData() == view.snapshot->loweredText().constData();
+    std::printf("resident growth          %.1f MB (snapshot %.1f MB, lower-cased keys %s)\n",
                 double(after - before) / 1024.0, double(view.snapshot->memoryBytes()) / 1048576.0,
-                double(view.lowered->text().capacity() + view.lowered->starts().capacity() * 8) /
-                    1048576.0);
+                shared ? "shared with it"
+                       : qPrintable(QStringLiteral("%1 MB more")
+                                        .arg(double(view.lowered->text().capacity() +
+                                                    view.lowered->starts().capacity() * 4) /
+                                                 1048576.0,
+                                             0, 'f', 1)));
+
+    // A link is read from the file when a command asks for it: records spread over
+    // the whole file, so that most reads find their page out of the cache.
+    qsizetype linkRow = 0, linksFound = 0;
+    const int linkRuns = std::max(runs, 101);
+    const double linkMs = medianMs(linkRuns, [&] {
+        linkRow = (linkRow + 7919 * 127) % std::max<qsizetype>(view.size(), 1);
+        linksFound += view.snapshot->link(linkRow) ? 1 : 0;
+    });
+    std::printf("one link read by its row                   %.3f ms (%lld of %d found)\n", linkMs,
+                static_cast<long long>(linksFound), linkRuns);
 
     std::vector<qsizetype> rows;
     const double unchangedExact = medianMs(runs, [&] {

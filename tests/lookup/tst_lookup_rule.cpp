@@ -1,4 +1,7 @@
 #include "core/lookup/LookupRule.h"
+#include "core/store/DictionaryReader.h"
+#include "core/store/SharedConnection.h"
+#include "support/Fixtures.h"
 
 #include <QTest>
 
@@ -22,14 +25,21 @@ const QList<std::pair<QString, QString>> kRecords{{"Tarot", "http://x/tarot-uppe
 
 DictionaryView viewOf(const QList<std::pair<QString, QString>>& records)
 {
-    auto snapshot = std::make_shared<DictionarySnapshot>();
-    for (const auto& [key, link] : records) {
-        const QByteArray keyUtf8 = key.toUtf8();
-        const QByteArray linkUtf8 = link.toUtf8();
-        snapshot->append(keyUtf8,
-                         link == "-" ? std::nullopt : std::optional<QByteArrayView>(linkUtf8));
-    }
-    return viewOf(std::move(snapshot));
+    // Each view reads a file of its own, kept for the whole run.
+    static const QTemporaryDir dir;
+    static int made = 0;
+    std::vector<DictionaryEntry> entries;
+    for (const auto& [key, link] : records)
+        entries.push_back({key, link == "-" ? std::nullopt : std::optional<QString>(link), {}});
+    const QString path =
+        testing::makeDictionary(dir, entries, QStringLiteral("occult-%1.dll").arg(++made));
+    auto db = Database::open(path, Database::Access::ReadOnly);
+    if (!db)
+        qFatal("cannot open %s: %s", qPrintable(path), qPrintable(db.error()));
+    auto snapshot = DictionaryReader::readAll(std::make_shared<SharedConnection>(std::move(*db)));
+    if (!snapshot)
+        qFatal("cannot read %s: %s", qPrintable(path), qPrintable(snapshot.error()));
+    return viewOf(std::move(*snapshot));
 }
 
 // What an outcome does, as one line: only the parts it sets, in the order they
@@ -232,7 +242,9 @@ void LookupRuleTest::lookUp()
     QFETCH(bool, preferenceOn);
     QFETCH(QString, outcome);
 
-    const DictionaryView view = viewOf(dictionary == "records" ? kRecords : decltype(kRecords){});
+    // Each file is written and read once for every row.
+    static const DictionaryView records = viewOf(kRecords), empty = viewOf(decltype(kRecords){});
+    const DictionaryView& view = dictionary == "records" ? records : empty;
     LookupRequest request;
     request.trigger = trigger;
     request.mode = mode;

@@ -264,8 +264,10 @@ KeyRows plainScan(const QStringList& keys, const QString& box, bool wildCard, bo
 DictionarySnapshot snapshotOf(const QStringList& keys)
 {
     DictionarySnapshot snapshot;
-    for (const QString& key : keys)
-        snapshot.append(key.toUtf8(), std::nullopt);
+    for (const QString& key : keys) {
+        if (!snapshot.append(key.toUtf8(), std::nullopt))
+            qFatal("the keys do not fit one snapshot");
+    }
     return snapshot;
 }
 

@@ -2,19 +2,27 @@
 #include "core/store/DictionaryPath.h"
 #include "core/store/DictionaryReader.h"
 #include "core/store/Recordset.h"
+#include "core/store/SharedConnection.h"
 #include "core/store/TextForm.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace lexivane;
 using namespace lexivane::testing;
 
 namespace {
+
+std::shared_ptr<SharedConnection> shared(Database db)
+{
+    return std::make_shared<SharedConnection>(std::move(db));
+}
 
 std::vector<DictionaryEntry> walk(const QString& path)
 {
@@ -53,6 +61,11 @@ private Q_SLOTS:
     void sourceText_data();
     void sourceText();
     void readerSeesChangesMadeElsewhere();
+    void keysComeBackAsTheFileHoldsThem_data();
+    void keysComeBackAsTheFileHoldsThem();
+    void linksAreReadByRow_data();
+    void linksAreReadByRow();
+    void linksAreReadFromTwoThreads();
 };
 
 void StoreTest::dictionaryPathAddsTheSeparator_data()
@@ -110,7 +123,7 @@ void StoreTest::nullFieldsStayNull()
 
     // A null key is neither listed nor searched.
     auto db = Database::open(dir.filePath("occult.dll"), Database::Access::ReadOnly);
-    auto snapshot = DictionaryReader::readAll(*db);
+    auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
     QVERIFY(snapshot);
     QCOMPARE((*snapshot)->size(), 1);
     QVERIFY(!(*snapshot)->link(0));
@@ -171,7 +184,7 @@ void StoreTest::unreadableFilesAreRefused()
         auto db = Database::open(path, Database::Access::ReadOnly);
         if (!db)
             return db.error();
-        auto snapshot = DictionaryReader::readAll(*db);
+        auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
         return snapshot ? QString() : snapshot.error();
     }();
     QVERIFY2(error.contains(reason), qPrintable(error));
@@ -297,7 +310,7 @@ void StoreTest::byteOrderMarkInAFieldIsKept()
     const QString path = makeDictionary(dir, entries);
     QCOMPARE(walk(path), entries);
     auto db = Database::open(path, Database::Access::ReadOnly);
-    auto snapshot = DictionaryReader::readAll(*db);
+    auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
     QVERIFY(snapshot);
     QCOMPARE((*snapshot)->key(0), QStringLiteral("\uFEFFTarot"));
     QCOMPARE((*snapshot)->link(0), QStringLiteral("\uFEFFhttp://a/1"));
@@ -414,6 +427,143 @@ void StoreTest::readerSeesChangesMadeElsewhere()
     QVERIFY(replaced);
     QCOMPARE((*replaced)->size(), 1);
     QCOMPARE((*replaced)->key(0), QString("z"));
+}
+
+void StoreTest::keysComeBackAsTheFileHoldsThem_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("ASCII in mixed case") << QStringList{"Tarot", "tarot", "TAROT", "tArOt 2 Z@[`{"};
+    // Capitals that Unicode lower-casing changes, some into longer or other letters.
+    QTest::newRow("capitals beyond ASCII") << QStringList{
+        "\u00C5ngstr\u00F6m", "\u0130stanbul",    "\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",
+        "\u212A Kelvin",      "Tarot \u00C4rger", "Stra\u00DFe"};
+    QTest::newRow("already lower-case") << QStringList{"\u00F1and\u00FA", "caf\u00E9", "\u00DF"};
+    QTest::newRow("blanks, empty, byte-order mark")
+        << QStringList{"", " ", "  Leading", "Trailing  ", QStringLiteral("\uFEFFTarot"), "A"};
+}
+
+void StoreTest::keysComeBackAsTheFileHoldsThem()
+{
+    QFETCH(QStringList, keys);
+    QTemporaryDir dir;
+    // Each key twice, so that keys kept aside are found by their own row.
+    DictionaryReader reader(makeDictionary(dir, keys + keys));
+    const auto snapshot = reader.current();
+    QVERIFY2(snapshot, qPrintable(snapshot.error()));
+    QCOMPARE((*snapshot)->size(), 2 * keys.size());
+    for (qsizetype i = 0; i < (*snapshot)->size(); ++i) {
+        const QString& key = keys[i % keys.size()];
+        QCOMPARE((*snapshot)->key(i), key);
+        QCOMPARE((*snapshot)->keyUtf8(i), key.toUtf8());
+        // The packed form is the key lower-cased, ended by a NUL.
+        const qsizetype start = (*snapshot)->loweredStarts()[i];
+        QCOMPARE((*snapshot)->loweredText().mid(start, (*snapshot)->loweredStarts()[i + 1] - start),
+                 key.toLower().toUtf8() + '\0');
+    }
+}
+
+void StoreTest::linksAreReadByRow_data()
+{
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QStringList>("links"); // of Tarot, Empty, Null, Rune; "-" for null
+
+    // A record without a key in the middle: the listed rows are no longer rowid - 1.
+    const QStringList made{
+        "CREATE TABLE occult (Key TEXT, Link TEXT, Names TEXT)",
+        "INSERT INTO occult (Key, Link) VALUES ('Tarot', 'http://a/tarot'), ('Empty', ''), "
+        "('Null', NULL), (NULL, 'http://a/hidden'), ('Rune', 'http://a/rune')"};
+    const QStringList links{"http://a/tarot", "", "-", "http://a/rune"};
+    QTest::newRow("unchanged") << made << QStringList() << false << links;
+    // An index that covers the keys does not change the order they are listed in.
+    QTest::newRow("index on Key") << made + QStringList{"CREATE INDEX byKey ON occult (Key)"}
+                                  << QStringList() << false << links;
+    QTest::newRow("records added elsewhere")
+        << made << QStringList{"INSERT INTO occult (Key, Link) VALUES ('Zed', 'http://a/zed')"}
+        << false << links;
+    // The rowids now name other records: each is found by its key instead.
+    QTest::newRow("rewritten in another order")
+        << made
+        << QStringList{"DELETE FROM occult",
+                       "INSERT INTO occult (Key, Link) VALUES ('Rune', 'http://a/rune'), "
+                       "('Null', NULL), ('Empty', ''), ('Tarot', 'http://a/tarot')"}
+        << false << links;
+    QTest::newRow("a link changed elsewhere")
+        << made << QStringList{"UPDATE occult SET Link = 'http://a/new' WHERE Key = 'Tarot'"}
+        << false << QStringList{"http://a/new", "", "-", "http://a/rune"};
+    // The snapshot keeps reading the file it was made from, not the one in its place.
+    QTest::newRow("file replaced by another")
+        << made
+        << QStringList{"CREATE TABLE occult (Key TEXT, Link TEXT, Names TEXT)",
+                       "INSERT INTO occult (Key, Link) VALUES ('Rune', 'http://b/rune'), "
+                       "('Tarot', 'http://b/tarot'), ('Null', 'http://b/null')"}
+        << true << links;
+    QTest::newRow("table without rowids")
+        << QStringList{"CREATE TABLE occult (Key TEXT PRIMARY KEY, Link TEXT, Names TEXT) "
+                       "WITHOUT ROWID",
+                       "INSERT INTO occult (Key, Link) VALUES ('Tarot', 'http://a/tarot'), "
+                       "('Empty', ''), ('Null', NULL), ('Rune', 'http://a/rune')"}
+        << QStringList() << false << QStringList{"", "-", "http://a/rune", "http://a/tarot"};
+}
+
+void StoreTest::linksAreReadByRow()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, change);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, links);
+
+    QTemporaryDir dir;
+    const QString path = makeDatabase(dir, "occult.dll", made);
+    DictionaryReader reader(path);
+    const auto snapshot = reader.current();
+    QVERIFY2(snapshot, qPrintable(snapshot.error()));
+    QCOMPARE((*snapshot)->size(), links.size());
+
+    if (replaced) {
+        makeDatabase(dir, "new.dll", change);
+        QVERIFY(::rename(QFile::encodeName(dir.filePath("new.dll")).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    } else if (!change.isEmpty()) {
+        makeDatabase(dir, "occult.dll", change);
+    }
+    // The reader reads the file anew; the old snapshot is still asked for its links.
+    QVERIFY(reader.current());
+
+    const auto shown = [](const std::optional<QString>& link) {
+        return link ? *link : QStringLiteral("-");
+    };
+    QStringList byRow, byPass(links.size());
+    for (qsizetype i = 0; i < (*snapshot)->size(); ++i)
+        byRow << shown((*snapshot)->link(i));
+    QCOMPARE(byRow, links);
+    (*snapshot)->forEachLink(
+        [&](qsizetype i, std::optional<QString> link) { byPass[i] = shown(link); });
+    QCOMPARE(byPass, links);
+}
+
+void StoreTest::linksAreReadFromTwoThreads()
+{
+    QTemporaryDir dir;
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i)
+        keys << QStringLiteral("key %1").arg(i);
+    DictionaryReader reader(makeDictionary(dir, keys));
+    const auto snapshot = reader.current();
+    QVERIFY(snapshot);
+    const auto readAllLinks = [&](int* wrong) {
+        for (qsizetype i = 0; i < (*snapshot)->size(); ++i) {
+            if ((*snapshot)->link(i) != QStringLiteral("http://127.0.0.1/entry/%1").arg(i))
+                ++*wrong;
+        }
+    };
+    int wrongThere = 0, wrongHere = 0;
+    std::thread there(readAllLinks, &wrongThere);
+    readAllLinks(&wrongHere);
+    there.join();
+    QCOMPARE(wrongThere, 0);
+    QCOMPARE(wrongHere, 0);
 }
 
 QTEST_GUILESS_MAIN(StoreTest)

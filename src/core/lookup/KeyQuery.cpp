@@ -25,7 +25,7 @@ void prefixRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin
                  const StopFlag* stop, KeyRows& out)
 {
     const char* text = keys.text().constData();
-    const qsizetype* starts = keys.starts().data();
+    const quint32* starts = keys.starts().data();
     const qsizetype n = needle.size();
     if (n == 0) {
         for (qsizetype i = begin; i < end; ++i)

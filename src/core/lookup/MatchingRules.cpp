@@ -25,23 +25,6 @@ QString wildCardPattern(const QString& boxText)
     return removeAsterisks(boxText.toLower());
 }
 
-void appendLowered(QByteArrayView keyUtf8, QByteArray& out)
-{
-    const qsizetype at = out.size();
-    out.resize(at + keyUtf8.size());
-    char* target = out.data() + at;
-    for (qsizetype i = 0; i < keyUtf8.size(); ++i) {
-        const char c = keyUtf8[i];
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            // Not ASCII: the whole key goes through Unicode lower-casing.
-            out.truncate(at);
-            out.append(textFromUtf8(keyUtf8).toLower().toUtf8());
-            return;
-        }
-        target[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-    }
-}
-
 template <typename KeyAt> LoweredKeys LoweredKeys::lowerAll(qsizetype count, KeyAt keyAt)
 {
     LoweredKeys lowered;
@@ -53,7 +36,7 @@ template <typename KeyAt> LoweredKeys LoweredKeys::lowerAll(qsizetype count, Key
     for (qsizetype i = 0; i < count; ++i) {
         appendLowered(keyAt(i), lowered.text_);
         lowered.text_.append('\0');
-        lowered.starts_.push_back(lowered.text_.size());
+        lowered.starts_.push_back(quint32(lowered.text_.size()));
     }
     return lowered;
 }
@@ -68,7 +51,11 @@ LoweredKeys LoweredKeys::from(const QStringList& keys)
 
 LoweredKeys LoweredKeys::from(const DictionarySnapshot& snapshot)
 {
-    return lowerAll(snapshot.size(), [&](qsizetype i) { return snapshot.keyUtf8(i); });
+    // The snapshot keeps its keys in this very form: shared, not copied.
+    LoweredKeys lowered;
+    lowered.text_ = snapshot.loweredText();
+    lowered.starts_ = snapshot.loweredStarts();
+    return lowered;
 }
 
 LoweredKeys LoweredKeys::withoutAccents() const
@@ -83,7 +70,7 @@ LoweredKeys LoweredKeys::withoutAccents() const
         else
             folded.text_.append(lexivane::withoutAccents(textFromUtf8(key)).toUtf8());
         folded.text_.append('\0');
-        folded.starts_.push_back(folded.text_.size());
+        folded.starts_.push_back(quint32(folded.text_.size()));
     }
     return folded;
 }

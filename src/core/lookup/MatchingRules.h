@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/platform/BlankText.h"
+#include "core/store/LowerCase.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,10 +22,6 @@ QString exactTerm(const QString& boxText);
 // The WildCard mode's pattern: lower-cased, not trimmed, every "*" removed.
 QString wildCardPattern(const QString& boxText);
 
-// Appends a key (UTF-8) lower-cased the way every search compares it: ASCII by
-// table, anything else through Qt's Unicode lower-casing.
-void appendLowered(QByteArrayView keyUtf8, QByteArray& out);
-
 // Keys lower-cased once and packed into one UTF-8 buffer, each followed by a NUL,
 // so that a substring search runs over a single block of memory. UTF-8 keeps the
 // buffer half the size of UTF-16, and a whole-character pattern can only match at
@@ -40,16 +38,18 @@ public:
     qsizetype size() const { return qsizetype(starts_.size()) - 1; }
     QByteArrayView key(qsizetype i) const
     {
-        const qsizetype start = starts_[size_t(i)];
-        return QByteArrayView(text_.constData() + start, starts_[size_t(i) + 1] - start - 1);
+        const quint32 start = starts_[i];
+        return QByteArrayView(text_.constData() + start, starts_[i + 1] - start - 1);
     }
     const QByteArray& text() const { return text_; }
-    const std::vector<qsizetype>& starts() const { return starts_; }
+    const QList<quint32>& starts() const { return starts_; }
 
 private:
     template <typename KeyAt> static LoweredKeys lowerAll(qsizetype count, KeyAt keyAt);
+    // Both implicitly shared, so that the keys of a snapshot, which are already in
+    // this form, are not copied. 32-bit: a snapshot refuses keys too long for it.
     QByteArray text_;
-    std::vector<qsizetype> starts_{0};
+    QList<quint32> starts_{0};
 };
 
 // Matches in record order, each record at most once, as positions into the keys.

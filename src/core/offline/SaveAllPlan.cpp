@@ -20,10 +20,10 @@ QList<EntryAddress> entryAddressesOf(const DictionarySnapshot& dictionary)
 {
     QList<EntryAddress> entries;
     entries.reserve(dictionary.size());
-    for (qsizetype i = 0; i < dictionary.size(); ++i) {
-        if (auto link = dictionary.link(i))
+    dictionary.forEachLink([&](qsizetype i, std::optional<QString> link) {
+        if (link)
             entries.append({dictionary.key(i), std::move(*link)});
-    }
+    });
     return entries;
 }
 

@@ -1,6 +1,6 @@
 #include "DictionaryReader.h"
 
-#include "Recordset.h"
+#include "SharedConnection.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -8,6 +8,8 @@
 namespace lexivane {
 
 DictionaryReader::DictionaryReader(QString path) : path_(std::move(path)) {}
+
+DictionaryReader::~DictionaryReader() = default;
 
 std::optional<DictionaryReader::FileIdentity> DictionaryReader::identify(const QString& path)
 {
@@ -38,14 +40,14 @@ Outcome<std::shared_ptr<const DictionarySnapshot>> DictionaryReader::current()
         auto opened = Database::open(path_, Database::Access::ReadOnly);
         if (!opened)
             return Result::failure(opened.error());
-        db_.emplace(std::move(*opened));
+        db_ = std::make_shared<SharedConnection>(std::move(*opened));
     }
 
-    const std::optional<qint64> version = db_->dataVersion();
+    const std::optional<qint64> version = db_->use([](Database& db) { return db.dataVersion(); });
     if (snapshot_ && version && version == dataVersion_ && *identity == identity_)
         return snapshot_;
 
-    auto snapshot = readAll(*db_);
+    auto snapshot = readAll(db_);
     if (!snapshot) {
         db_.reset();
         snapshot_.reset();
@@ -57,22 +59,39 @@ Outcome<std::shared_ptr<const DictionarySnapshot>> DictionaryReader::current()
     return snapshot_;
 }
 
-Outcome<std::shared_ptr<const DictionarySnapshot>> DictionaryReader::readAll(Database& db,
-                                                                             Links links)
+Outcome<std::shared_ptr<const DictionarySnapshot>>
+DictionaryReader::readAll(std::shared_ptr<SharedConnection> db)
 {
     using Result = Outcome<std::shared_ptr<const DictionarySnapshot>>;
-    auto statement = db.prepare(kSelectAll);
-    if (!statement)
-        return Result::failure(statement.error());
-    const int key = statement->columnIndex(u"Key");
-    const int link = links == Links::Read ? statement->columnIndex(u"Link") : -1;
-    if (key < 0)
-        return Result::failure(QStringLiteral("its table occult has no column Key"));
-
-    auto snapshot = std::make_shared<DictionarySnapshot>();
-    const Status read = statement->forEachRow([&](const Statement& row) {
-        if (const std::optional<QByteArrayView> keyText = row.utf8OrNull(key))
-            snapshot->append(*keyText, link >= 0 ? row.utf8OrNull(link) : std::nullopt);
+    auto snapshot = std::make_shared<DictionarySnapshot>(db);
+    const Status read = db->use([&](Database& connection) -> Status {
+        // Every column, though only Key is kept: a damaged page anywhere in a record
+        // fails the read here, as it fails an update, rather than going unnoticed.
+        // NOT INDEXED keeps the table's own order. The rowid finds a record's link
+        // again later; a table without rowids is read without them, and its links
+        // are found by Key.
+        auto statement = connection.prepare(u"SELECT _rowid_, * FROM occult NOT INDEXED");
+        const bool withRowids = bool(statement);
+        if (!statement)
+            statement = connection.prepare(u"SELECT * FROM occult NOT INDEXED");
+        if (!statement)
+            return Status::failure(statement.error());
+        const int key = statement->columnIndex(u"Key");
+        if (key < 0)
+            return Status::failure(QStringLiteral("its table occult has no column Key"));
+        bool fits = true;
+        const Status walked = statement->forEachRow([&](const Statement& row) {
+            if (!fits)
+                return;
+            if (const std::optional<QByteArrayView> keyText = row.utf8OrNull(key))
+                fits = snapshot->append(*keyText, withRowids ? std::optional<qint64>(row.integer(0))
+                                                             : std::nullopt);
+        });
+        if (!walked)
+            return walked;
+        if (!fits)
+            return Status::failure(QStringLiteral("its keywords take more than 2 GB together"));
+        return Status::ok();
     });
     if (!read)
         return Result::failure(read.error());
