@@ -23,6 +23,13 @@ QString keyword(int i)
     return QStringLiteral("Keyword number %1 of the lists").arg(i);
 }
 
+// The events waiting now, and those they post at once.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
 double openAndClose(QMenu& menu)
 {
     QElapsedTimer timer;
@@ -57,12 +64,16 @@ int main(int argc, char* argv[])
     window.menuBar()->addMenu(menus.historyMenu());
     window.menuBar()->addMenu(menus.favoritesMenu());
     window.show();
+    // A user's first click comes after the window's first events are handled.
+    settle();
 
     std::vector<double> history, favoritesTimes;
     for (int i = 0; i < runs; ++i) {
         history.push_back(openAndClose(*menus.historyMenu()));
         favoritesTimes.push_back(openAndClose(*menus.favoritesMenu()));
     }
+    std::printf("first opens: History %.2f ms, Favorites %.2f ms\n", history.front(),
+                favoritesTimes.front());
     std::sort(history.begin(), history.end());
     std::sort(favoritesTimes.begin(), favoritesTimes.end());
     std::printf("History menu open (%lld records): median %.2f ms, worst %.2f ms\n",
@@ -77,8 +88,25 @@ int main(int argc, char* argv[])
         lists.record(keyword(2000 + n++), QStringLiteral("http://h.example/new"), true);
     });
     std::printf("record an entry, History menu following: median %.3f ms\n", record);
-    const double toggle = medianMs(
-        runs, [&] { lists.toggleFavorite(keyword(5), QStringLiteral("http://h.example/5")); });
+    std::vector<double> toggles, idle;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        lists.toggleFavorite(keyword(5), QStringLiteral("http://h.example/5"));
+        toggles.push_back(lexivane::bench::msSince(timer));
+        // Apart: what the menus leave for the idle moment after.
+        timer.restart();
+        settle();
+        idle.push_back(lexivane::bench::msSince(timer));
+    }
+    std::sort(toggles.begin(), toggles.end());
+    const double toggle = toggles[toggles.size() / 2];
+    std::sort(idle.begin(), idle.end());
     std::printf("toggle a favorite, Favorites menu following: median %.3f ms\n", toggle);
+    std::printf("  then the events it leaves (the menu's layout made ready): median %.2f ms, "
+                "worst %.2f ms\n",
+                idle[idle.size() / 2], idle.back());
+    const double favoritesAfter = openAndClose(*menus.favoritesMenu());
+    std::printf("Favorites menu open after the changes: %.2f ms\n", favoritesAfter);
     return 0;
 }

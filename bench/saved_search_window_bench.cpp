@@ -1,7 +1,8 @@
 // Search inside the saved entries as the user does it, over a saved folder that
 // saved_search_bench filled: the text in the search box, then Ctrl+Shift+F, timed
 // from the key press to the results page's HTML handed to the home pane (the
-// search runs on the interface thread, so the key press returns after that).
+// search runs on the saved folder's worker; the page is shown when its answer
+// comes back to the interface thread).
 // The queries are words of the saved pages' titles: the most frequent, one seen
 // once, two words, two neighbours as a phrase, and one in capitals.
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 saved_search_window_bench
@@ -9,6 +10,7 @@
 #include "BenchTiming.h"
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedPages.h"
+#include "core/pages/EntryOnScreen.h"
 #include "core/store/Database.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/saving/SavedEntriesCommand.h"
@@ -111,17 +113,28 @@ int main(int argc, char* argv[])
                                 desktop);
     window.loadAndShow(MainWindowHarness::Home::Shown);
 
+    // Each results page handed to the home pane is a page shown.
+    int pagesShown = 0;
+    QObject::connect(&window.entryOnScreen, &EntryOnScreen::changed, [&] { ++pagesShown; });
+
     std::vector<double> medians;
     for (const Query& query : queries) {
         std::vector<double> times;
         for (int i = 0; i < runs + 1; ++i) {
             window.ui.searchBox->setText(query.text);
             window.ui.searchBox->setFocus();
+            const int before = pagesShown;
             QElapsedTimer timer;
             timer.start();
             QTest::keyClick(window.ui.searchBox, Qt::Key_F,
                             Qt::ControlModifier | Qt::ShiftModifier);
+            while (pagesShown == before && timer.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             const double ms = msSince(timer);
+            if (pagesShown == before) {
+                std::fprintf(stderr, "no results page for %s after 10 s\n", qPrintable(query.text));
+                return 1;
+            }
             // The first search of each query fills the caches; it is not counted.
             if (i > 0)
                 times.push_back(ms);

@@ -1,4 +1,6 @@
 #include "core/history/HistoryAndFavorites.h"
+#include "core/history/HistoryRules.h"
+#include "core/history/MenuCaption.h"
 #include "features/history/HistoryMenus.h"
 
 #include <QMainWindow>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void historyOff();
     void favoritesInOrderAndToggleCaption();
     void chosenItemsNameTheWholeKeyword();
+    void listsFollowEachChange_data();
+    void listsFollowEachChange();
 };
 
 void HistoryMenusTest::historyListFollowsAtOnce()
@@ -137,6 +141,90 @@ void HistoryMenusTest::chosenItemsNameTheWholeKeyword()
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(chosen[0][0].toString(), hostile);
     QCOMPARE(chosen[1][0].toString(), hostile);
+}
+
+void HistoryMenusTest::listsFollowEachChange_data()
+{
+    // Steps: "+k" records k (History) or toggles it (Favorites), "-k" removes the
+    // favorite k, "*a|b" imports favorites, "0" clears the history. After each step
+    // the menu lists what the lists hold, in order, between its separators.
+    QTest::addColumn<bool>("favorites");
+    QTest::addColumn<QStringList>("steps");
+    const QStringList start{"+Aura", "+rune", "+zodiac", "+Moon"};
+    QTest::newRow("favorite added first, between, last")
+        << true << start + QStringList{"+Aardvark", "+Pentagram", "+Zygon"};
+    QTest::newRow("favorite removed first, between, last")
+        << true << start + QStringList{"-Aura", "-rune", "-zodiac", "-Moon"};
+    QTest::newRow("toggled off and on again") << true << start + QStringList{"+rune", "+rune"};
+    QTest::newRow("differing only in case")
+        << true << start + QStringList{"+aura", "+AURA", "-Aura"};
+    QTest::newRow("renamed: one removed, its new name added")
+        << true << start + QStringList{"-Moon", "+Sun", "-Aura", "+Zenith"};
+    QTest::newRow("imported in several places at once")
+        << true << start + QStringList{"*Aaron|Nadir|Zulu", "*Omen|Rune Stone"};
+    QTest::newRow("recorded, again, pushed out, cleared")
+        << false << QStringList{"+Tarot", "+Rune", "+Tarot", "+a1",   "+a2", "+a3",  "+a4",
+                                "+a5",    "+a6",   "+a7",    "+a8",   "+a9", "+a10", "+a11",
+                                "+a12",   "+a13",  "+a14",   "+Rune", "0",   "+Aura"};
+}
+
+void HistoryMenusTest::listsFollowEachChange()
+{
+    QFETCH(bool, favorites);
+    QFETCH(QStringList, steps);
+    QMainWindow window;
+    HistoryAndFavorites lists;
+    HistoryMenus menus(
+        lists, [] { return true; }, &window);
+    QMenu& menu = favorites ? *menus.favoritesMenu() : *menus.historyMenu();
+    const QString prefix = favorites ? u"favorites"_qs : u"history"_qs;
+    QSignalSpy chosen(&menus, &HistoryMenus::keywordChosen);
+    for (const QString& step : steps) {
+        const QString keyword = step.mid(1);
+        if (step.startsWith(u'+') && favorites)
+            lists.toggleFavorite(keyword, {});
+        else if (step.startsWith(u'+'))
+            lists.record(keyword, {}, true);
+        else if (step.startsWith(u'-'))
+            lists.removeFavorite(keyword);
+        else if (step.startsWith(u'*')) {
+            FavoritesList read;
+            for (const QString& k : keyword.split(u'|'))
+                read.append({k, {}, {}});
+            lists.importFavorites(read, [](const QString&) { return true; });
+        } else
+            lists.clearHistory();
+
+        QStringList expected;
+        if (favorites) {
+            for (const Favorite& f : lists.favorites())
+                expected.append(f.keyword);
+        } else {
+            for (const HistoryRecord& r : mostRecent(lists.history()))
+                expected.append(r.keyword);
+        }
+        // The items stand between the menu's two separators, and nothing else shown does.
+        const QList<QAction*> actions = menu.actions();
+        const auto at = [&](int n) {
+            return actions.indexOf(
+                named(menu, qPrintable(prefix + u"MenuSeparator" + QString::number(n))));
+        };
+        QStringList shown, chosenKeywords;
+        chosen.clear();
+        for (QAction* item : actions.mid(at(1) + 1, at(2) - at(1) - 1)) {
+            if (!item->isVisible())
+                continue;
+            shown.append(item->text());
+            item->trigger();
+            QCOMPARE(chosen.size(), 1);
+            chosenKeywords.append(chosen.takeFirst()[0].toString());
+        }
+        QStringList captions;
+        for (const QString& k : expected)
+            captions.append(menuCaption(k));
+        QVERIFY2(shown == captions, qPrintable(step + u": " + shown.join(u", ")));
+        QCOMPARE(chosenKeywords, expected);
+    }
 }
 
 QTEST_MAIN(HistoryMenusTest)

@@ -1,3 +1,4 @@
+#include "core/offline/CachingStemmer.h"
 #include "core/offline/FetchFailure.h"
 #include "core/offline/PageText.h"
 #include "core/offline/SaveAllPlan.h"
@@ -144,6 +145,8 @@ private Q_SLOTS:
     void exactFormsRankFirst();
     void newestFirst();
     void snippetsMarkAndEscape();
+    void cachedStemsAreTheLanguagesOwn_data();
+    void cachedStemsAreTheLanguagesOwn();
     void pagingByFifty();
     void damagedIndexIsRebuilt_data();
     void damagedIndexIsRebuilt();
@@ -522,6 +525,37 @@ void SavedPagesTest::snippetsMarkAndEscape()
     QVERIFY(accented && accented->hits.size() == 1);
     const QString withAccent = accented->hits[0].snippetHtml;
     QVERIFY2(withAccent.contains(u"<mark>\u00c9nochian</mark> magic"_qs), qPrintable(withAccent));
+}
+
+void SavedPagesTest::cachedStemsAreTheLanguagesOwn_data()
+{
+    QTest::addColumn<int>("limit");
+    // Words that stem, words that do not, accented and empty ones, one repeated.
+    const QStringList words{u"divinations"_qs,     u"arcana"_qs, u"running"_qs, u"runs"_qs,
+                            u"\u00e9nochian"_qs,   u""_qs,       u"tarot"_qs,   u"divinations"_qs,
+                            u"generalizations"_qs, u"a"_qs};
+    QTest::addColumn<QStringList>("words");
+    // Limits that make it forget at every word, every few words, and never.
+    QTest::newRow("forgets each word") << 1 << words;
+    QTest::newRow("forgets every third") << 3 << words;
+    QTest::newRow("keeps them all") << 100000 << words;
+}
+
+void SavedPagesTest::cachedStemsAreTheLanguagesOwn()
+{
+    QFETCH(int, limit);
+    QFETCH(QStringList, words);
+    const Xapian::Stem plain("english");
+    const Xapian::Stem cached = cachingStemmer("english", std::size_t(limit));
+    // Each word asked for when new, when remembered, and after others pushed it out.
+    QStringList asked = words;
+    for (auto it = words.crbegin(); it != words.crend(); ++it)
+        asked.append(*it);
+    asked += words;
+    for (const QString& word : asked) {
+        const std::string utf8 = word.toStdString();
+        QCOMPARE(cached(utf8), plain(utf8));
+    }
 }
 
 void SavedPagesTest::pagingByFifty()

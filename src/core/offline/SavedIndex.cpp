@@ -1,5 +1,6 @@
 #include "SavedIndex.h"
 
+#include "CachingStemmer.h"
 #include "PageText.h"
 #include "SavedFolder.h"
 #include "SavedSearchQuery.h"
@@ -199,6 +200,8 @@ struct SavedIndexReader::FullText
 {
     // For the writer, a handle on its own writable database.
     Xapian::Database reader;
+    // Kept from search to search: the stems it remembers serve them all.
+    Xapian::Stem stemmer = cachingStemmer(kStemmerLanguage);
 };
 
 struct SavedIndexWriter::Writable
@@ -672,7 +675,7 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
 
     // A writer elsewhere may have committed since the last search.
     fullText_->reader.reopen();
-    const Xapian::Stem stemmer(kStemmerLanguage);
+    const Xapian::Stem& stemmer = fullText_->stemmer;
     Xapian::QueryParser parser;
     parser.set_stemmer(stemmer);
     parser.set_stemming_strategy(Xapian::QueryParser::STEM_ALL_Z);

@@ -6,6 +6,8 @@
 #include "core/history/MenuCaption.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace lexivane {
@@ -98,17 +100,56 @@ void HistoryMenus::setFavoriteToggle(bool hasKeyword, bool isFavorite)
 void HistoryMenus::replaceList(QList<QAction*>& items, QMenu& menu, QAction& before,
                                const QStringList& keywords, const char* objectName)
 {
-    qDeleteAll(items);
-    items.clear();
-    for (const QString& keyword : keywords) {
+    // Items whose keyword leads or ends both lists stay as they are: a favorite
+    // added, removed or renamed, or an entry recorded, touches only the items
+    // between, and a long list is not made anew at every change.
+    const auto keywordOf = [](const QAction* a) {
+        return a->data().toString();
+    };
+    qsizetype head = 0;
+    while (head < items.size() && head < keywords.size() &&
+           keywordOf(items[head]) == keywords[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < items.size() - head && tail < keywords.size() - head &&
+           keywordOf(items[items.size() - 1 - tail]) == keywords[keywords.size() - 1 - tail])
+        ++tail;
+    if (head == items.size() && head == keywords.size())
+        return;
+
+    const QList<QAction*> gone = items.mid(head, items.size() - head - tail);
+    QList<QAction*> added;
+    for (qsizetype i = head; i < keywords.size() - tail; ++i) {
+        const QString keyword = keywords[i];
         auto* a = new QAction(menuCaption(keyword), &menu);
         a->setObjectName(QString::fromLatin1(objectName));
+        a->setData(keyword);
         // The whole keyword where the caption had to be shortened.
         a->setToolTip(keyword);
         connect(a, &QAction::triggered, this, [this, keyword] { Q_EMIT keywordChosen(keyword); });
-        items.append(a);
+        added.append(a);
     }
-    menu.insertActions(&before, items);
+    qDeleteAll(gone);
+    menu.insertActions(tail > 0 ? items[items.size() - tail] : &before, added);
+    items = items.first(head) + added + items.last(tail);
+    prepareLayoutWhenIdle(menu);
+}
+
+void HistoryMenus::prepareLayoutWhenIdle(QMenu& menu)
+{
+    // A menu lays out every item (each caption measured) the first time it opens
+    // after a change: with a thousand favorites, longer than a frame. Done once the
+    // events waiting now are handled, the menu opens with its layout ready.
+    if (layoutPending_.contains(&menu))
+        return;
+    layoutPending_.insert(&menu);
+    QTimer::singleShot(0, this, [this, raw = &menu, m = QPointer<QMenu>(&menu)] {
+        layoutPending_.remove(raw);
+        if (!m)
+            return;
+        m->ensurePolished();
+        (void)m->sizeHint();
+    });
 }
 
 void HistoryMenus::refreshHistory()

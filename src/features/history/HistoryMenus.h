@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -52,9 +53,10 @@ private:
     void buildHistoryMenu(QWidget* parent);
     void buildFavoritesMenu(QWidget* parent);
     void refreshFavorites();
-    // Replaces the items between the two separators with one per keyword.
+    // Makes the items before the separator one per keyword, in order.
     void replaceList(QList<QAction*>& items, QMenu& menu, QAction& before,
                      const QStringList& keywords, const char* objectName);
+    void prepareLayoutWhenIdle(QMenu& menu);
 
     HistoryAndFavorites& lists_;
     std::function<bool()> keepHistory_;
@@ -68,6 +70,8 @@ private:
     QAction* favoritesListEnd_ = nullptr;
     QList<QAction*> historyItems_;
     QList<QAction*> favoriteItems_;
+    // Menus whose layout is to be prepared when the interface thread is idle.
+    QSet<const QMenu*> layoutPending_;
 };
 
 } // namespace lexivane
