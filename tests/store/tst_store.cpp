@@ -231,7 +231,7 @@ void StoreTest::eachFileOpensWithItsOwnKey()
     const QString error = [&] {
         if (!db)
             return db.error();
-        auto snapshot = DictionaryReader::readAll(*db);
+        auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
         return snapshot ? QString() : snapshot.error();
     }();
     QVERIFY2(error.contains(replacement == u"password" ? "made with another password"
