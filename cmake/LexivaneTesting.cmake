@@ -17,12 +17,14 @@ function(lexivane_test_home name out_var)
         PARENT_SCOPE)
 endfunction()
 
-# lexivane_add_test(NAME [WEBENGINE] [GUI] SOURCES ... LIBRARIES ... ENVIRONMENT ...)
+# lexivane_add_test(NAME [WEBENGINE] [GUI] [COST SECONDS] SOURCES ... LIBRARIES ... ENVIRONMENT ...)
 # One Qt Test program registered with CTest, run headless. WEBENGINE marks a test
 # whose windows hold web panes: the engine then runs offscreen without a GPU, and
-# without its sandbox, which cannot start as root.
+# without its sandbox, which cannot start as root. COST is about how long the test
+# takes: ctest -j starts the longest first, also in a fresh clone, which has no
+# times of an earlier run; started last, one of them would run on alone at the end.
 function(lexivane_add_test name)
-    cmake_parse_arguments(ARG "WEBENGINE;GUI" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "WEBENGINE;GUI" "COST" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test lexivane_test_support ${ARG_LIBRARIES})
     add_test(NAME ${name} COMMAND ${name})
@@ -43,6 +45,9 @@ function(lexivane_add_test name)
              "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox --disable-background-networking --disable-component-update")
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    if(ARG_COST)
+        set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+    endif()
     # The tests with windows (every one holding web panes has some) are the ones
     # that wait on events; scripts/stress-test.sh repeats them.
     if(ARG_WEBENGINE OR ARG_GUI)
