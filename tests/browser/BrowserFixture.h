@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackWebServer.h"
+#include "support/EventWait.h"
 #include "support/MainWindowHarness.h"
 
 #include <QJsonArray>
@@ -14,6 +15,10 @@ namespace lexivane::testing {
 
 // Web loads on a shared, busy machine can take a while.
 constexpr int kWebTimeoutMs = 30000;
+// A script's answer comes in milliseconds, but one asked for while the page
+// navigates may never come; a wait polled by QTRY asks again rather than spend
+// its whole time on it.
+constexpr int kScriptAnswerTimeoutMs = 5000;
 
 // The program-wide values of a test run, with every web address on the loopback
 // server: the maker's site at "/maker", the search engine at its root.
@@ -68,7 +73,7 @@ inline QString paneText(QWebEngineView& pane)
         answer->value = t;
         answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return answer->done; }, kWebTimeoutMs))
+    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
         qWarning("the pane gave no text");
     return answer->value;
 }
@@ -81,22 +86,30 @@ inline QVariant runScript(QWebEngineView& pane, const QString& script)
         answer->value = result;
         answer->done = true;
     });
-    if (!QTest::qWaitFor([&] { return answer->done; }, kWebTimeoutMs))
+    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
         qWarning("the pane ran no script");
     return answer->value;
 }
 
-// Follows the link with this text with a click of the mouse, as a user would: a
-// click made by a script carries no user gesture, and the engine may drop the
-// navigation it starts while one of its own is still settling. The click waits
-// for the page's frames to be drawn, as input that comes before is dropped.
-inline void followLink(QWebEngineView& pane, const QString& linkText)
+// Waits until the page has drawn two frames: mouse input that comes before is
+// dropped by the engine. A failed wait fails the test.
+inline void waitUntilDrawn(QWebEngineView& pane)
 {
     runScript(pane,
               QStringLiteral("window.lexivaneDrawn = false; requestAnimationFrame(() => "
                              "requestAnimationFrame(() => { window.lexivaneDrawn = true; }))"));
     QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, QStringLiteral("window.lexivaneDrawn")).toBool(),
                              kWebTimeoutMs);
+}
+
+// Follows the link with this text with a click of the mouse, as a user would: a
+// click made by a script carries no user gesture, and the engine may drop the
+// navigation it starts while one of its own is still settling.
+inline void followLink(QWebEngineView& pane, const QString& linkText)
+{
+    waitUntilDrawn(pane);
+    if (QTest::currentTestFailed())
+        return;
     const QString script =
         QStringLiteral("(function(t){for (const a of document.querySelectorAll('a'))"
                        "if (a.textContent === t) { a.scrollIntoView({block: 'center'});"

@@ -95,7 +95,7 @@ struct Program : WebContext
             QObject::connect(&pane, &QWebEngineView::loadFinished, &pane,
                              [&](bool ok) { finished = ok && pane.title() == title; });
         pane.setUrl(QUrl(server.address(path)));
-        const bool loaded = QTest::qWaitFor([&] { return finished; }, kWebTimeoutMs);
+        const bool loaded = waitUntil([&] { return finished; }, kWebTimeoutMs);
         QObject::disconnect(connection);
         return loaded;
     }
@@ -895,9 +895,12 @@ void KeyboardAndViewTest::rightClickOnAPaneOffersTheActions()
     QVERIFY(surface);
 
     const auto menuAt = [&](QPoint at) -> QMenu* {
+        waitUntilDrawn(p.homePane());
+        if (QTest::currentTestFailed())
+            return nullptr;
         QTest::mouseClick(surface, Qt::RightButton, {}, at);
-        if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
-                             kWebTimeoutMs))
+        if (!waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                       kWebTimeoutMs))
             return nullptr;
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     };

@@ -100,7 +100,7 @@ struct Program : WebContext
     {
         QSignalSpy stored(&saved, &SavedPages::stored);
         display(keyword);
-        return QTest::qWaitFor([&] { return stored.size() == 1; }, kWebTimeoutMs);
+        return waitUntil([&] { return stored.size() == 1; }, kWebTimeoutMs);
     }
     QAction* toolbarBack() { return controlNamed<QAction>(*window->ui.browserToolbar, "Back"); }
     bool canGoBack()
