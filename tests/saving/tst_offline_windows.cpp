@@ -70,6 +70,11 @@ struct Program : WebContext
         command->setSaveAllTimeout(3000);
         window->loadAndShow(MainWindowHarness::Home::Shown);
         QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /maker", kWebTimeoutMs);
+        // The maker's page wholly loaded, not just titled: a load still under way
+        // when an entry is asked for is stopped, and the end of that load, reported
+        // late as a success, is not yet told from the entry's own by the pane's
+        // saving, which then misses the entry's copy.
+        QTRY_VERIFY_WITH_TIMEOUT(!homePane().page()->isLoading(), kWebTimeoutMs);
     }
 
     QWebEngineView& homePane() { return paneOf(window->browsers.home()); }
