@@ -485,6 +485,9 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     Windows w(true);
     QWebEngineView* pane = &paneOf(w.browsers.home());
     QTRY_COMPARE_WITH_TIMEOUT(pane->title(), "Page /maker", kWebTimeoutMs);
+    // Wholly loaded, not just titled: a load started while the maker's is still
+    // under way may be dropped by the engine without a word.
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->page()->isLoading(), kWebTimeoutMs);
     const RefusingPort refusing;
     QString address = refusing.address("/page");
     if (what == "entry") {
