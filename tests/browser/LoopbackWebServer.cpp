@@ -110,6 +110,13 @@ void LoopbackWebServer::serve(QTcpSocket* socket)
     if (silent_.contains(request.path))
         return;
 
+    if (const auto to = redirects_.constFind(request.path); to != redirects_.cend()) {
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + to->toUtf8() +
+                      "\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                      "Content-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray body = pages_.value(request.path);
     if (body.isEmpty()) {
         body = "<html><head><title>Page " + request.path.toUtf8() + "</title></head><body><p>" +

@@ -45,6 +45,8 @@ public:
         statuses_.insert(path, status);
     }
 
+    // The path answers with a redirect (302) to another address.
+    void setRedirect(const QString& path, const QString& to) { redirects_.insert(path, to); }
     // The path is never answered, as a server that hangs.
     void setSilent(const QString& path) { silent_.insert(path); }
     // Stops answering anything, as a server that went down, and starts again on
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<QTcpServer> server_;
     QHash<QString, QByteArray> pages_;
     QHash<QString, int> statuses_;
+    QHash<QString, QString> redirects_;
     QSet<QString> silent_;
     quint16 port_ = 0;
 };

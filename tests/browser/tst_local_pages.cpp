@@ -1,4 +1,5 @@
 #include "core/pages/EntryOnScreen.h"
+#include "core/pages/LoadReports.h"
 #include "core/pages/LocalPages.h"
 
 #include <QRegularExpression>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void entryOnScreen_data();
     void entryOnScreen();
     void trailKeepsTheNewestPages();
+    void loadEndsOfEarlierPagesAreTold_data();
+    void loadEndsOfEarlierPagesAreTold();
 };
 
 void LocalPagesTest::commandRoundTrip_data()
@@ -495,4 +498,67 @@ void LocalPagesTest::trailKeepsTheNewestPages()
 }
 
 QTEST_GUILESS_MAIN(LocalPagesTest)
+void LocalPagesTest::loadEndsOfEarlierPagesAreTold_data()
+{
+    // What the program and the engine did, in order: "ask URL" (the program asks
+    // for a page), "start" (the engine tells of a load's start), "end URL" (of a
+    // load's end), "end URL loading" (an end told while the pane loads again).
+    QTest::addColumn<QStringList>("events");
+    // For each end, in order: whether it is of the page coming on screen.
+    QTest::addColumn<QList<bool>>("current");
+
+    QTest::newRow("asked, started, ended")
+        << QStringList{"ask http://h/a", "start", "end http://h/a"} << QList<bool>{true};
+    QTest::newRow("the page's own navigation")
+        << QStringList{"start", "end http://h/b"} << QList<bool>{true};
+    QTest::newRow("the end of the page before, told late")
+        << QStringList{"ask http://h/b", "end http://h/a", "start", "end http://h/b"}
+        << QList<bool>{false, true};
+    QTest::newRow("start never told")
+        << QStringList{"ask http://h/b", "end http://h/a", "end http://h/b", "end http://h/c"}
+        << QList<bool>{false, true, true};
+    QTest::newRow("redirected after its start")
+        << QStringList{"ask http://h/a", "start", "end http://h/elsewhere"} << QList<bool>{true};
+    QTest::newRow("asked again before the first one started")
+        << QStringList{"ask http://h/a", "ask http://h/b", "end http://h/a", "start",
+                       "end http://h/b"}
+        << QList<bool>{false, true};
+    QTest::newRow("asked again after the first one started")
+        << QStringList{"ask http://h/a", "start", "ask http://h/b",
+                       "end http://h/a", "start", "end http://h/b"}
+        << QList<bool>{false, true};
+    QTest::newRow("told while loading again")
+        << QStringList{"ask http://h/a", "start", "end http://h/a loading", "end http://h/b"}
+        << QList<bool>{false, true};
+    QTest::newRow("the engine's form of the address")
+        << QStringList{"ask http://h",   "end http://h/",    "ask http://h/p#part",
+                       "end http://h/p", "ask http://h/./q", "end http://h/q"}
+        << QList<bool>{true, true, true};
+    QTest::newRow("another file") << QStringList{"ask file:///saved/a.mhtml",
+                                                 "end file:///saved/b.mhtml",
+                                                 "end file:///saved/a.mhtml"}
+                                  << QList<bool>{false, true};
+}
+
+// A late report of an earlier load's end is told from the end of the page the
+// program asked for, whether or not the engine told of that page's start.
+void LocalPagesTest::loadEndsOfEarlierPagesAreTold()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QList<bool>, current);
+
+    LoadReports loads;
+    QList<bool> told;
+    for (const QString& event : events) {
+        const QStringList parts = event.split(' ');
+        if (parts[0] == "ask")
+            loads.asked(QUrl(parts[1]));
+        else if (parts[0] == "start")
+            loads.started();
+        else
+            told.append(loads.isOfCurrentPage(QUrl(parts[1]), parts.value(2) == "loading"));
+    }
+    QCOMPARE(told, current);
+}
+
 #include "tst_local_pages.moc"

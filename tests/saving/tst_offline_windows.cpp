@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,10 +71,9 @@ struct Program : WebContext
         command->setSaveAllTimeout(3000);
         window->loadAndShow(MainWindowHarness::Home::Shown);
         QTRY_COMPARE_WITH_TIMEOUT(homePane().title(), "Page /maker", kWebTimeoutMs);
-        // The maker's page wholly loaded, not just titled: a load still under way
-        // when an entry is asked for is stopped, and the end of that load, reported
-        // late as a success, is not yet told from the entry's own by the pane's
-        // saving, which then misses the entry's copy.
+        // The maker's page wholly loaded, not just titled, so that every test
+        // starts from a pane at rest (anEntrysCopyIsOfItsOwnPage covers an entry
+        // asked for while a load ends).
         QTRY_VERIFY_WITH_TIMEOUT(!homePane().page()->isLoading(), kWebTimeoutMs);
     }
 
@@ -108,6 +108,7 @@ struct Program : WebContext
         return waitUntil([&] { return stored.size() == 1; }, kWebTimeoutMs);
     }
     QAction* toolbarBack() { return controlNamed<QAction>(*window->ui.browserToolbar, "Back"); }
+    QAction* toolbarHome() { return controlNamed<QAction>(*window->ui.browserToolbar, "Home"); }
     bool canGoBack()
     {
         QMenu* menu = controlNamed<QMenu>(window->mainWindow, "historyMenu");
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void everyWayOfShowingAnEntryTellsTheEntryOnScreen();
     void backAndForwardShowEntriesAsTheyWereShown();
     void aShownEntryIsSavedAndShownWhenTheNetworkFails();
+    void anEntrysCopyIsOfItsOwnPage_data();
+    void anEntrysCopyIsOfItsOwnPage();
     void readSavedCopiesFirst();
     void searchInsideSavedEntries();
     void saveAllAsksThenSavesTheRest();
@@ -356,6 +359,83 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
     QVERIFY(!p.bar()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, kWebTimeoutMs);
     QCOMPARE(p.saved.search("newer").result()->hits.size(), 1);
+}
+
+void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage_data()
+{
+    // What the pane was loading when the entry was asked for: nothing, or a page
+    // whose load had just ended, before the engine told the program so.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("page redirected elsewhere") << ""
+                                               << "Sigil"
+                                               << "Drawn to call a spirit.";
+    QTest::newRow("asked for as the maker's page loads") << "Home"
+                                                         << "Tarot"
+                                                         << "Cards of the major arcana.";
+    QTest::newRow("asked for as another entry loads") << "Divination"
+                                                      << "Tarot"
+                                                      << "Cards of the major arcana.";
+    QTest::newRow("asked for as another entry fails") << "Dead"
+                                                      << "Runes"
+                                                      << "Letters cast for divination.";
+}
+
+// The copy kept under an entry's address is that entry's page, wherever its
+// address led, and however late the engine told of the load before it.
+void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+
+    LoopbackWebServer other;
+    other.setRedirect("/sigil", other.address("/seal"));
+    other.setPage("/seal", entryPage("Seal", "Drawn to call a spirit."));
+    LoopbackWebServer gone;
+    gone.stop();
+    Program p(
+        {{"Sigil", other.address("/sigil"), "astro"}, {"Dead", gone.address("/dead"), "astro"}});
+    const QString address =
+        entry == "Sigil" ? other.address("/sigil") : p.server.address("/" + entry.toLower());
+    // What the first copy stored under any address holds, read as it is stored.
+    QStringList storedAddresses;
+    QByteArray firstCopy;
+    connect(&p.saved, &SavedPages::stored, &p.saved, [&](const QString& storedAddress) {
+        storedAddresses.append(storedAddress);
+        if (const auto copy = p.saved.find(storedAddress); copy && storedAddresses.size() == 1) {
+            QFile file(copy->filePath);
+            // The page's text without the copy's soft line breaks.
+            if (file.open(QIODevice::ReadOnly))
+                firstCopy = file.readAll().replace("=\r\n", "");
+        }
+    });
+
+    if (before.isEmpty()) {
+        p.display(entry);
+    } else {
+        // The page's load is told of (loadFinished) just before the pane learns
+        // of it (loadingChanged): asking for the entry there puts the request
+        // between the load's end and its report.
+        QWebEnginePage* page = p.homePane().page();
+        bool asked = false;
+        connect(page, &QWebEnginePage::loadFinished, page, [&] {
+            if (!std::exchange(asked, true))
+                p.display(entry);
+        });
+        if (before == "Home")
+            p.toolbarHome()->trigger();
+        else
+            p.display(before);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, kWebTimeoutMs);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains(text), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!storedAddresses.isEmpty(), kWebTimeoutMs);
+    QCOMPARE(storedAddresses[0], address);
+    QVERIFY2(firstCopy.contains(text.toUtf8()), firstCopy.left(2000).constData());
 }
 
 void OfflineWindowsTest::readSavedCopiesFirst()

@@ -24,6 +24,14 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     // page; the engine's error page would commit in its place, sometimes after ours.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            loads_.started();
+            return;
+        }
+        if (!loads_.isOfCurrentPage(info.url(), isLoading())) {
+            qCDebug(lcPane) << "end of an earlier load:" << info.url() << info.status();
+            return;
+        }
         const bool web = info.url().scheme() == u"http" || info.url().scheme() == u"https";
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && web)
             Q_EMIT webLoadSucceeded(info.url());
@@ -52,28 +60,28 @@ void PanePage::allowScripts(bool allowed)
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, allowed);
 }
 
-void PanePage::stopLoading()
+void PanePage::askFor(const QUrl& url)
 {
     // A load started while another is under way may end without a word from the
     // engine (the pane stays on the old page, and a failure is never reported), so
     // what is still loading is stopped first.
     if (isLoading())
         triggerAction(QWebEnginePage::Stop);
+    loads_.asked(url);
+    setUrl(url);
 }
 
 void PanePage::showSavedCopy(const QString& filePath)
 {
-    stopLoading();
     allowScripts(false);
     savedFolder_ = QFileInfo(filePath).absolutePath();
-    setUrl(QUrl::fromLocalFile(filePath));
+    askFor(QUrl::fromLocalFile(filePath));
 }
 
 void PanePage::showLocalPage(const QString& html)
 {
-    stopLoading();
     allowScripts(true);
-    setUrl(LocalPageServer::of(*profile()).publish(html));
+    askFor(LocalPageServer::of(*profile()).publish(html));
 }
 
 bool PanePage::open(const QString& address)
@@ -83,9 +91,8 @@ bool PanePage::open(const QString& address)
         qCDebug(lcPane) << "not loaded:" << address;
         return false;
     }
-    stopLoading();
     allowScripts(true);
-    setUrl(*url);
+    askFor(*url);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pages/LoadReports.h"
 #include "core/pages/LocalPages.h"
 
 #include <QWebEngineLoadingInfo>
@@ -44,11 +45,13 @@ protected:
 
 private:
     void allowScripts(bool allowed);
-    void stopLoading();
+    // Every page the program shows is asked for here.
+    void askFor(const QUrl& url);
 
     // The folder of the last saved copy shown: while one of its copies is in the
     // pane, no frame of it goes to any other local file.
     QString savedFolder_;
+    LoadReports loads_;
 };
 
 // A browser pane named for its window's control, with a PanePage behind it.
