@@ -396,13 +396,15 @@ void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
     other.setPage("/seal", entryPage("Seal", "Drawn to call a spirit."));
     LoopbackWebServer gone;
     gone.stop();
+    // Outlive the program's signals: what the first copy stored under any address
+    // holds, read as it is stored, and whether the entry was asked for.
+    QStringList storedAddresses;
+    QByteArray firstCopy;
+    bool asked = false;
     Program p(
         {{"Sigil", other.address("/sigil"), "astro"}, {"Dead", gone.address("/dead"), "astro"}});
     const QString address =
         entry == "Sigil" ? other.address("/sigil") : p.server.address("/" + entry.toLower());
-    // What the first copy stored under any address holds, read as it is stored.
-    QStringList storedAddresses;
-    QByteArray firstCopy;
     connect(&p.saved, &SavedPages::stored, &p.saved, [&](const QString& storedAddress) {
         storedAddresses.append(storedAddress);
         if (const auto copy = p.saved.find(storedAddress); copy && storedAddresses.size() == 1) {
@@ -420,7 +422,6 @@ void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
         // of it (loadingChanged): asking for the entry there puts the request
         // between the load's end and its report.
         QWebEnginePage* page = p.homePane().page();
-        bool asked = false;
         connect(page, &QWebEnginePage::loadFinished, page, [&] {
             if (!std::exchange(asked, true))
                 p.display(entry);
