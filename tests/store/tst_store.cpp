@@ -35,6 +35,17 @@ std::vector<DictionaryEntry> walk(const QString& path)
     return seen;
 }
 
+// Why the file cannot be read, as its opening or, for a damaged file, its reading
+// says; empty when it reads.
+QString readingError(const QString& path)
+{
+    auto db = Database::open(path, Database::Access::ReadOnly);
+    if (!db)
+        return db.error();
+    auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
+    return snapshot ? QString() : snapshot.error();
+}
+
 } // namespace
 
 class StoreTest : public QObject
@@ -180,13 +191,7 @@ void StoreTest::unreadableFilesAreRefused()
         return f.readAll();
     }();
     // The fault shows when the file is opened or, for a damaged one, read.
-    const QString error = [&] {
-        auto db = Database::open(path, Database::Access::ReadOnly);
-        if (!db)
-            return db.error();
-        auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
-        return snapshot ? QString() : snapshot.error();
-    }();
+    const QString error = readingError(path);
     QVERIFY2(error.contains(reason), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -222,18 +227,12 @@ void StoreTest::eachFileOpensWithItsOwnKey()
         QVERIFY(QFile(other).open(QIODevice::WriteOnly));
     QVERIFY(std::rename(qPrintable(other), qPrintable(path)) == 0);
 
-    auto db = Database::open(path, Database::Access::ReadOnly);
+    const QString error = readingError(path);
     if (replacement == u"dictionary") {
-        QVERIFY2(db, qPrintable(db.error()));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(walk(path), second);
         return;
     }
-    const QString error = [&] {
-        if (!db)
-            return db.error();
-        auto snapshot = DictionaryReader::readAll(shared(std::move(*db)));
-        return snapshot ? QString() : snapshot.error();
-    }();
     QVERIFY2(error.contains(replacement == u"password" ? "made with another password"
                                                        : "it has no table occult"),
              qPrintable(error));

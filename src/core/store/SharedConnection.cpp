@@ -42,36 +42,32 @@ std::optional<QString> SharedConnection::linkByRowid(qint64 rowid, QByteArrayVie
     if (!statement)
         return std::nullopt;
     statement->bindInteger(1, rowid);
-    std::optional<QString> link;
-    // Reset before returning, whatever happened: a statement left stepping would hold
-    // its read lock and keep every writer of the file waiting.
-    switch (statement->step()) {
-    case Statement::Step::Row:
-        found = statement->utf8OrNull(0) == std::optional<QByteArrayView>(keyUtf8);
-        if (found && !statement->isNull(1))
-            link = textFromUtf8(statement->utf8(1));
-        break;
-    case Statement::Step::Done:
-        break;
-    case Statement::Step::Error:
-        qCWarning(lcStore) << "cannot read a link of" << db_.path() << db_.lastError();
-        break;
-    }
-    statement->reset();
-    return link;
+    const LinkRead read = readLink(*statement, keyUtf8);
+    found = read.found;
+    return read.link;
 }
 
 std::optional<QString> SharedConnection::linkByKey(QByteArrayView keyUtf8)
 {
-    Statement* statement = prepared(byKey_, u"SELECT Link FROM occult WHERE Key = ?1 LIMIT 1");
+    Statement* statement = prepared(byKey_, u"SELECT Key, Link FROM occult WHERE Key = ?1 LIMIT 1");
     if (!statement)
         return std::nullopt;
     statement->bindUtf8(1, keyUtf8);
-    std::optional<QString> link;
-    switch (statement->step()) {
+    // The row the query found is the record, whatever the collation of its Key.
+    return readLink(*statement, std::nullopt).link;
+}
+
+SharedConnection::LinkRead SharedConnection::readLink(Statement& statement,
+                                                      std::optional<QByteArrayView> keyUtf8)
+{
+    LinkRead read;
+    // Reset before returning, whatever happened: a statement left stepping would hold
+    // its read lock and keep every writer of the file waiting.
+    switch (statement.step()) {
     case Statement::Step::Row:
-        if (!statement->isNull(0))
-            link = textFromUtf8(statement->utf8(0));
+        read.found = !keyUtf8 || statement.utf8OrNull(0) == keyUtf8;
+        if (read.found && !statement.isNull(1))
+            read.link = textFromUtf8(statement.utf8(1));
         break;
     case Statement::Step::Done:
         break;
@@ -79,8 +75,8 @@ std::optional<QString> SharedConnection::linkByKey(QByteArrayView keyUtf8)
         qCWarning(lcStore) << "cannot read a link of" << db_.path() << db_.lastError();
         break;
     }
-    statement->reset();
-    return link;
+    statement.reset();
+    return read;
 }
 
 } // namespace lexivane

@@ -39,6 +39,14 @@ public:
 private:
     std::optional<QString> linkByRowid(qint64 rowid, QByteArrayView keyUtf8, bool& found);
     std::optional<QString> linkByKey(QByteArrayView keyUtf8);
+    struct LinkRead
+    {
+        // A record was found (with keyUtf8 as its Key, when one is given).
+        bool found = false;
+        std::optional<QString> link;
+    };
+    // One step of a statement selecting Key, Link, then reset.
+    LinkRead readLink(Statement& statement, std::optional<QByteArrayView> keyUtf8);
     Statement* prepared(std::optional<Statement>& statement, QStringView sql);
 
     std::mutex mutex_;
