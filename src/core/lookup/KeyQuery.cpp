@@ -1,11 +1,15 @@
 #include "KeyQuery.h"
 
 #include "MatchingRules.h"
+#include "PartScan.h"
 
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
-#include <future>
+#include <memory>
+#include <mutex>
 
 namespace lexivane {
 
@@ -47,8 +51,7 @@ void prefixRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin
     }
 }
 
-// Part over the keys [begin, end): one memmem over their packed text rather than
-// one search per key; a hit is mapped back to its key through the starts.
+// Part over the keys [begin, end).
 void partRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
                const StopFlag* stop, KeyRows& out)
 {
@@ -64,46 +67,7 @@ void partRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, 
         }
         return;
     }
-    constexpr qsizetype kNearKeys = 16;
-    const auto& starts = keys.starts();
-    const char* base = keys.text().constData();
-    const qsizetype total = starts[size_t(end)];
-    qsizetype from = starts[size_t(begin)];
-    qsizetype key = begin;
-    qsizetype hits = -1;
-    // The last start that a hit can lie before: the end of the range.
-    const auto last = starts.begin() + end + 1;
-    while (from + needle.size() <= total) {
-        if ((++hits & (kStopCheckKeys - 1)) == 0 && stopped(stop))
-            return;
-        const void* hit =
-            memmem(base + from, size_t(total - from), needle.data(), size_t(needle.size()));
-        if (!hit)
-            break;
-        const qsizetype offset = static_cast<const char*>(hit) - base;
-        // The hit lies in the key searched from or a later one. A short needle hits
-        // nearly every key, where stepping on through the starts beats a bisection;
-        // a farther hit is bracketed by doubling steps and then bisected, so it
-        // costs the logarithm of its distance, not of the whole list.
-        auto next = starts.begin() + key + 1;
-        if (last - next > kNearKeys && *(next + kNearKeys) > offset) {
-            while (*next <= offset)
-                ++next;
-        } else {
-            auto low = next;
-            qsizetype step = kNearKeys;
-            while (last - low > step && *(low + step) <= offset) {
-                low += step;
-                step *= 2;
-            }
-            const auto high = last - low > step ? low + step : last;
-            next = std::upper_bound(low, high, offset);
-        }
-        key = qsizetype(next - starts.begin()) - 1;
-        out.push_back(quint32(key));
-        // Each key is listed once: go on with the next one.
-        from = starts[size_t(key) + 1];
-    }
+    scanForPart(keys, needle, begin, end, stop, out);
 }
 
 void matchRange(const LoweredKeys& keys, const KeyQuery& query, qsizetype begin, qsizetype end,
@@ -121,6 +85,71 @@ void fit(KeyRows& rows)
     if (rows.size() < rows.capacity() / 2)
         rows.shrink_to_fit();
 }
+
+// Pieces a scan split among threads is cut into, for each thread.
+constexpr qsizetype kPiecesPerThread = 4;
+
+// Threads kept for scans split among the cores: one started for each scan may
+// not run until milliseconds later, long after its part could have been done.
+QThreadPool& scanHelpers()
+{
+    struct Helpers : QThreadPool
+    {
+        Helpers()
+        {
+            setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+            setExpiryTimeout(-1);
+        }
+    };
+    static Helpers pool;
+    return pool;
+}
+
+// The keys cut into pieces that threads take in turn. The thread that asked takes
+// the first piece itself, into the result; the others' results are joined after.
+// Shared with the helpers: one may only start after the scan is over, and then
+// finds no piece left.
+struct SplitScan
+{
+    SplitScan(const LoweredKeys& keys, const KeyQuery& query, const StopFlag* stop,
+              qsizetype pieces)
+        : keys(keys), query(query), stop(stop), pieces(pieces), results(size_t(pieces))
+    {
+    }
+
+    qsizetype end(qsizetype piece) const { return keys.size() * (piece + 1) / pieces; }
+
+    void takePieces()
+    {
+        for (qsizetype p; (p = next.fetch_add(1)) < pieces;) {
+            KeyRows& out = results[size_t(p)];
+            const qsizetype begin = end(p - 1);
+            out.reserve(size_t(end(p) - begin));
+            matchRange(keys, query, begin, end(p), stop, out);
+            {
+                const std::lock_guard lock(mutex);
+                ++finished;
+            }
+            done.notify_one();
+        }
+    }
+
+    void waitForPieces()
+    {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return finished == pieces - 1; });
+    }
+
+    const LoweredKeys& keys;
+    const KeyQuery& query;
+    const StopFlag* stop;
+    const qsizetype pieces;
+    std::vector<KeyRows> results;
+    std::atomic<qsizetype> next{1};
+    std::mutex mutex;
+    std::condition_variable done;
+    qsizetype finished = 0;
+};
 
 } // namespace
 
@@ -169,30 +198,28 @@ KeyRows matchKeys(const LoweredKeys& keys, const KeyQuery& query, const StopFlag
 {
     const qsizetype count = keys.size();
     const qsizetype cores = std::max(1, QThread::idealThreadCount());
-    const qsizetype parts =
+    const qsizetype threads =
         std::clamp(count / std::max<qsizetype>(partSize, 1), qsizetype(1), cores);
     KeyRows rows;
     // Only the pages written to are ever touched: reserving for every key costs
     // no more than the matches, and the list never grows by copying itself.
     rows.reserve(size_t(count));
-    std::vector<qsizetype> bounds;
-    for (qsizetype p = 0; p <= parts; ++p)
-        bounds.push_back(count * p / parts);
-    std::vector<std::future<KeyRows>> others;
-    for (qsizetype p = 1; p < parts; ++p) {
-        others.push_back(std::async(std::launch::async,
-                                    [&, begin = bounds[size_t(p)], end = bounds[size_t(p) + 1]] {
-                                        KeyRows part;
-                                        part.reserve(size_t(end - begin));
-                                        matchRange(keys, query, begin, end, stop, part);
-                                        return part;
-                                    }));
+    if (threads == 1) {
+        matchRange(keys, query, 0, count, stop, rows);
+        fit(rows);
+        return rows;
     }
-    matchRange(keys, query, 0, bounds[1], stop, rows);
-    for (auto& other : others) {
-        const KeyRows part = other.get();
-        rows.insert(rows.end(), part.begin(), part.end());
-    }
+    // A few pieces a thread, taken in turn: a helper that starts late, or shares
+    // its core with another program, leaves its pieces to the others instead of
+    // holding up the answer.
+    auto split = std::make_shared<SplitScan>(keys, query, stop, threads * kPiecesPerThread);
+    for (qsizetype t = 1; t < threads; ++t)
+        scanHelpers().start([split] { split->takePieces(); });
+    matchRange(keys, query, 0, split->end(0), stop, rows);
+    split->takePieces();
+    split->waitForPieces();
+    for (qsizetype p = 1; p < split->pieces; ++p)
+        rows.insert(rows.end(), split->results[size_t(p)].begin(), split->results[size_t(p)].end());
     fit(rows);
     return rows;
 }
