@@ -23,60 +23,63 @@ bool stopped(const StopFlag* stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
+// The scans below write the rows they match from `out` on and return where they
+// end; `out` has room for every key of the range.
+
 // Prefix over the keys [begin, end): the first byte is compared in the loop
 // itself, so that most keys cost one load and one compare, not a call.
-void prefixRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
-                 const StopFlag* stop, KeyRows& out)
+quint32* prefixRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
+                     const StopFlag* stop, quint32* out)
 {
     const char* text = keys.text().constData();
     const quint32* starts = keys.starts().data();
     const qsizetype n = needle.size();
     if (n == 0) {
         for (qsizetype i = begin; i < end; ++i)
-            out.push_back(quint32(i));
-        return;
+            *out++ = quint32(i);
+        return out;
     }
     const char first = needle[0];
     const char* rest = needle.data() + 1;
     for (qsizetype i = begin; i < end; ++i) {
         if (((i - begin) & (kStopCheckKeys - 1)) == 0 && stopped(stop))
-            return;
+            return out;
         const qsizetype at = starts[i];
         // An empty key shows its terminating NUL here, which never passes the
         // length check below.
         if (text[at] != first || starts[i + 1] - at - 1 < n)
             continue;
         if (n == 1 || std::memcmp(text + at + 1, rest, size_t(n - 1)) == 0)
-            out.push_back(quint32(i));
+            *out++ = quint32(i);
     }
+    return out;
 }
 
 // Part over the keys [begin, end).
-void partRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
-               const StopFlag* stop, KeyRows& out)
+quint32* partRange(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
+                   const StopFlag* stop, quint32* out)
 {
     // The empty needle, and one holding the separator (which could match across
     // two keys), go key by key.
     if (needle.isEmpty() || needle.contains('\0')) {
         for (qsizetype i = begin; i < end; ++i) {
             if (((i - begin) & (kStopCheckKeys - 1)) == 0 && stopped(stop))
-                return;
+                return out;
             const QByteArrayView key = keys.key(i);
             if (needle.isEmpty() ? !key.isEmpty() : key.contains(needle))
-                out.push_back(quint32(i));
+                *out++ = quint32(i);
         }
-        return;
+        return out;
     }
-    scanForPart(keys, needle, begin, end, stop, out);
+    return scanForPart(keys, needle, begin, end, stop, out);
 }
 
-void matchRange(const LoweredKeys& keys, const KeyQuery& query, qsizetype begin, qsizetype end,
-                const StopFlag* stop, KeyRows& out)
+quint32* matchRange(const LoweredKeys& keys, const KeyQuery& query, qsizetype begin, qsizetype end,
+                    const StopFlag* stop, quint32* out)
 {
     if (query.kind == KeyQuery::Kind::Prefix)
-        prefixRange(keys, query.needle, begin, end, stop, out);
-    else
-        partRange(keys, query.needle, begin, end, stop, out);
+        return prefixRange(keys, query.needle, begin, end, stop, out);
+    return partRange(keys, query.needle, begin, end, stop, out);
 }
 
 // A vector reserved for the worst case gives back what a short result left unused.
@@ -105,27 +108,25 @@ QThreadPool& scanHelpers()
     return pool;
 }
 
-// The keys cut into pieces that threads take in turn. The thread that asked takes
-// the first piece itself, into the result; the others' results are joined after.
+// The keys cut into pieces that threads take in turn, each piece's rows written
+// where its own keys' rows would stand in the result, and moved together after.
 // Shared with the helpers: one may only start after the scan is over, and then
 // finds no piece left.
 struct SplitScan
 {
     SplitScan(const LoweredKeys& keys, const KeyQuery& query, const StopFlag* stop,
-              qsizetype pieces)
-        : keys(keys), query(query), stop(stop), pieces(pieces), results(size_t(pieces))
+              qsizetype pieces, quint32* rows)
+        : keys(keys), query(query), stop(stop), pieces(pieces), rows(rows), found(size_t(pieces))
     {
     }
 
-    qsizetype end(qsizetype piece) const { return keys.size() * (piece + 1) / pieces; }
+    qsizetype begin(qsizetype piece) const { return keys.size() * piece / pieces; }
 
     void takePieces()
     {
         for (qsizetype p; (p = next.fetch_add(1)) < pieces;) {
-            KeyRows& out = results[size_t(p)];
-            const qsizetype begin = end(p - 1);
-            out.reserve(size_t(end(p) - begin));
-            matchRange(keys, query, begin, end(p), stop, out);
+            quint32* const out = rows + begin(p);
+            found[size_t(p)] = matchRange(keys, query, begin(p), begin(p + 1), stop, out) - out;
             {
                 const std::lock_guard lock(mutex);
                 ++finished;
@@ -134,18 +135,28 @@ struct SplitScan
         }
     }
 
-    void waitForPieces()
+    // The rows of every piece one after the other; returns where they end.
+    quint32* joined()
     {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [this] { return finished == pieces - 1; });
+        {
+            std::unique_lock lock(mutex);
+            done.wait(lock, [this] { return finished == pieces; });
+        }
+        quint32* end = rows;
+        for (qsizetype p = 0; p < pieces; ++p) {
+            std::memmove(end, rows + begin(p), size_t(found[size_t(p)]) * sizeof(quint32));
+            end += found[size_t(p)];
+        }
+        return end;
     }
 
     const LoweredKeys& keys;
     const KeyQuery& query;
     const StopFlag* stop;
     const qsizetype pieces;
-    std::vector<KeyRows> results;
-    std::atomic<qsizetype> next{1};
+    quint32* const rows;
+    std::vector<qsizetype> found;
+    std::atomic<qsizetype> next{0};
     std::mutex mutex;
     std::condition_variable done;
     qsizetype finished = 0;
@@ -200,26 +211,23 @@ KeyRows matchKeys(const LoweredKeys& keys, const KeyQuery& query, const StopFlag
     const qsizetype cores = std::max(1, QThread::idealThreadCount());
     const qsizetype threads =
         std::clamp(count / std::max<qsizetype>(partSize, 1), qsizetype(1), cores);
-    KeyRows rows;
-    // Only the pages written to are ever touched: reserving for every key costs
-    // no more than the matches, and the list never grows by copying itself.
-    rows.reserve(size_t(count));
+    // Room for every key, not written to: only the pages the matches are written
+    // to are ever touched.
+    KeyRows rows(static_cast<size_t>(count));
     if (threads == 1) {
-        matchRange(keys, query, 0, count, stop, rows);
+        rows.resize(size_t(matchRange(keys, query, 0, count, stop, rows.data()) - rows.data()));
         fit(rows);
         return rows;
     }
     // A few pieces a thread, taken in turn: a helper that starts late, or shares
     // its core with another program, leaves its pieces to the others instead of
     // holding up the answer.
-    auto split = std::make_shared<SplitScan>(keys, query, stop, threads * kPiecesPerThread);
+    auto split =
+        std::make_shared<SplitScan>(keys, query, stop, threads * kPiecesPerThread, rows.data());
     for (qsizetype t = 1; t < threads; ++t)
         scanHelpers().start([split] { split->takePieces(); });
-    matchRange(keys, query, 0, split->end(0), stop, rows);
     split->takePieces();
-    split->waitForPieces();
-    for (qsizetype p = 1; p < split->pieces; ++p)
-        rows.insert(rows.end(), split->results[size_t(p)].begin(), split->results[size_t(p)].end());
+    rows.resize(size_t(split->joined() - rows.data()));
     fit(rows);
     return rows;
 }
@@ -227,16 +235,17 @@ KeyRows matchKeys(const LoweredKeys& keys, const KeyQuery& query, const StopFlag
 KeyRows matchAmong(const LoweredKeys& keys, const KeyQuery& query, const KeyRows& among,
                    const StopFlag* stop)
 {
-    KeyRows rows;
-    rows.reserve(among.size());
+    KeyRows rows(among.size());
+    quint32* out = rows.data();
     // Runs of neighbouring rows are scanned as one stretch of the packed keys.
     for (size_t i = 0; i < among.size() && !stopped(stop);) {
         size_t j = i + 1;
         while (j < among.size() && among[j] == among[j - 1] + 1)
             ++j;
-        matchRange(keys, query, among[i], qsizetype(among[j - 1]) + 1, stop, rows);
+        out = matchRange(keys, query, among[i], qsizetype(among[j - 1]) + 1, stop, out);
         i = j;
     }
+    rows.resize(size_t(out - rows.data()));
     fit(rows);
     return rows;
 }

@@ -16,9 +16,8 @@ namespace {
 // The places a key is looked at in at once, one bit each in a mask: keywords
 // are short, so nearly every key fits in one look.
 constexpr qsizetype kWindow = 32;
-// Keys listed in a stretch kept on the stack before they join the result: each
-// key is written there without a branch, whether it matched or not.
-constexpr qsizetype kStretch = 4096;
+// How many keys a scan goes through between two looks at its stop flag.
+constexpr qsizetype kKeysBetweenStopLooks = 4096;
 
 // How much of the needle a look compares by itself: a needle of up to three bytes
 // is matched by the look alone, a longer one compared in full where it passed.
@@ -94,8 +93,8 @@ quint32 firstBits(qsizetype places)
 
 // Scans the keys [begin, end), looking at each as `How` says.
 template <Look How>
-void scanKeys(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
-              const StopFlag* stop, KeyRows& out)
+quint32* scanKeys(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
+                  const StopFlag* stop, quint32* out)
 {
     const quint32* starts = keys.starts().constData();
     const char* text = keys.text().constData();
@@ -118,12 +117,10 @@ void scanKeys(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, q
             return candidates != 0;
         }
     };
-    quint32 stretch[kStretch];
-    for (qsizetype from = begin; from < end; from += kStretch) {
+    for (qsizetype from = begin; from < end; from += kKeysBetweenStopLooks) {
         if (stop && stop->load(std::memory_order_relaxed))
-            return;
-        const qsizetype to = std::min(end, from + kStretch);
-        qsizetype count = 0;
+            return out;
+        const qsizetype to = std::min(end, from + kKeysBetweenStopLooks);
         for (qsizetype i = from; i < to; ++i) {
             const qsizetype start = starts[i];
             // Where the needle may begin and still end inside the key.
@@ -135,17 +132,19 @@ void scanKeys(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, q
                 // A key longer than one look, or one too near the end of the keys.
                 holds = places > 0 && keys.key(i).contains(needle);
             }
-            stretch[count] = quint32(i);
-            count += holds;
+            // Written whether it matched or not, without a branch: the next key
+            // writes over a key that did not.
+            *out = quint32(i);
+            out += holds;
         }
-        out.insert(out.end(), stretch, stretch + count);
     }
+    return out;
 }
 
 } // namespace
 
-void scanForPart(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
-                 const StopFlag* stop, KeyRows& out)
+quint32* scanForPart(const LoweredKeys& keys, QByteArrayView needle, qsizetype begin, qsizetype end,
+                     const StopFlag* stop, quint32* out)
 {
     switch (needle.size()) {
     case 1:
