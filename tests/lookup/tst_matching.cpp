@@ -9,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <numeric>
 
 using namespace lexivane;
 using Rows = std::vector<qsizetype>;
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void keysThatGrowWhenLowered();
     void splitAndNarrowedScansAgreeWithPlainRule_data();
     void splitAndNarrowedScansAgreeWithPlainRule();
+    void partScanEdges_data();
+    void partScanEdges();
+    void partScanAgreesWithPlainRuleOnLongKeys();
     void stoppedScanGivesUp();
     void withoutAccents_data();
     void withoutAccents();
@@ -320,6 +324,103 @@ void MatchingTest::splitAndNarrowedScansAgreeWithPlainRule()
             QCOMPARE(matchAmong(packed, query, before, nullptr), expected);
         before = expected;
         previous = query;
+    }
+}
+
+namespace {
+
+// Every way the WildCard scan can reach the keys: one part, split into pieces
+// of a key or two among the threads, and picked out of given rows (all of them,
+// and every other one, so that runs of a single key are scanned).
+void checkEveryScan(const LoweredKeys& lowered, const KeyQuery& query, const KeyRows& expected)
+{
+    QCOMPARE(matchKeys(lowered, query), expected);
+    QCOMPARE(matchKeys(lowered, query, nullptr, 1), expected);
+    KeyRows all(size_t(lowered.size()));
+    std::iota(all.begin(), all.end(), 0u);
+    QCOMPARE(matchAmong(lowered, query, all), expected);
+    KeyRows odd, expectedOdd;
+    for (const quint32 row : all) {
+        if (row % 2)
+            odd.push_back(row);
+    }
+    std::copy_if(expected.begin(), expected.end(), std::back_inserter(expectedOdd),
+                 [](quint32 row) { return row % 2; });
+    QCOMPARE(matchAmong(lowered, query, odd), expectedOdd);
+}
+
+} // namespace
+
+void MatchingTest::partScanEdges_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<KeyRows>("matches");
+    const QString x40(40, u'x');
+    const QString y31(31, u'y');
+    QTest::newRow("at the key's start") << QStringList{"abc", "xab", "b"} << "ab" << KeyRows{0, 1};
+    QTest::newRow("at the key's end") << QStringList{"xxab", "a", "ab"} << "ab" << KeyRows{0, 2};
+    QTest::newRow("one byte before the separator") << QStringList{"xa", "by"} << "a" << KeyRows{0};
+    QTest::newRow("never across the separator, two bytes")
+        << QStringList{"xa", "by", "a", "b"} << "ab" << KeyRows{};
+    QTest::newRow("never across the separator, three bytes")
+        << QStringList{"zx", "ab", "zxa", "b"} << "xab" << KeyRows{};
+    QTest::newRow("never across the separator, longer")
+        << QStringList{"tar", "ot", "taro", "t"} << "tarot" << KeyRows{};
+    QTest::newRow("found in the key after, listed for it only")
+        << QStringList{"x", "ca", "c", "abc"} << "ca" << KeyRows{1};
+    QTest::newRow("question mark is a character")
+        << QStringList{"t?rot", "tarot", "t?"} << "T?R" << KeyRows{0};
+    QTest::newRow("asterisks taken out")
+        << QStringList{"rot", "r*ot", "root"} << "*r*o*t*" << KeyRows{0};
+    QTest::newRow("first and last byte right, middle wrong")
+        << QStringList{"abxd", "abcd", "axcd"} << "abcd" << KeyRows{1};
+    QTest::newRow("not ASCII") << QStringList{"Séance", "seance", "Åsa", "é"} << "éa" << KeyRows{0};
+    QTest::newRow("not ASCII, one letter")
+        << QStringList{"Séance", "seance", "Åsa", "é"} << "é" << KeyRows{0, 3};
+    QTest::newRow("empty keys around")
+        << QStringList{"", "a", "", "", "ba", ""} << "a" << KeyRows{1, 4};
+    QTest::newRow("the last key") << QStringList{"x", "y", "abc"} << "c" << KeyRows{2};
+    QTest::newRow("the last key, whole") << QStringList{"x", "y", "abc"} << "abc" << KeyRows{2};
+    QTest::newRow("the last key, empty") << QStringList{"ab", ""} << "b" << KeyRows{0};
+    QTest::newRow("longer than one look, found late")
+        << QStringList{x40 + u"ab", "ab", x40 + u"a", "b"} << "ab" << KeyRows{0, 1};
+    QTest::newRow("at the look's last place")
+        << QStringList{y31 + u"abc", y31 + u"ab", "abc", y31 + u"yabc"} << "abc"
+        << KeyRows{0, 2, 3};
+    QTest::newRow("needle longer than one look")
+        << QStringList{x40, x40.left(39), u'a' + x40, x40 + u'a'} << x40 << KeyRows{0, 2, 3};
+    QTest::newRow("needle longer than the key") << QStringList{"ab", "abc"} << "abcd" << KeyRows{};
+}
+
+void MatchingTest::partScanEdges()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, box);
+    QFETCH(KeyRows, matches);
+    QCOMPARE(plainScan(keys, box, true, false), matches);
+    checkEveryScan(LoweredKeys::from(keys), wildCardQuery(box, false), matches);
+}
+
+// Keys of every length up to well past one look, over few letters so that
+// patterns of every length are found at every place, and often twice in a key.
+void MatchingTest::partScanAgreesWithPlainRuleOnLongKeys()
+{
+    QRandomGenerator random(53);
+    const QString alphabet = QStringLiteral("abcA é");
+    QStringList keys;
+    for (int i = 0; i < 3000; ++i) {
+        QString key;
+        const int length = int(random.bounded(i % 10 == 0 ? 90 : 40));
+        for (int c = 0; c < length; ++c)
+            key.append(alphabet[random.bounded(alphabet.size())]);
+        keys.append(key);
+    }
+    const LoweredKeys lowered = LoweredKeys::from(keys);
+    for (const QString box : {"a", "c", "é", "ab", "ca", "a a", "abc", "cabé", "aacb", "abcab",
+                              "bac ab", "ca ca ca ca ca ca ca ca ca ca ca ca ca"}) {
+        const KeyRows expected = plainScan(keys, box, true, false);
+        checkEveryScan(lowered, wildCardQuery(box, false), expected);
     }
 }
 

@@ -4,15 +4,35 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace lexivane {
 
 class LoweredKeys;
 
+// Makes room without writing to it: a scan sizes its result for every key and
+// then writes only its matches, so that a million zeros are not written first.
+template <typename T> struct UnwrittenAllocator : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <typename U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+
+    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Positions into the keys, in record order. Four bytes a row: a one-letter text
 // lists nearly every keyword, and the list is written and read once per key press.
-using KeyRows = std::vector<quint32>;
+using KeyRows = std::vector<quint32, UnwrittenAllocator<quint32>>;
 
 // The accents taken off a lower-cased text the way the similar keywords fold it:
 // decomposed (NFD), the combining marks (Unicode Mn) dropped.
