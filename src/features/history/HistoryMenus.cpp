@@ -4,6 +4,7 @@
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryRules.h"
 #include "core/history/MenuCaption.h"
+#include "ui/widgets/MenuOpening.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -138,8 +139,9 @@ void HistoryMenus::replaceList(QList<QAction*>& items, QMenu& menu, QAction& bef
 void HistoryMenus::prepareLayoutWhenIdle(QMenu& menu)
 {
     // A menu lays out every item (each caption measured) the first time it opens
-    // after a change: with a thousand favorites, longer than a frame. Done once the
-    // events waiting now are handled, the menu opens with its layout ready.
+    // after a change, and twice at its first opening: with a thousand favorites,
+    // longer than a frame. Done in two steps once the events waiting now are
+    // handled, the menu opens with its layout ready.
     if (layoutPending_.contains(&menu))
         return;
     layoutPending_.insert(&menu);
@@ -147,8 +149,11 @@ void HistoryMenus::prepareLayoutWhenIdle(QMenu& menu)
         layoutPending_.remove(raw);
         if (!m)
             return;
-        m->ensurePolished();
-        (void)m->sizeHint();
+        layOutMenu(*m);
+        QTimer::singleShot(0, m, [m] {
+            if (m)
+                takeOpeningSize(*m);
+        });
     });
 }
 
