@@ -1,8 +1,8 @@
 // The History and Favorites menus with 1,000 history records and 1,000 favorites:
 // each menu opened from the menu bar (from the call to the menu on screen) and
-// closed, and the cost
-// of a recorded entry and of a toggled favorite to the interface thread, menus
-// included. The lists live in memory here; history_bench times the file.
+// closed, and the cost of a recorded entry and of a toggled favorite to the
+// interface thread, menus included. The lists live in memory here; history_bench
+// times the file.
 //   QT_QPA_PLATFORM=offscreen history_menus_bench [RUNS]
 #include "BenchTiming.h"
 #include "core/history/HistoryAndFavorites.h"
