@@ -3,6 +3,7 @@
 #include "core/history/MenuCaption.h"
 #include "features/history/HistoryMenus.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void listsFollowEachChange();
     void preparedMenuOpensAsItIs_data();
     void preparedMenuOpensAsItIs();
+    void preparingTakesNoActivation();
 };
 
 void HistoryMenusTest::historyListFollowsAtOnce()
@@ -284,6 +286,31 @@ void HistoryMenusTest::preparedMenuOpensAsItIs()
     QCOMPARE(captions(menu, u"favoriteItemAction"_qs).constLast(),
              menuCaption(u"Keyword number %1"_qs.arg(favorites - 1)));
     menu.hide();
+}
+
+// The menus are made ready while another window of the program is the active
+// one: they take nothing from it.
+void HistoryMenusTest::preparingTakesNoActivation()
+{
+    QMainWindow window;
+    HistoryAndFavorites lists;
+    HistoryMenus menus(
+        lists, [] { return true; }, &window);
+    window.menuBar()->addMenu(menus.historyMenu());
+    window.menuBar()->addMenu(menus.favoritesMenu());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget other(&window, Qt::Tool);
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+
+    lists.toggleFavorite(u"Aura"_qs, {});
+    lists.record(u"Rune"_qs, {}, true);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(menus.favoritesMenu()->windowHandle());
+    QCOMPARE(QApplication::activeWindow(), &other);
 }
 
 QTEST_MAIN(HistoryMenusTest)
