@@ -1,7 +1,8 @@
 // The History and Favorites menus with 1,000 history records and 1,000 favorites:
-// each menu opened (from the call to the menu on screen) and closed, and the cost
-// of a recorded entry and of a toggled favorite to the interface thread, menus
-// included. The lists live in memory here; history_bench times the file.
+// each menu opened from the menu bar (from the call to the menu on screen) and
+// closed, and the cost of a recorded entry and of a toggled favorite to the
+// interface thread, menus included. The lists live in memory here; history_bench
+// times the file.
 //   QT_QPA_PLATFORM=offscreen history_menus_bench [RUNS]
 #include "BenchTiming.h"
 #include "core/history/HistoryAndFavorites.h"
@@ -30,11 +31,13 @@ void settle()
         QApplication::processEvents();
 }
 
-double openAndClose(QMenu& menu)
+// From the menu bar, as the user opens it: a menu popped up on its own is taken
+// for a context menu, which Qt lays out anew at its first opening.
+double openAndClose(QMenuBar& bar, QMenu& menu)
 {
     QElapsedTimer timer;
     timer.start();
-    menu.popup(QPoint(10, 10));
+    bar.setActiveAction(menu.menuAction());
     while (!menu.isVisible())
         QApplication::processEvents();
     QApplication::processEvents();
@@ -69,8 +72,8 @@ int main(int argc, char* argv[])
 
     std::vector<double> history, favoritesTimes;
     for (int i = 0; i < runs; ++i) {
-        history.push_back(openAndClose(*menus.historyMenu()));
-        favoritesTimes.push_back(openAndClose(*menus.favoritesMenu()));
+        history.push_back(openAndClose(*window.menuBar(), *menus.historyMenu()));
+        favoritesTimes.push_back(openAndClose(*window.menuBar(), *menus.favoritesMenu()));
     }
     std::printf("first opens: History %.2f ms, Favorites %.2f ms\n", history.front(),
                 favoritesTimes.front());
@@ -106,7 +109,7 @@ int main(int argc, char* argv[])
     std::printf("  then the events it leaves (the menu's layout made ready): median %.2f ms, "
                 "worst %.2f ms\n",
                 idle[idle.size() / 2], idle.back());
-    const double favoritesAfter = openAndClose(*menus.favoritesMenu());
+    const double favoritesAfter = openAndClose(*window.menuBar(), *menus.favoritesMenu());
     std::printf("Favorites menu open after the changes: %.2f ms\n", favoritesAfter);
     return 0;
 }

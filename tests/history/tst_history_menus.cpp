@@ -3,8 +3,10 @@
 #include "core/history/MenuCaption.h"
 #include "features/history/HistoryMenus.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +29,20 @@ QAction* named(const QMenu& menu, const char* name)
     return menu.findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Counts the resize events a widget is sent.
+class ResizeCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
 } // namespace
 
 class HistoryMenusTest : public QObject
@@ -39,6 +55,9 @@ private Q_SLOTS:
     void chosenItemsNameTheWholeKeyword();
     void listsFollowEachChange_data();
     void listsFollowEachChange();
+    void preparedMenuOpensAsItIs_data();
+    void preparedMenuOpensAsItIs();
+    void preparingTakesNoActivation();
 };
 
 void HistoryMenusTest::historyListFollowsAtOnce()
@@ -225,6 +244,73 @@ void HistoryMenusTest::listsFollowEachChange()
         QVERIFY2(shown == captions, qPrintable(step + u": " + shown.join(u", ")));
         QCOMPARE(chosenKeywords, expected);
     }
+}
+
+void HistoryMenusTest::preparedMenuOpensAsItIs_data()
+{
+    QTest::addColumn<int>("favorites");
+    QTest::newRow("a few, in one column") << 3;
+    QTest::newRow("more than a screen holds, in columns cut to the screen") << 1000;
+}
+
+// Once the events after a change are handled, the Favorites menu has the size its
+// opening from the menu bar gives it: the opening neither resizes it nor lays its
+// items out again.
+void HistoryMenusTest::preparedMenuOpensAsItIs()
+{
+    QFETCH(int, favorites);
+    QMainWindow window;
+    HistoryAndFavorites lists;
+    FavoritesList read;
+    for (int i = 0; i < favorites; ++i)
+        read.append({u"Keyword number %1"_qs.arg(i), {}, {}});
+    lists.importFavorites(read, [](const QString&) { return true; });
+    HistoryMenus menus(
+        lists, [] { return true; }, &window);
+    QMenu& menu = *menus.favoritesMenu();
+    window.menuBar()->addMenu(&menu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QSize prepared = menu.size();
+
+    ResizeCount resizes;
+    menu.installEventFilter(&resizes);
+    window.menuBar()->setActiveAction(menu.menuAction());
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(menu.size(), prepared);
+    QCOMPARE(resizes.count, 0);
+    // Every favorite listed, in order.
+    QCOMPARE(captions(menu, u"favoriteItemAction"_qs).size(), favorites);
+    QCOMPARE(captions(menu, u"favoriteItemAction"_qs).constLast(),
+             menuCaption(u"Keyword number %1"_qs.arg(favorites - 1)));
+    menu.hide();
+}
+
+// The menus are made ready while another window of the program is the active
+// one: they take nothing from it.
+void HistoryMenusTest::preparingTakesNoActivation()
+{
+    QMainWindow window;
+    HistoryAndFavorites lists;
+    HistoryMenus menus(
+        lists, [] { return true; }, &window);
+    window.menuBar()->addMenu(menus.historyMenu());
+    window.menuBar()->addMenu(menus.favoritesMenu());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget other(&window, Qt::Tool);
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+
+    lists.toggleFavorite(u"Aura"_qs, {});
+    lists.record(u"Rune"_qs, {}, true);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(menus.favoritesMenu()->windowHandle());
+    QCOMPARE(QApplication::activeWindow(), &other);
 }
 
 QTEST_MAIN(HistoryMenusTest)

@@ -1,5 +1,6 @@
 #include "core/offline/CachingStemmer.h"
 #include "core/offline/FetchFailure.h"
+#include "core/offline/MarkingStemmer.h"
 #include "core/offline/PageText.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedFolder.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void snippetsMarkAndEscape();
     void cachedStemsAreTheLanguagesOwn_data();
     void cachedStemsAreTheLanguagesOwn();
+    void markingStemsFindTheSameTerms_data();
+    void markingStemsFindTheSameTerms();
     void pagingByFifty();
     void damagedIndexIsRebuilt_data();
     void damagedIndexIsRebuilt();
@@ -555,6 +558,61 @@ void SavedPagesTest::cachedStemsAreTheLanguagesOwn()
     for (const QString& word : asked) {
         const std::string utf8 = word.toStdString();
         QCOMPARE(cached(utf8), plain(utf8));
+    }
+}
+
+void SavedPagesTest::markingStemsFindTheSameTerms_data()
+{
+    QTest::addColumn<QStringList>("queryWords");
+    // Terms as they stand, beside the query words' stems.
+    QTest::addColumn<QStringList>("otherTerms");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("suffixes") << QStringList{u"divination"_qs, u"running"_qs} << QStringList()
+                              << QStringList{u"divinations"_qs, u"divining"_qs,       u"runs"_qs,
+                                             u"ran"_qs,         u"divine"_qs,         u"river"_qs,
+                                             u"tarot"_qs,       u"generalizations"_qs};
+    // The stemmer's own exceptions, and a leading y it marks and gives back.
+    QTest::newRow("exceptions and y")
+        << QStringList{u"yearly"_qs, u"sky"_qs, u"die"_qs} << QStringList()
+        << QStringList{u"years"_qs, u"skies"_qs, u"dying"_qs, u"yes"_qs, u"dye"_qs, u"sky"_qs};
+    // The one start the stemmer drops.
+    QTest::newRow("leading apostrophe")
+        << QStringList{u"tis"_qs} << QStringList()
+        << QStringList{u"'tis"_qs, u"tis"_qs, u"this"_qs, u"'twas"_qs};
+    QTest::newRow("apostrophe s") << QStringList{u"a"_qs} << QStringList()
+                                  << QStringList{u"a's"_qs, u"as"_qs, u"a"_qs};
+    QTest::newRow("accented first letter")
+        << QStringList{u"\u00e9nochian"_qs} << QStringList()
+        << QStringList{u"\u00e9nochian"_qs, u"\u00e9nochians"_qs, u"enochian"_qs, u"\u00e9mile"_qs,
+                       u"\u00fcber"_qs};
+    // A term of the prefix alone would take the empty stem for a match.
+    QTest::newRow("bare prefix") << QStringList() << QStringList{u"Z"_qs}
+                                 << QStringList{u"x"_qs, u"yz"_qs, u"running"_qs};
+    QTest::newRow("no terms") << QStringList() << QStringList()
+                              << QStringList{u"running"_qs, u"a"_qs};
+}
+
+// A snippet asks the stemmer whether a word is one of the marked terms: the
+// marking stemmer must answer that as the plain one does, for every word.
+void SavedPagesTest::markingStemsFindTheSameTerms()
+{
+    QFETCH(QStringList, queryWords);
+    QFETCH(QStringList, otherTerms);
+    QFETCH(QStringList, words);
+    const Xapian::Stem plain("english");
+    std::set<std::string> terms;
+    for (const QString& word : queryWords)
+        terms.insert('Z' + plain(word.toStdString()));
+    for (const QString& term : otherTerms)
+        terms.insert(term.toStdString());
+    const Xapian::Stem marking = markingStemmer(cachingStemmer("english"), terms);
+    for (const QString& word : words) {
+        const std::string utf8 = word.toStdString();
+        const std::string stem = plain(utf8);
+        const bool marked = terms.count('Z' + stem) > 0;
+        QVERIFY2(marked == (terms.count('Z' + marking(utf8)) > 0), qPrintable(word));
+        if (marked)
+            QCOMPARE(marking(utf8), stem);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SavedIndex.h"
 
 #include "CachingStemmer.h"
+#include "MarkingStemmer.h"
 #include "PageText.h"
 #include "SavedFolder.h"
 #include "SavedSearchQuery.h"
@@ -104,6 +105,11 @@ void deleteEveryDocument(Xapian::WritableDatabase& writer)
 bool isAscii(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool isAscii(QByteArrayView utf8)
+{
+    return std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
 }
 
 // The stemmed terms of the text's accented words whose folded form is one of the
@@ -696,6 +702,9 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
     marking.set_query(markingQuery);
     const Xapian::MSet marked = marking.get_mset(0, 0);
 
+    // A snippet stems each word of its page only to see whether it is marked.
+    const Xapian::Stem marksStemmer = markingStemmer(stemmer, markedTerms);
+
     for (auto it = matches.begin(); it != matches.end(); ++it) {
         if (result.hits.size() == count) {
             result.more = true;
@@ -705,23 +714,32 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
         row->bindText(1, fromUtf8(it.get_document().get_data()));
         if (row->step() != Statement::Step::Row)
             continue;
-        const QString text = row->text(5).value_or(QString());
+        // The snippet reads the text as stored: no round trip through a QString,
+        // which only the accented words below need.
+        const QByteArrayView stored = row->utf8(5);
+        const std::string text(stored.data(), size_t(stored.size()));
         auto copy = copyFromRow(*row);
         if (!copy)
             continue;
         // The snippet shows the page's own text, accents and all: its accented
         // words that match once folded are marked as well.
-        const Xapian::Query accented = accentedMatches(text, markedTerms, stemmer);
+        const Xapian::Query accented =
+            isAscii(stored) ? Xapian::Query()
+                            : accentedMatches(QString::fromStdString(text), markedTerms, stemmer);
         std::optional<Xapian::MSet> ownMarks;
+        Xapian::Stem ownStemmer;
         if (!accented.empty()) {
+            const Xapian::Query both(Xapian::Query::OP_OR, markingQuery, accented);
             Xapian::Enquire withAccents(fullText_->reader);
-            withAccents.set_query(Xapian::Query(Xapian::Query::OP_OR, markingQuery, accented));
+            withAccents.set_query(both);
             ownMarks = withAccents.get_mset(0, 0);
+            ownStemmer = markingStemmer(
+                stemmer, {both.get_unique_terms_begin(), both.get_unique_terms_end()});
         }
         const std::string snippet =
             (ownMarks ? *ownMarks : marked)
-                .snippet(utf8(text), kSnippetBytes, stemmer, Xapian::MSet::SNIPPET_EXHAUSTIVE,
-                         "<mark>", "</mark>", "\u2026");
+                .snippet(text, kSnippetBytes, ownMarks ? ownStemmer : marksStemmer,
+                         Xapian::MSet::SNIPPET_EXHAUSTIVE, "<mark>", "</mark>", "\u2026");
         result.hits.append({std::move(*copy), fromUtf8(snippet)});
     }
     return result;

@@ -38,7 +38,7 @@ HistoryMenus::HistoryMenus(HistoryAndFavorites& lists, std::function<bool()> kee
 
 void HistoryMenus::buildHistoryMenu(QWidget* parent)
 {
-    history_ = new QMenu(QStringLiteral("Hi&story"), parent);
+    history_ = new PreparedMenu(QStringLiteral("Hi&story"), parent);
     history_->setObjectName(QStringLiteral("historyMenu"));
     back_ = command(*history_, "historyBackAction", QStringLiteral("&Back"),
                     QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -62,7 +62,7 @@ void HistoryMenus::buildHistoryMenu(QWidget* parent)
 
 void HistoryMenus::buildFavoritesMenu(QWidget* parent)
 {
-    favorites_ = new QMenu(QStringLiteral("F&avorites"), parent);
+    favorites_ = new PreparedMenu(QStringLiteral("F&avorites"), parent);
     favorites_->setObjectName(QStringLiteral("favoritesMenu"));
     toggleFavorite_ = command(*favorites_, "toggleFavoriteAction", favoriteToggleCaption(false),
                               QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -97,7 +97,7 @@ void HistoryMenus::setFavoriteToggle(bool hasKeyword, bool isFavorite)
     toggleFavorite_->setEnabled(hasKeyword);
 }
 
-void HistoryMenus::replaceList(QList<QAction*>& items, QMenu& menu, QAction& before,
+void HistoryMenus::replaceList(QList<QAction*>& items, PreparedMenu& menu, QAction& before,
                                const QStringList& keywords, const char* objectName)
 {
     // Items whose keyword leads or ends both lists stay as they are: a favorite
@@ -135,20 +135,24 @@ void HistoryMenus::replaceList(QList<QAction*>& items, QMenu& menu, QAction& bef
     prepareLayoutWhenIdle(menu);
 }
 
-void HistoryMenus::prepareLayoutWhenIdle(QMenu& menu)
+void HistoryMenus::prepareLayoutWhenIdle(PreparedMenu& menu)
 {
     // A menu lays out every item (each caption measured) the first time it opens
-    // after a change: with a thousand favorites, longer than a frame. Done once the
-    // events waiting now are handled, the menu opens with its layout ready.
+    // after a change, and twice at its first opening: with a thousand favorites,
+    // longer than a frame. Done in two steps once the events waiting now are
+    // handled, the menu opens with its layout ready.
     if (layoutPending_.contains(&menu))
         return;
     layoutPending_.insert(&menu);
-    QTimer::singleShot(0, this, [this, raw = &menu, m = QPointer<QMenu>(&menu)] {
+    QTimer::singleShot(0, this, [this, raw = &menu, m = QPointer<PreparedMenu>(&menu)] {
         layoutPending_.remove(raw);
         if (!m)
             return;
-        m->ensurePolished();
-        (void)m->sizeHint();
+        m->layOutAhead();
+        QTimer::singleShot(0, m, [m] {
+            if (m)
+                m->takeOpeningSize();
+        });
     });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/widgets/PreparedMenu.h"
+
 #include <QObject>
 #include <QSet>
 #include <functional>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace lexivane {
@@ -54,14 +55,14 @@ private:
     void buildFavoritesMenu(QWidget* parent);
     void refreshFavorites();
     // Makes the items before the separator one per keyword, in order.
-    void replaceList(QList<QAction*>& items, QMenu& menu, QAction& before,
+    void replaceList(QList<QAction*>& items, PreparedMenu& menu, QAction& before,
                      const QStringList& keywords, const char* objectName);
-    void prepareLayoutWhenIdle(QMenu& menu);
+    void prepareLayoutWhenIdle(PreparedMenu& menu);
 
     HistoryAndFavorites& lists_;
     std::function<bool()> keepHistory_;
-    QMenu* history_ = nullptr;
-    QMenu* favorites_ = nullptr;
+    PreparedMenu* history_ = nullptr;
+    PreparedMenu* favorites_ = nullptr;
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
     QAction* historyOff_ = nullptr;
