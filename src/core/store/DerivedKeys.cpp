@@ -1,6 +1,6 @@
 #include "DerivedKeys.h"
 
-#include <QHash>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <openssl/evp.h>
@@ -16,11 +16,17 @@ constexpr int kKeyBytes = 32;
 // plenty to keep.
 constexpr qsizetype kMostKeysKept = 64;
 
+// Looked up by comparing, not by hashing: on processors with 256-bit AES
+// instructions this Qt's qHash of bytes returns with the upper halves of the
+// vector registers still in use, and every SSE instruction the thread runs after
+// it pays for that until something clears them, which on such processors the C
+// library's string functions do not. The thread that derives a key goes on to
+// scan the file with SQLite, which then took a third longer over a million keys.
 struct KeysBySalt
 {
     QMutex mutex;
     QByteArray passphrase;
-    QHash<QByteArray, QByteArray> keys;
+    QMap<QByteArray, QByteArray> keys;
 };
 
 KeysBySalt& keysBySalt()
