@@ -11,8 +11,13 @@
 #include <QTest>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -46,6 +51,31 @@ QString readingError(const QString& path)
     return snapshot ? QString() : snapshot.error();
 }
 
+// Whether the upper halves of the vector registers 0-15 (YMM and ZMM) are in
+// use on this thread, as XGETBV(1) tells; nothing where the processor cannot say.
+std::optional<bool> upperVectorHalvesInUse()
+{
+#if defined(__x86_64__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__builtin_cpu_supports("avx") || !__get_cpuid_count(0xd, 1, &eax, &ebx, &ecx, &edx) ||
+        !(eax & (1u << 2)))
+        return std::nullopt;
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    constexpr unsigned kYmmUpper = 1u << 2, kZmmUpper = 1u << 6;
+    return (low & (kYmmUpper | kZmmUpper)) != 0;
+#else
+    return std::nullopt;
+#endif
+}
+
+void clearUpperVectorHalves()
+{
+#if defined(__x86_64__)
+    asm volatile("vzeroupper");
+#endif
+}
+
 } // namespace
 
 class StoreTest : public QObject
@@ -61,6 +91,7 @@ private Q_SLOTS:
     void unreadableFilesAreRefused();
     void eachFileOpensWithItsOwnKey_data();
     void eachFileOpensWithItsOwnKey();
+    void openingLeavesTheVectorRegistersClear();
     void missingFileIsNotCreated();
     void lockedFileSaysSo();
     void readOnlyConnectionRefusesWrites();
@@ -236,6 +267,26 @@ void StoreTest::eachFileOpensWithItsOwnKey()
     QVERIFY2(error.contains(replacement == u"password" ? "made with another password"
                                                        : "it has no table occult"),
              qPrintable(error));
+}
+
+// The thread that opens a file goes on to scan it with SQLite, whose SSE
+// instructions run a third slower while the upper halves of the vector registers
+// stay in use: opening (the key derived, then taken from memory) leaves them clear.
+void StoreTest::openingLeavesTheVectorRegistersClear()
+{
+    if (!upperVectorHalvesInUse())
+        QSKIP("this processor does not tell which vector registers are in use");
+    QTemporaryDir dir;
+    const QString path = makeDictionary(dir, QStringList{"a"});
+    for (const char* open : {"first opening", "second opening"}) {
+        clearUpperVectorHalves();
+        const bool clearBefore = !*upperVectorHalvesInUse();
+        auto db = Database::open(path, Database::Access::ReadOnly);
+        const bool clearAfter = !*upperVectorHalvesInUse();
+        QVERIFY2(db, qPrintable(db.error()));
+        QVERIFY(clearBefore);
+        QVERIFY2(clearAfter, open);
+    }
 }
 
 void StoreTest::missingFileIsNotCreated()
