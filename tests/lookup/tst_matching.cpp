@@ -22,6 +22,22 @@ namespace {
 const QStringList kKeys{"Tarot", "talisman", "Astral projection", "Rota", "Tarot Cards", "tarot",
                         "",      "Taro",     "rotor rot",         " rot", "TA*",         "İris"};
 
+// count keys of letters drawn from the alphabet, the i-th shorter than longest(i).
+template <typename Longest>
+QStringList randomKeys(quint32 seed, const QString& alphabet, int count, Longest longest)
+{
+    QRandomGenerator random(seed);
+    QStringList keys;
+    for (int i = 0; i < count; ++i) {
+        QString key;
+        const int length = int(random.bounded(longest(i)));
+        for (int c = 0; c < length; ++c)
+            key.append(alphabet[random.bounded(alphabet.size())]);
+        keys.append(key);
+    }
+    return keys;
+}
+
 } // namespace
 
 class MatchingTest : public QObject
@@ -176,16 +192,8 @@ void MatchingTest::everyUpperCaseLetterMatches()
 
 void MatchingTest::fastScanAgreesWithPlainRule()
 {
-    QRandomGenerator random(7);
-    const QString alphabet = QStringLiteral("abkAB ā\u0100\u0161\u0430\u0130\u212A");
-    QStringList keys;
-    for (int i = 0; i < 2000; ++i) {
-        QString key;
-        const int length = int(random.bounded(6));
-        for (int c = 0; c < length; ++c)
-            key.append(alphabet[random.bounded(alphabet.size())]);
-        keys.append(key);
-    }
+    QStringList keys = randomKeys(7, QStringLiteral("abkAB ā\u0100\u0161\u0430\u0130\u212A"), 2000,
+                                  [](int) { return 6; });
     // A text found in a few keys at distances around the scan's steps, the last key too.
     for (const int row : {0, 16, 17, 34, 35, 100, 612, 1999})
         keys[row].append(QStringLiteral("Zz"));
@@ -235,17 +243,8 @@ namespace {
 // combining, letters that change length when lower-cased, blanks, empty keys.
 QStringList generatedKeys(int count)
 {
-    QRandomGenerator random(31);
-    const QString alphabet = QStringLiteral("abeAE s\u00e9\u00c9e\u0301\u0130\u00efi\u00f1n\u212A");
-    QStringList keys;
-    for (int i = 0; i < count; ++i) {
-        QString key;
-        const int length = int(random.bounded(7));
-        for (int c = 0; c < length; ++c)
-            key.append(alphabet[random.bounded(alphabet.size())]);
-        keys.append(key);
-    }
-    return keys;
+    return randomKeys(31, QStringLiteral("abeAE s\u00e9\u00c9e\u0301\u0130\u00efi\u00f1n\u212A"),
+                      count, [](int) { return 7; });
 }
 
 // The rule itself, one key at a time over QString.
@@ -406,16 +405,8 @@ void MatchingTest::partScanEdges()
 // patterns of every length are found at every place, and often twice in a key.
 void MatchingTest::partScanAgreesWithPlainRuleOnLongKeys()
 {
-    QRandomGenerator random(53);
-    const QString alphabet = QStringLiteral("abcA é");
-    QStringList keys;
-    for (int i = 0; i < 3000; ++i) {
-        QString key;
-        const int length = int(random.bounded(i % 10 == 0 ? 90 : 40));
-        for (int c = 0; c < length; ++c)
-            key.append(alphabet[random.bounded(alphabet.size())]);
-        keys.append(key);
-    }
+    const QStringList keys =
+        randomKeys(53, QStringLiteral("abcA é"), 3000, [](int i) { return i % 10 == 0 ? 90 : 40; });
     const LoweredKeys lowered = LoweredKeys::from(keys);
     for (const QString box : {"a", "c", "é", "ab", "ca", "a a", "abc", "cabé", "aacb", "abcab",
                               "bac ab", "ca ca ca ca ca ca ca ca ca ca ca ca ca"}) {
