@@ -115,11 +115,13 @@ bool isAscii(QByteArrayView utf8)
 // The stemmed terms of the text's accented words whose folded form is one of the
 // terms: the index holds only folded words, so the snippet of the text as it
 // stands would otherwise mark none of them.
-Xapian::Query accentedMatches(const QString& text, const std::set<std::string>& terms,
+Xapian::Query accentedMatches(QByteArrayView utf8Text, const std::set<std::string>& terms,
                               const Xapian::Stem& stemmer)
 {
-    if (isAscii(text))
+    // Most pages are plain ASCII, which has no accented word.
+    if (isAscii(utf8Text))
         return {};
+    const QString text = QString::fromUtf8(utf8Text);
     static const QRegularExpression word(QStringLiteral("\\w+"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     std::set<std::string> found;
@@ -723,9 +725,8 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
             continue;
         // The snippet shows the page's own text, accents and all: its accented
         // words that match once folded are marked as well.
-        const Xapian::Query accented =
-            isAscii(stored) ? Xapian::Query()
-                            : accentedMatches(QString::fromStdString(text), markedTerms, stemmer);
+        const Xapian::Query accented = accentedMatches(
+            QByteArrayView(text.data(), qsizetype(text.size())), markedTerms, stemmer);
         std::optional<Xapian::MSet> ownMarks;
         Xapian::Stem ownStemmer;
         if (!accented.empty()) {
