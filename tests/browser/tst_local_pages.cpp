@@ -506,38 +506,47 @@ void LocalPagesTest::loadEndsOfEarlierPagesAreTold_data()
     QTest::addColumn<QStringList>("events");
     // For each end, in order: whether it is of the page coming on screen.
     QTest::addColumn<QList<bool>>("current");
+    // Whether a page is still on its way after the last event.
+    QTest::addColumn<bool>("pending");
 
     QTest::newRow("asked, started, ended")
-        << QStringList{"ask http://h/a", "start", "end http://h/a"} << QList<bool>{true};
+        << QStringList{"ask http://h/a", "start", "end http://h/a"} << QList<bool>{true} << false;
     QTest::newRow("the page's own navigation")
-        << QStringList{"start", "end http://h/b"} << QList<bool>{true};
+        << QStringList{"start", "end http://h/b"} << QList<bool>{true} << false;
     QTest::newRow("the end of the page before, told late")
         << QStringList{"ask http://h/b", "end http://h/a", "start", "end http://h/b"}
-        << QList<bool>{false, true};
+        << QList<bool>{false, true} << false;
     QTest::newRow("start never told")
         << QStringList{"ask http://h/b", "end http://h/a", "end http://h/b", "end http://h/c"}
-        << QList<bool>{false, true, true};
+        << QList<bool>{false, true, true} << false;
     QTest::newRow("redirected after its start")
-        << QStringList{"ask http://h/a", "start", "end http://h/elsewhere"} << QList<bool>{true};
+        << QStringList{"ask http://h/a", "start", "end http://h/elsewhere"} << QList<bool>{true}
+        << false;
     QTest::newRow("asked again before the first one started")
         << QStringList{"ask http://h/a", "ask http://h/b", "end http://h/a", "start",
                        "end http://h/b"}
-        << QList<bool>{false, true};
+        << QList<bool>{false, true} << false;
     QTest::newRow("asked again after the first one started")
         << QStringList{"ask http://h/a", "start", "ask http://h/b",
                        "end http://h/a", "start", "end http://h/b"}
-        << QList<bool>{false, true};
+        << QList<bool>{false, true} << false;
     QTest::newRow("told while loading again")
         << QStringList{"ask http://h/a", "start", "end http://h/a loading", "end http://h/b"}
-        << QList<bool>{false, true};
+        << QList<bool>{false, true} << false;
     QTest::newRow("the engine's form of the address")
         << QStringList{"ask http://h",   "end http://h/",    "ask http://h/p#part",
                        "end http://h/p", "ask http://h/./q", "end http://h/q"}
-        << QList<bool>{true, true, true};
+        << QList<bool>{true, true, true} << false;
+    QTest::newRow("asked, nothing told yet")
+        << QStringList{"ask http://h/a"} << QList<bool>{} << true;
+    QTest::newRow("asked, started")
+        << QStringList{"ask http://h/a", "start"} << QList<bool>{} << true;
+    QTest::newRow("only the end of the page before told")
+        << QStringList{"ask http://h/b", "end http://h/a"} << QList<bool>{false} << true;
     QTest::newRow("another file") << QStringList{"ask file:///saved/a.mhtml",
                                                  "end file:///saved/b.mhtml",
                                                  "end file:///saved/a.mhtml"}
-                                  << QList<bool>{false, true};
+                                  << QList<bool>{false, true} << false;
 }
 
 // A late report of an earlier load's end is told from the end of the page the
@@ -546,6 +555,7 @@ void LocalPagesTest::loadEndsOfEarlierPagesAreTold()
 {
     QFETCH(QStringList, events);
     QFETCH(QList<bool>, current);
+    QFETCH(bool, pending);
 
     LoadReports loads;
     QList<bool> told;
@@ -559,6 +569,7 @@ void LocalPagesTest::loadEndsOfEarlierPagesAreTold()
             told.append(loads.isOfCurrentPage(QUrl(parts[1]), parts.value(2) == "loading"));
     }
     QCOMPARE(told, current);
+    QCOMPARE(loads.pending(), pending);
 }
 
 #include "tst_local_pages.moc"

@@ -25,24 +25,29 @@ bool sameAddress(const QUrl& a, const QUrl& b)
 void LoadReports::asked(const QUrl& url)
 {
     waitingFor_ = url;
+    pending_ = true;
 }
 
 void LoadReports::started()
 {
     waitingFor_.reset();
+    pending_ = true;
 }
 
 bool LoadReports::isOfCurrentPage(const QUrl& endedAt, bool loadingNow)
 {
     if (loadingNow)
         return false;
-    if (!waitingFor_)
+    if (!waitingFor_) {
+        pending_ = false;
         return true;
+    }
     // No start was told since the program asked: only the end of the very address
     // asked for is the new page's (a load whose start went untold).
     if (!sameAddress(endedAt, *waitingFor_))
         return false;
     waitingFor_.reset();
+    pending_ = false;
     return true;
 }
 

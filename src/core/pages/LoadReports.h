@@ -22,10 +22,14 @@ public:
     // false for a page no longer on its way, whose end taken for the new page's
     // would save the wrong page under its address or answer it with a failure.
     bool isOfCurrentPage(const QUrl& endedAt, bool loadingNow);
+    // A page was asked for or started, and its end not yet told: the engine may
+    // still be loading it even where the page does not say so yet.
+    bool pending() const { return pending_; }
 
 private:
     // Asked for, with no start told since.
     std::optional<QUrl> waitingFor_;
+    bool pending_ = false;
 };
 
 } // namespace lexivane

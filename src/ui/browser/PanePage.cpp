@@ -64,8 +64,9 @@ void PanePage::askFor(const QUrl& url)
 {
     // A load started while another is under way may end without a word from the
     // engine (the pane stays on the old page, and a failure is never reported), so
-    // what is still loading is stopped first.
-    if (isLoading())
+    // what is still loading is stopped first; that includes a page asked for whose
+    // start the engine has not told yet. Stopping nothing does nothing.
+    if (isLoading() || loads_.pending())
         triggerAction(QWebEnginePage::Stop);
     loads_.asked(url);
     setUrl(url);
