@@ -92,14 +92,17 @@ inline QVariant runScript(QWebEngineView& pane, const QString& script)
 }
 
 // Waits until the page has drawn two frames: mouse input that comes before is
-// dropped by the engine. A failed wait fails the test.
+// dropped by the engine. A failed wait fails the test. The wait is armed again in
+// each new document: the page may still be replaced by the one the test waited
+// for, whose address the pane tells before the engine has shown it.
 inline void waitUntilDrawn(QWebEngineView& pane)
 {
-    runScript(pane,
-              QStringLiteral("window.lexivaneDrawn = false; requestAnimationFrame(() => "
-                             "requestAnimationFrame(() => { window.lexivaneDrawn = true; }))"));
-    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, QStringLiteral("window.lexivaneDrawn")).toBool(),
-                             kWebTimeoutMs);
+    runScript(pane, QStringLiteral("window.lexivaneDrawn = undefined"));
+    const QString armedDrawn = QStringLiteral(
+        "(function() { if (window.lexivaneDrawn === undefined) { window.lexivaneDrawn = false;"
+        " requestAnimationFrame(() => requestAnimationFrame(() => {"
+        " window.lexivaneDrawn = true; })); } return window.lexivaneDrawn; })()");
+    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, armedDrawn).toBool(), kWebTimeoutMs);
 }
 
 // Follows the link with this text with a click of the mouse, as a user would: a
