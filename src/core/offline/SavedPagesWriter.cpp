@@ -2,7 +2,6 @@
 
 #include "PageText.h"
 #include "SavedFolder.h"
-#include "SavedPages.h"
 #include "core/store/PrivateFiles.h"
 
 #include <QFile>
