@@ -12,11 +12,6 @@ namespace {
 
 constexpr Xapian::termpos kFieldGap = 100;
 
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 // Each word as it stands (letter case and accents folded), beside the stemmed
 // terms: no positions, as phrases match on the stemmed terms, so they add far
 // less to the index than the words with their places would.
@@ -149,8 +144,7 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
 {
     SavedSearchResult result;
     result.first = first;
-    auto row = db_.prepare(u"SELECT address, keywords, title, saved_at, size, text "
-                           u"FROM saved_pages WHERE address = ?");
+    auto row = db_.prepare(kCopyAndTextOfAddress);
     if (!row)
         return Outcome<SavedSearchResult>::failure(row.error());
 
@@ -183,12 +177,15 @@ Outcome<SavedSearchResult> SavedIndexReader::searchOnce(const QString& folded, i
             continue;
         // The snippet reads the text as stored: no round trip through a QString,
         // which only its accented words need.
-        const QByteArrayView stored = row->utf8(5);
+        const QByteArrayView stored = row->utf8(6);
         const std::string text(stored.data(), size_t(stored.size()));
         auto copy = copyFromRow(*row);
         if (!copy)
             continue;
-        result.hits.append({std::move(*copy), snippets.snippetOf(text)});
+        QString snippet = snippets.snippetOf(text);
+        const bool fromLead =
+            isSnippetFromLead(snippet, text, copy->firstSentence.value_or(QString()));
+        result.hits.append(SavedHit{std::move(*copy), std::move(snippet), fromLead});
     }
     return result;
 }

@@ -21,6 +21,14 @@ inline constexpr char kStemmerLanguage[] = "english";
 // Why a table of the same name but other columns is not used.
 inline constexpr char16_t kOtherKind[] = u"the index is of another kind";
 
+// The row of an address as copyFromRow reads it, and the same with its text.
+inline constexpr char16_t kCopyOfAddress[] =
+    u"SELECT address, keywords, title, saved_at, size, first_sentence "
+    u"FROM saved_pages WHERE address = ?";
+inline constexpr char16_t kCopyAndTextOfAddress[] =
+    u"SELECT address, keywords, title, saved_at, size, first_sentence, text "
+    u"FROM saved_pages WHERE address = ?";
+
 struct SavedIndexReader::FullText
 {
     // For the writer, a handle on its own writable database.
@@ -65,6 +73,11 @@ template <typename Change> Status fullTextChange(Change&& change)
         return Status::failure(reasonOf(error));
     }
     return Status::ok();
+}
+
+inline bool isAscii(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 inline bool isAscii(QByteArrayView utf8)

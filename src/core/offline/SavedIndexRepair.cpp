@@ -262,6 +262,7 @@ Outcome<int> SavedIndexWriter::rebuildFromFiles(const EntriesSource& entries,
         page.keywords = keywordsOf.value(page.address);
         page.title = text->title;
         page.text = text->text;
+        page.firstSentence = text->firstSentence;
         page.size = bytes->size();
         page.savedAt = file->modified;
         if (Status s = add(page, Commit::Later); !s)

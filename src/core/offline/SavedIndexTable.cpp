@@ -1,3 +1,4 @@
+#include "FirstSentence.h"
 #include "PageText.h"
 #include "SavedFolder.h"
 #include "SavedIndexInternals.h"
@@ -12,7 +13,8 @@ namespace lexivane {
 
 namespace {
 
-// Version 1 of the table; a file that has none of it is made afresh.
+// Version 2 of the table; a file that has none of it is made afresh. A NULL
+// first sentence is one not known yet: the copy was saved before version 2.
 constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS saved_pages ("
                                 " address TEXT PRIMARY KEY NOT NULL,"
                                 " file TEXT NOT NULL,"
@@ -20,10 +22,13 @@ constexpr char kCreateTable[] = "CREATE TABLE IF NOT EXISTS saved_pages ("
                                 " title TEXT NOT NULL,"
                                 " saved_at INTEGER NOT NULL,"
                                 " size INTEGER NOT NULL,"
-                                " text TEXT NOT NULL)";
+                                " text TEXT NOT NULL,"
+                                " first_sentence TEXT)";
 
-constexpr char16_t kEveryColumn[] =
+constexpr char16_t kVersion1Columns[] =
     u"SELECT address, file, keywords, title, saved_at, size, text FROM saved_pages LIMIT 0";
+constexpr char16_t kEveryColumn[] = u"SELECT address, file, keywords, title, saved_at, size, "
+                                    u"text, first_sentence FROM saved_pages LIMIT 0";
 
 } // namespace
 
@@ -82,6 +87,12 @@ Outcome<Database> SavedIndexReader::openTable(const QString& folder)
         if (Status s = db->exec(sql); !s)
             return Outcome<Database>::failure(s.error());
     }
+    // A table of version 1 gains the first sentence of each copy; an earlier
+    // program reads it still, and leaves the first sentences of what it saves NULL.
+    if (db->prepare(kVersion1Columns) && !db->prepare(kEveryColumn)) {
+        if (Status s = db->exec("ALTER TABLE saved_pages ADD COLUMN first_sentence TEXT"); !s)
+            return Outcome<Database>::failure(s.error());
+    }
     // A table of the same name but other columns (another program's, or a later
     // layout) would fail at the first page saved.
     if (!db->prepare(kEveryColumn))
@@ -126,8 +137,8 @@ Status SavedIndexWriter::add(const SavedPage& page, Commit commit)
     earlier = Outcome<Statement>::failure({});
 
     auto insert = db_.prepare(u"INSERT OR REPLACE INTO saved_pages "
-                              u"(address, file, keywords, title, saved_at, size, text) "
-                              u"VALUES (?, ?, ?, ?, ?, ?, ?)");
+                              u"(address, file, keywords, title, saved_at, size, text, "
+                              u"first_sentence) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!insert)
         return Status::failure(insert.error());
     insert->bindText(1, stored.address);
@@ -137,6 +148,7 @@ Status SavedIndexWriter::add(const SavedPage& page, Commit commit)
     insert->bindInteger(5, stored.savedAt.toMSecsSinceEpoch());
     insert->bindInteger(6, stored.size);
     insert->bindText(7, stored.text.left(kMaxPageTextChars));
+    insert->bindText(8, stored.firstSentence.left(kMaxFirstSentenceChars));
     if (insert->step() != Statement::Step::Done)
         return Status::failure(db_.lastError());
 
@@ -218,7 +230,7 @@ bool SavedIndexReader::hasCopyFile(const QString& address)
 
 std::optional<SavedCopy> SavedIndexReader::copyFromRow(const Statement& row)
 {
-    // Columns: address, keywords, title, saved_at, size.
+    // Columns: those of kCopyOfAddress.
     SavedCopy copy;
     copy.address = row.text(0).value_or(QString());
     copy.filePath = filePathFor(copy.address);
@@ -226,6 +238,7 @@ std::optional<SavedCopy> SavedIndexReader::copyFromRow(const Statement& row)
     copy.title = row.text(2).value_or(QString());
     copy.savedAt = QDateTime::fromMSecsSinceEpoch(row.integer(3), Qt::UTC);
     copy.size = row.integer(4);
+    copy.firstSentence = row.text(5);
     // A file removed by hand is not saved any more; nor is one that something
     // else (a link, a folder) took the place of.
     if (!hasCopyFile(copy.address))
@@ -235,8 +248,7 @@ std::optional<SavedCopy> SavedIndexReader::copyFromRow(const Statement& row)
 
 std::optional<SavedCopy> SavedIndexReader::find(const QString& address)
 {
-    auto row = db_.prepare(u"SELECT address, keywords, title, saved_at, size "
-                           u"FROM saved_pages WHERE address = ?");
+    auto row = db_.prepare(kCopyOfAddress);
     if (!row)
         return std::nullopt;
     row->bindText(1, address);
@@ -283,6 +295,31 @@ qint64 SavedIndexReader::count()
 {
     auto rows = db_.prepare(u"SELECT count(*) FROM saved_pages");
     return rows && rows->step() == Statement::Step::Row ? rows->integer(0) : 0;
+}
+
+QHash<QString, QString> SavedIndexReader::firstSentences()
+{
+    QHash<QString, QString> sentences;
+    auto rows = db_.prepare(u"SELECT address, first_sentence FROM saved_pages "
+                            u"WHERE first_sentence IS NOT NULL AND first_sentence <> ''");
+    if (!rows)
+        return sentences;
+    (void)rows->forEachRow([&](const Statement& row) {
+        sentences.insert(row.text(0).value_or(QString()), row.text(1).value_or(QString()));
+    });
+    return sentences;
+}
+
+Status SavedIndexWriter::setFirstSentence(const QString& address, const QString& sentence)
+{
+    auto update = db_.prepare(u"UPDATE saved_pages SET first_sentence = ? WHERE address = ?");
+    if (!update)
+        return Status::failure(update.error());
+    update->bindText(1, sentence.left(kMaxFirstSentenceChars));
+    update->bindText(2, address);
+    if (update->step() != Statement::Step::Done)
+        return Status::failure(db_.lastError());
+    return Status::ok();
 }
 
 Outcome<SavedSearchResult> SavedIndexReader::newestFirst(int first, int count)

@@ -31,4 +31,10 @@ private:
     Xapian::Stem marksStemmer_;
 };
 
+// Whether a snippet (as snippetOf made it) is a piece of the article's first
+// paragraph: the line of the page's text (UTF-8) that begins with its first
+// sentence, or the sentence itself when no line does.
+bool isSnippetFromLead(const QString& snippetHtml, const std::string& text,
+                       const QString& firstSentence);
+
 } // namespace lexivane
