@@ -90,8 +90,10 @@ Outcome<Database> SavedIndexReader::openTable(const QString& folder)
     // A table of version 1 gains the first sentence of each copy; an earlier
     // program reads it still, and leaves the first sentences of what it saves NULL.
     if (db->prepare(kVersion1Columns) && !db->prepare(kEveryColumn)) {
-        if (Status s = db->exec("ALTER TABLE saved_pages ADD COLUMN first_sentence TEXT"); !s)
-            return Outcome<Database>::failure(s.error());
+        // Another connection to the index may have added it meanwhile.
+        const Status added = db->exec("ALTER TABLE saved_pages ADD COLUMN first_sentence TEXT");
+        if (!added && !db->prepare(kEveryColumn))
+            return Outcome<Database>::failure(added.error());
     }
     // A table of the same name but other columns (another program's, or a later
     // layout) would fail at the first page saved.
