@@ -4,7 +4,7 @@
 // interface thread, the tooltip's text as the view asks the model for it, the
 // tooltip shown for the row under the pointer, and a selection moved by a key
 // with its status line (median, 99th percentile, worst); and what deriving one
-// first sentence costs when a page is saved.
+// first sentence costs when a page is saved (an article's, and a page without one).
 //   QT_QPA_PLATFORM=offscreen keyword_notes_bench [ENTRIES] [ROWS]
 #include "BenchTiming.h"
 #include "core/offline/FirstSentence.h"
@@ -106,10 +106,18 @@ int main(int argc, char* argv[])
             return 1;
     }
 
+    {
+        // What the saved pages' worker reads at start, off the interface thread.
+        auto reader = SavedIndexReader::open(folder);
+        if (!reader)
+            return 1;
+        const double readMs = medianMs(5, [&] { (void)reader->firstSentences(); });
+        std::printf("saved entries                                %d\n", entries);
+        std::printf("map of first sentences read (worker)         %.1f ms (median)\n", readMs);
+    }
+
     RecordingDesktop desktop;
     AppContext context{.desktop = desktop};
-    QElapsedTimer loadTimer;
-    loadTimer.start();
     SavedPages saved(folder);
     QSignalSpy loaded(&saved, &SavedPages::firstSentencesChanged);
     MainWindowHarness window(context, makeDictionary(dir, records));
@@ -120,16 +128,19 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitForWindowExposed(&window.mainWindow) ||
         !waitUntil([&] { return !loaded.isEmpty(); }, 60'000))
         return 1;
-    std::printf("saved entries                                %d\n", entries);
-    std::printf("first sentences read at start (worker)       %.1f ms\n", msSince(loadTimer));
 
     QTableView& list = *window.ui.keywordList;
     QAbstractItemModel& model = *list.model();
     const int step = std::max(1, int(model.rowCount()) / rows);
     int empty = 0;
 
+    // The first row's look-up prepares the statement that reads a record's link.
+    QElapsedTimer first;
+    first.start();
+    (void)model.data(model.index(0, 0), Qt::ToolTipRole);
+    std::printf("tooltip text of the first row asked          %.4f ms\n", msSince(first));
     std::vector<double> toolTips;
-    for (int row = 0; row < model.rowCount(); row += step) {
+    for (int row = step; row < model.rowCount(); row += step) {
         QElapsedTimer timer;
         timer.start();
         const QVariant tip = model.data(model.index(row, 0), Qt::ToolTipRole);
@@ -154,21 +165,33 @@ int main(int argc, char* argv[])
     QToolTip::hideText();
     printTimes("tooltip shown for the row under the pointer", shown);
 
-    std::vector<double> selections;
-    list.setFocus();
-    list.setCurrentIndex(model.index(0, 0));
-    for (int n = 0; n < rows && n + 1 < model.rowCount(); ++n) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(&list, Qt::Key_Down);
-        selections.push_back(msSince(timer));
-    }
-    printTimes("Down key with the status line, per row", selections);
+    // The Down key over the same rows with the first sentences, and without them
+    // (no note source), as the list's own cost beside theirs.
+    const auto downKeys = [&] {
+        std::vector<double> times;
+        list.setFocus();
+        list.setCurrentIndex(model.index(0, 0));
+        for (int n = 0; n < rows && n + 1 < model.rowCount(); ++n) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(&list, Qt::Key_Down);
+            times.push_back(msSince(timer));
+        }
+        return times;
+    };
+    printTimes("Down key with the status line, per row", downKeys());
+    window.mainWindow.setKeywordNote({});
+    printTimes("Down key with no first sentences, per row", downKeys());
 
+    // An article's lead ends the reading; a page with none is read to its end.
     const QString page = articlePage();
+    QString noArticle = page;
+    noArticle.replace(QStringLiteral("<p>"), QStringLiteral("<li>"));
     const double deriveMs = medianMs(20, [&] { (void)firstSentenceOfPage(page); });
+    const double noneMs = medianMs(20, [&] { (void)firstSentenceOfPage(noArticle); });
     std::printf("first sentence of a %lld KB article page     %.3f ms (median)\n",
                 static_cast<long long>(page.size() / 1000), deriveMs);
+    std::printf("the same page without an article, read whole %.3f ms (median)\n", noneMs);
     if (empty) {
         std::fprintf(stderr, "%d rows showed no first sentence\n", empty);
         return 1;
