@@ -384,7 +384,8 @@ void LocalPagesTest::historyKeptAsideLine_data()
     QTest::newRow("damaged") << "history.sqlite.damaged-20261213-164000"
                              << "<p class=\"note\">Your history file could not be read; it was "
                                 "kept as <bdi>history.sqlite.damaged-20261213-164000</bdi> and a "
-                                "new one started.</p>";
+                                "new one started. The favorites kept in it were set aside with "
+                                "it.</p>";
     QTest::newRow("escaped") << "h<b>&.newer-1"
                              << "kept as <bdi>h&lt;b&gt;&amp;.newer-1</bdi> and a new one started.";
 }

@@ -239,8 +239,10 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
                  QStringLiteral("Try the maker's site again")) +
             u".</p>";
     if (!facts.historyKeptAs.isEmpty())
+        // The favorites live in the same file: they went aside with it.
         body += u"<p class=\"note\">Your history file could not be read; it was kept as " +
-                isolated(facts.historyKeptAs) + u" and a new one started.</p>";
+                isolated(facts.historyKeptAs) +
+                u" and a new one started. The favorites kept in it were set aside with it.</p>";
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
