@@ -198,6 +198,14 @@ void LocalPagesTest::suggestionsLinks_data()
     QTest::newRow("similar only") << SuggestedKeywords{{}, 0, {"Astrael"}} << QStringList{similar}
                                   << QStringList{"Astrael"} << false;
     QTest::newRow("none") << SuggestedKeywords{} << QStringList{} << QStringList{} << true;
+    const QString forms = u"Other forms of \u201C<bdi>Astral</bdi>\u201D"_qs;
+    QTest::newRow("other forms first")
+        << SuggestedKeywords{{"Astral body"}, 0, {"Astrael"}, {"Astrals", "Astrality"}}
+        << QStringList{forms, begin, similar}
+        << QStringList{"Astrals", "Astrality", "Astral body", "Astrael"} << false;
+    QTest::newRow("other forms only")
+        << SuggestedKeywords{{}, 0, {}, {"Astrals", "Astrality"}} << QStringList{forms}
+        << QStringList{"Astrals", "Astrality"} << false;
 }
 
 void LocalPagesTest::suggestionsLinks()

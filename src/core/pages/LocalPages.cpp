@@ -282,6 +282,8 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
         return items + u"</ul>";
     };
     QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
+    if (!keywords.otherForms.isEmpty())
+        body += u"<h2>Other forms of " + quoted(term) + u"</h2>" + entryLinks(keywords.otherForms);
     if (!keywords.beginning.isEmpty()) {
         body += u"<h2>Keywords that begin with " + quoted(term) + u"</h2>" +
                 entryLinks(keywords.beginning);
@@ -291,7 +293,7 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
     }
     if (!keywords.similar.isEmpty())
         body += u"<h2>Similar keywords</h2>" + entryLinks(keywords.similar);
-    if (keywords.beginning.isEmpty() && keywords.similar.isEmpty())
+    if (keywords.otherForms.isEmpty() && keywords.beginning.isEmpty() && keywords.similar.isEmpty())
         body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
     body += u"<p>" + webSearchLink(term, QStringLiteral("Search the web for ")) + u"</p>";
     return page(QStringLiteral("Keyword not found"), body, colours);
