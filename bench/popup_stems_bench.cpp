@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
             });
             std::printf("'%s' (accents %s): median %.2f ms -> %s%s%s\n", qPrintable(selection),
                         withoutAccents ? "ignored" : "kept", ms,
-                        answer.kind == PopupAnswer::Kind::Entry ? "entry " : "not found",
+                        answer.kind == PopupAnswer::Kind::Entry ? "entry " : "not found: ",
                         qPrintable(answer.keyword),
                         answer.formOf.isEmpty() ? "" : " (another form)");
         }
