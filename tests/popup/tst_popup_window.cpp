@@ -449,12 +449,15 @@ void PopupWindowTest::neverLargerThanTheScreenTakes()
     QVERIFY(screen.contains(framed));
     QVERIFY(framed.width() <= screen.width() * 9 / 10);
     QVERIFY(framed.height() <= screen.height() * 9 / 10);
-    // The user cannot make it larger either.
-    first.popup()->resize(5000, 4000);
-    QVERIFY(first.popup()->width() <= screen.width() * 9 / 10);
     first.popup()->close();
     // What was cut to this screen is not kept: the larger screen's size stays.
     QCOMPARE(first.program->settings->popupSize(), QSize(5000, 4000));
+
+    // The user cannot make it larger either.
+    first.program->popup->lookUp("Orvane");
+    first.popup()->resize(5000, 4000);
+    QVERIFY(first.popup()->width() <= screen.width() * 9 / 10);
+    QVERIFY(first.popup()->height() <= screen.height() * 9 / 10);
 }
 
 void PopupWindowTest::closingUnpins()
