@@ -12,13 +12,13 @@
 namespace lexivane {
 
 // The pages saved for offline reading, for the program's windows. Quick reads
-// (finding a copy, the count, the saved times) answer at once from an index reader
-// of this thread. Everything else runs on a serial worker in the order asked for:
+// (finding a copy, the count) answer at once from an index reader of this thread.
+// Everything else runs on the program's serial worker in the order asked for:
 // writes (putting a finished file in place, reading its text, indexing it,
 // removing copies) report back by signal, and the reads that can take long
-// (searching, the space used) by a future, which sees every write asked for before
-// it. The worker opens the index first, so a damaged index is rebuilt off the
-// interface thread.
+// (searching, the space used, the saved times) by a future, which sees every write
+// asked for before it. The worker opens the index first, so a damaged index is
+// rebuilt off the interface thread.
 class SavedPages final : public QObject
 {
     Q_OBJECT
@@ -26,8 +26,10 @@ public:
     // Called on the worker's thread, and only to rebuild a damaged index.
     using EntriesSource = lexivane::EntriesSource;
 
-    explicit SavedPages(QString folder, EntriesSource entries = {}, QObject* parent = nullptr);
-    // Runs the writes asked for so far.
+    // The worker must outlive this object.
+    SavedPages(QString folder, SerialWorker& worker, EntriesSource entries = {},
+               QObject* parent = nullptr);
+    // Waits until the writes asked for so far are done.
     ~SavedPages() override;
 
     const QString& folder() const { return folder_; }
@@ -35,8 +37,10 @@ public:
     std::optional<SavedCopy> find(const QString& address);
     // How many pages are saved, as the index has it (see SavedIndexReader::count).
     qint64 count();
-    QHash<QString, QDateTime> savedTimes();
     // Continue these on the interface thread with then(context, ...).
+    // When each saved page was saved; a page whose file is gone is left out (every
+    // copy's file is looked at).
+    QFuture<QHash<QString, QDateTime>> savedTimes();
     QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
     // Every saved page, the one saved last first.
     QFuture<Outcome<SavedSearchResult>> newestFirst(int first = 0);
@@ -73,8 +77,7 @@ private:
     std::optional<SavedIndexReader> reader_;
     // Used by the worker's jobs only.
     SavedPagesWriter writer_;
-    // Last: destroyed first, it runs what is queued while the writer is still there.
-    SerialWorker worker_;
+    SerialWorker& worker_;
 };
 
 } // namespace lexivane

@@ -173,4 +173,14 @@ SavedSpace SavedPagesWriter::space()
     return saved ? saved->space() : SavedSpace{};
 }
 
+QHash<QString, QDateTime> SavedPagesWriter::savedTimes()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    if (!saved)
+        return {};
+    commitStored();
+    return saved->savedTimes();
+}
+
 } // namespace lexivane

@@ -41,6 +41,7 @@ public:
     Outcome<SavedSearchResult> search(const QString& query, int first);
     Outcome<SavedSearchResult> newestFirst(int first);
     SavedSpace space();
+    QHash<QString, QDateTime> savedTimes();
 
 private:
     SavedIndexWriter* index(QString* failure);

@@ -5,6 +5,7 @@
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryPages.h"
 #include "core/lookup/MatchingRules.h"
+#include "core/platform/SerialWorker.h"
 #include "core/platform/Settings.h"
 #include "features/lookup/DisplayCommand.h"
 #include "ui/browser/BrowserWindows.h"
@@ -13,20 +14,20 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QDate>
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                EntryOnScreen& shown, DisplayCommand& display,
                                HistoryAndFavorites& lists, HistoryMenus& menus,
-                               LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
+                               LookupDictionary& dictionary, SerialWorker& diskWorker,
+                               Settings& settings, Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), shown_(shown),
-      lists_(lists), menus_(menus), dictionary_(dictionary), settings_(settings), desktop_(desktop)
+      lists_(lists), menus_(menus), dictionary_(dictionary), diskWorker_(diskWorker),
+      settings_(settings), desktop_(desktop)
 {
     connect(&shown, &EntryOnScreen::entryRead, this, [this](const ShownPage& entry) {
         lists_.record(entry.keyword, entry.address, settings_.keepHistory());
@@ -125,14 +126,15 @@ void HistoryCommand::updateNavigation()
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
+                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                         Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
         lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, settings,
-                       desktop);
+    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, diskWorker,
+                       settings, desktop);
 }
 
 namespace {
@@ -191,21 +193,18 @@ void HistoryCommand::importFavorites()
     progress->show();
     const QPointer<UpdateProgressDialog> shown(progress);
 
-    auto* watcher = new QFutureWatcher<FavoritesRead>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, shown, path] {
-        const FavoritesRead read = watcher->result();
-        watcher->deleteLater();
-        if (shown)
-            shown->close();
-        importing_ = false;
-        const auto outcome = read.failure.isEmpty()
-                                 ? Outcome<FavoritesFileContents>(read.contents)
-                                 : Outcome<FavoritesFileContents>::failure(read.failure);
-        finishFavoritesImport(desktop_, lists_, path, outcome, [&read](const QString& keyword) {
-            return read.inDictionary.contains(keyword);
+    diskWorker_.run([path, view = dictionary_.current()] { return readForImport(path, view); })
+        .then(this, [this, shown, path](const FavoritesRead& read) {
+            if (shown)
+                shown->close();
+            importing_ = false;
+            const auto outcome = read.failure.isEmpty()
+                                     ? Outcome<FavoritesFileContents>(read.contents)
+                                     : Outcome<FavoritesFileContents>::failure(read.failure);
+            finishFavoritesImport(desktop_, lists_, path, outcome, [&read](const QString& keyword) {
+                return read.inDictionary.contains(keyword);
+            });
         });
-    });
-    watcher->setFuture(QtConcurrent::run(readForImport, path, dictionary_.current()));
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const

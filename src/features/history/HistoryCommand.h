@@ -13,6 +13,7 @@ class HistoryAndFavorites;
 class HistoryMenus;
 class LookupDictionary;
 class MainWindow;
+class SerialWorker;
 class Settings;
 enum class LocalCommand;
 
@@ -27,7 +28,8 @@ class HistoryCommand final : public QObject
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                    DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus,
-                   LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
+                   LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                   Desktop& desktop);
 
 private:
     void updateFavoriteToggle();
@@ -40,8 +42,8 @@ private:
     void runPageCommand(LocalCommand command, const QString& argument);
     void updateNavigation();
     bool inDictionary(const QString& keyword) const;
-    // The Open dialog; the file is read off the interface thread while the
-    // progress window shows, and the favorites are added when it has been.
+    // The Open dialog; the file is read on the disk worker while the progress
+    // window shows, and the favorites are added when it has been.
     void importFavorites();
 
     MainWindow& mainWindow_;
@@ -50,6 +52,7 @@ private:
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
     LookupDictionary& dictionary_;
+    SerialWorker& diskWorker_;
     Settings& settings_;
     Desktop& desktop_;
     // The progress window's tick counter, kept across its showings.
@@ -61,6 +64,7 @@ private:
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
+                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                         Desktop& desktop);
 
 } // namespace lexivane

@@ -107,9 +107,22 @@ void SavedEntriesCommand::saveAll()
         }
         return;
     }
+    if (planning_)
+        return;
+    // The saved times come from the index and every copy's file: read on the
+    // worker, behind the pages being stored now.
+    planning_ = true;
+    saved_.savedTimes().then(this, [this](const QHash<QString, QDateTime>& savedTimes) {
+        planning_ = false;
+        askToSaveAll(savedTimes);
+    });
+}
+
+void SavedEntriesCommand::askToSaveAll(const QHash<QString, QDateTime>& savedTimes)
+{
     const DictionaryView view = dictionary_.current();
-    QList<PageToSave> plan = saveAllPlan(entryAddressesOf(*view.snapshot), saved_.savedTimes(),
-                                         QDateTime::currentDateTimeUtc());
+    QList<PageToSave> plan =
+        saveAllPlan(entryAddressesOf(*view.snapshot), savedTimes, QDateTime::currentDateTimeUtc());
     if (plan.isEmpty()) {
         desktop_.showMessage(QStringLiteral("Every entry page is saved for offline reading "
                                             "already (copies younger than %1 days are kept)."
