@@ -199,8 +199,7 @@ void showInMainWindow(RunningProgram& program, const PopupAnswer& answer)
         program.lookups->display.showChosenKeyword(answer.keyword);
         return;
     case PopupAnswer::Kind::Suggestions:
-        window.setSearchText(answer.keyword);
-        program.lookups->search.runFromEnter();
+        program.lookups->search.lookUpHandedOver(answer.keyword);
         return;
     }
 }

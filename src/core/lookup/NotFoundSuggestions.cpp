@@ -1,5 +1,6 @@
 #include "NotFoundSuggestions.h"
 
+#include "LookupDictionary.h"
 #include "MatchingRules.h"
 #include "SimilarKeys.h"
 
@@ -24,6 +25,25 @@ NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& 
             suggestions.similar.push_back(similar);
     }
     return suggestions;
+}
+
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
+{
+    const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
+    const auto keys = [&view](const std::vector<qsizetype>& positions) {
+        QStringList keywords;
+        for (const qsizetype position : positions)
+            keywords.append(view.snapshot->key(position));
+        return keywords;
+    };
+    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
+            keys(found.similar)};
+}
+
+QStringList similarKeywords(const DictionaryView& view, const QString& term)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    return suggested.beginning + suggested.similar;
 }
 
 } // namespace lexivane

@@ -157,22 +157,10 @@ FavoritesRead readForImport(const QString& path, const DictionaryView& dictionar
         return result;
     }
     result.contents = std::move(*read);
-    // One pass over the dictionary's keys, not one per favorite.
-    QSet<QByteArray> keys;
-    const LoweredKeys& lowered = *dictionary.lowered;
-    keys.reserve(lowered.size());
-    for (qsizetype i = 0; i < lowered.size(); ++i) {
-        // Trimmed of spaces alone, as firstEqualKey compares them.
-        QByteArrayView key = lowered.key(i);
-        while (key.startsWith(' '))
-            key = key.sliced(1);
-        while (key.endsWith(' '))
-            key.chop(1);
-        keys.insert(key.toByteArray());
-    }
+    QStringList keywords;
     for (const Favorite& f : std::as_const(result.contents.favorites))
-        if (keys.contains(exactTerm(f.keyword).toUtf8()))
-            result.inDictionary.insert(f.keyword);
+        keywords.append(f.keyword);
+    result.inDictionary = keywordsHeld(*dictionary.lowered, keywords);
     return result;
 }
 

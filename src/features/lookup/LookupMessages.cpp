@@ -8,25 +8,6 @@
 
 namespace lexivane {
 
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
-{
-    const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
-    const auto keys = [&view](const std::vector<qsizetype>& positions) {
-        QStringList keywords;
-        for (const qsizetype position : positions)
-            keywords.append(view.snapshot->key(position));
-        return keywords;
-    };
-    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
-            keys(found.similar)};
-}
-
-QStringList similarKeywords(const DictionaryView& view, const QString& term)
-{
-    const SuggestedKeywords suggested = suggestedKeywords(view, term);
-    return suggested.beginning + suggested.similar;
-}
-
 void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow)
 {
     desktop.showMessage(kEmptyTermMessage);

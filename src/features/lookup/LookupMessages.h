@@ -9,13 +9,6 @@ class BrowserWindows;
 class Desktop;
 class MainWindow;
 struct DictionaryView;
-struct SuggestedKeywords;
-
-// The keywords to offer for a term the dictionary lacks, as it holds them: those
-// that begin with it, then the similar ones, best first.
-QStringList similarKeywords(const DictionaryView& view, const QString& term);
-// The same, as the page after "Keyword not found" offers them.
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term);
 
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");

@@ -2,12 +2,12 @@
 
 #include "core/history/HistoryAndFavorites.h"
 #include "core/lookup/LookupDictionary.h"
+#include "core/lookup/NotFoundSuggestions.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Desktop.h"
 #include "core/platform/PopupPlacement.h"
 #include "core/platform/Settings.h"
 #include "core/platform/ZoomSteps.h"
-#include "features/lookup/LookupMessages.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/popup/PopupWindow.h"
 

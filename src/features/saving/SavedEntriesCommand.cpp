@@ -1,10 +1,10 @@
 #include "SavedEntriesCommand.h"
 
+#include "core/lookup/NotFoundSuggestions.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchPage.h"
 #include "core/offline/SavedSearchQuery.h"
-#include "features/lookup/LookupMessages.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
