@@ -6,11 +6,22 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <time.h>
 
 namespace lexivane::bench {
 
+// The processor time the calling thread has used, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // A 1 ms timer on the interface thread: the longest gap between its ticks is the
-// longest time the thread was busy while the event loop ran.
+// longest time the thread did not answer while the event loop ran. The processor
+// time the thread used within that gap tells work on it from a machine too busy
+// to run it.
 class GapWatch
 {
 public:
@@ -20,8 +31,12 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const double gap = msSince(sinceTick_);
-            if (gap > longest_)
+            const double cpu = threadCpuMs();
+            if (gap > longest_) {
                 longestAt_ = msSince(sinceStart_) - gap;
+                longestBusy_ = cpu - cpuAtTick_;
+            }
+            cpuAtTick_ = cpu;
             longest_ = std::max(longest_, gap);
             over16_ += gap > 16;
             ++ticks_;
@@ -35,8 +50,10 @@ public:
     void start()
     {
         longest_ = 0;
+        longestBusy_ = 0;
         over16_ = 0;
         ticks_ = 0;
+        cpuAtTick_ = threadCpuMs();
         sinceTick_.start();
         sinceStart_.start();
         timer_.start();
@@ -52,6 +69,8 @@ public:
     int ticks() const { return ticks_; }
     // When the longest gap began, in ms from the start.
     double longestAt() const { return longestAt_; }
+    // The processor time the thread used within the longest gap, in ms.
+    double longestBusy() const { return longestBusy_; }
 
 private:
     int over16_ = 0;
@@ -61,6 +80,8 @@ private:
     QElapsedTimer sinceStart_;
     double longest_ = 0;
     double longestAt_ = 0;
+    double longestBusy_ = 0;
+    double cpuAtTick_ = 0;
 };
 
 } // namespace lexivane::bench

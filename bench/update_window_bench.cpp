@@ -100,9 +100,10 @@ int main(int argc, char* argv[])
         const double totalMs = msSince(clock);
         watch.onTick = nullptr;
         std::printf("run %d: read and check %.0f ms, merge %.0f ms (file chosen to message "
-                    "%.0f ms); longest gap %.1f ms (at %.0f ms), %d of %d gaps over 16 ms\n",
+                    "%.0f ms); longest gap %.1f ms (at %.0f ms, %.1f ms of it running on the "
+                    "interface thread), %d of %d gaps over 16 ms\n",
                     r + 1, readMs, totalMs - readMs, totalMs, gap, watch.longestAt(),
-                    watch.over16(), watch.ticks());
+                    watch.longestBusy(), watch.over16(), watch.ticks());
         reads.push_back(readMs);
         merges.push_back(totalMs - readMs);
         gaps.push_back(gap);
