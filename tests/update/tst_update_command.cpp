@@ -85,6 +85,7 @@ private Q_SLOTS:
     void runsTheUpdate();
     void writeFailureSaysTheDictionaryWasNotUpdated();
     void windowAnswersWhileTheMergeWorks();
+    void endingDuringTheMergeLeavesTheDictionaryWhole();
     void updateOfTheSystemCopyGoesToTheUsersCopy_data();
     void updateOfTheSystemCopyGoesToTheUsersCopy();
 };
@@ -252,6 +253,26 @@ void UpdateCommandTest::windowAnswersWhileTheMergeWorks()
     QCOMPARE(window.command->progressTicks, 0);
     QCOMPARE(asText(readAllRecords(dictionaryPath)),
              QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
+}
+
+// The program ends while the merge works: the worker finishes it before it goes,
+// and the dictionary holds every new record, not some.
+void UpdateCommandTest::endingDuringTheMergeLeavesTheDictionaryWhole()
+{
+    QTemporaryDir dir;
+    const QString dictionaryPath = makeDictionary(dir, records(kDictionary));
+    const QString update = makeDictionary(
+        dir, records("Rune\thttp://x/rune\tastro\nSigil\thttp://x/sigil\tastro\n"), "update.dll");
+    {
+        Window window(dictionaryPath);
+        window.desktop.filesToChoose.enqueue(update);
+        window.ui.updateDictionaryAction->trigger();
+        QVERIFY(waitUntil(
+            [&] { return window.mainWindow.findChild<UpdateProgressDialog*>() != nullptr; }, 5000));
+    }
+    QCOMPARE(asText(readAllRecords(dictionaryPath)),
+             QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"
+                                                      << "Sigil\thttp://x/sigil\tastro"));
 }
 
 void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy_data()
