@@ -53,7 +53,7 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             [this] { exportFavorites(desktop_, lists_, settings_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this,
             &HistoryCommand::importFavorites);
-    for (const LocalCommand command : {LocalCommand::ClearHistory, LocalCommand::RemoveFavorite})
+    for (const QStringView command : {kClearHistoryCommand, kRemoveFavoriteCommand})
         browsers.handleLocalCommand(command, this, [this, command](const QString& argument, int) {
             runPageCommand(command, argument);
         });
@@ -107,13 +107,13 @@ void HistoryCommand::showListPage(const QString& html, bool inPlace)
     browsers_.hideWebSearch();
 }
 
-void HistoryCommand::runPageCommand(LocalCommand command, const QString& argument)
+void HistoryCommand::runPageCommand(QStringView command, const QString& argument)
 {
     // The page on screen shows what changed, without a step for Back of its own.
-    if (command == LocalCommand::ClearHistory) {
+    if (command == kClearHistoryCommand) {
         if (clearHistoryAfterAsking(desktop_, lists_))
             showListPage(historyPage(), true);
-    } else if (command == LocalCommand::RemoveFavorite) {
+    } else if (command == kRemoveFavoriteCommand) {
         lists_.removeFavorite(argument);
         showListPage(favoritesPage(), true);
     }

@@ -15,7 +15,6 @@ class LookupDictionary;
 class MainWindow;
 class SerialWorker;
 class Settings;
-enum class LocalCommand;
 
 // The History and Favorites menus' commands and the links of their pages. Every
 // entry the user asks to read goes into the history once (Show Entry on Selection
@@ -39,7 +38,7 @@ private:
     // Shows a page of these lists in the home pane: a new page, or the one on
     // screen again with what changed.
     void showListPage(const QString& html, bool inPlace);
-    void runPageCommand(LocalCommand command, const QString& argument);
+    void runPageCommand(QStringView command, const QString& argument);
     void updateNavigation();
     bool inDictionary(const QString& keyword) const;
     // The Open dialog; the file is read on the disk worker while the progress

@@ -15,7 +15,7 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
-    browsers.handleLocalCommand(LocalCommand::ShowEntry, this, [this](const QString& keyword, int) {
+    browsers.handleLocalCommand(kShowEntryCommand, this, [this](const QString& keyword, int) {
         showChosenKeyword(keyword);
     });
     selectionRest_.setSingleShot(true);

@@ -34,12 +34,12 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
             [this] { searchInside(mainWindow_.searchText().trimmed()); });
     connect(&mainWindow_, &MainWindow::saveAllEntriesRequested, this,
             &SavedEntriesCommand::saveAll);
-    browsers_.handleLocalCommand(
-        LocalCommand::SearchSaved, this,
-        [this](const QString& query, int from) { searchInside(query, from); });
-    browsers_.handleLocalCommand(LocalCommand::SaveAllEntries, this,
+    browsers_.handleLocalCommand(kSearchSavedCommand, this, [this](const QString& query, int from) {
+        searchInside(query, from);
+    });
+    browsers_.handleLocalCommand(kSaveAllEntriesCommand, this,
                                  [this](const QString&, int) { saveAll(); });
-    browsers_.handleLocalCommand(LocalCommand::RemoveSavedCopies, this,
+    browsers_.handleLocalCommand(kRemoveSavedCopiesCommand, this,
                                  [this](const QString&, int) { removeSavedCopies(); });
     connect(&saved_, &SavedPages::removedAll, this, [this](const QString& failure) {
         if (!failure.isEmpty())
