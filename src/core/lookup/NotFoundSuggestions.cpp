@@ -27,17 +27,23 @@ NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& 
     return suggestions;
 }
 
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
+                                    const QStringList& otherForms)
 {
     const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
-    const auto keys = [&view](const std::vector<qsizetype>& positions) {
+    // A keyword offered as another form of the term is offered once.
+    const auto keys = [&view, &otherForms](const std::vector<qsizetype>& positions) {
         QStringList keywords;
         for (const qsizetype position : positions)
-            keywords.append(view.snapshot->key(position));
+            if (!otherForms.contains(view.snapshot->key(position)))
+                keywords.append(view.snapshot->key(position));
         return keywords;
     };
-    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
-            keys(found.similar)};
+    SuggestedKeywords suggested{keys(found.beginning),
+                                found.beginningCount - qsizetype(found.beginning.size()),
+                                keys(found.similar)};
+    suggested.otherForms = otherForms;
+    return suggested;
 }
 
 QStringList similarKeywords(const DictionaryView& view, const QString& term)

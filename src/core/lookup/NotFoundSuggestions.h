@@ -33,8 +33,10 @@ struct NotFoundSuggestions
 NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& term);
 
 // The same as keywords, as the dictionary lists them, for the page after "Keyword
-// not found".
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term);
+// not found", after the given keywords that are other forms of the term (each
+// keyword offered once).
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
+                                    const QStringList& otherForms = {});
 // The keywords to offer for a term the dictionary lacks, in one list: those that
 // begin with it, then the similar ones, best first.
 QStringList similarKeywords(const DictionaryView& view, const QString& term);

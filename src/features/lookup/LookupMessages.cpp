@@ -19,7 +19,14 @@ void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWind
                            const QString& homeAddress)
 {
     desktop.showMessage(kKeywordNotFoundMessage);
-    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    showKeywordNotFoundPage(mainWindow, browsers, view, term, {}, homeAddress);
+}
+
+void showKeywordNotFoundPage(MainWindow& mainWindow, BrowserWindows& browsers,
+                             const DictionaryView& view, const QString& term,
+                             const QStringList& otherForms, const QString& homeAddress)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term, otherForms);
     browsers.home(homeAddress)
         .showLocalPage(suggestionsPageHtml(term, suggested, pageColours(mainWindow.palette())));
     browsers.showHome();

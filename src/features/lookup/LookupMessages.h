@@ -24,5 +24,10 @@ void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow);
 void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWindows& browsers,
                            const DictionaryView& view, const QString& term,
                            const QString& homeAddress = {});
+// The same page without the message, for a term looked up elsewhere (the popup);
+// otherForms are the keywords offered first.
+void showKeywordNotFoundPage(MainWindow& mainWindow, BrowserWindows& browsers,
+                             const DictionaryView& view, const QString& term,
+                             const QStringList& otherForms = {}, const QString& homeAddress = {});
 
 } // namespace lexivane
