@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -143,6 +144,8 @@ private Q_SLOTS:
     void pagesFillTheWindow();
     void enterShowsTheEntry_data();
     void enterShowsTheEntry();
+    void viewItemsSetTheirPreferences_data();
+    void viewItemsSetTheirPreferences();
     void windowKeys_data();
     void windowKeys();
     void viewMenuSitsBetweenFileAndHelp();
@@ -613,6 +616,37 @@ void KeyboardAndViewTest::enterShowsTheEntry()
     QCOMPARE(focusPlace(p), "box");
     QTest::keyClick(p.ui().searchBox, Qt::Key_Down);
     QCOMPARE(focusPlace(p), "list");
+}
+
+void KeyboardAndViewTest::viewItemsSetTheirPreferences_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(Settings::choices().size()); ++row)
+        QTest::newRow(Settings::choices()[size_t(row)].actionName.toString().toLatin1()) << row;
+}
+
+// A choice's View item and its preference are one: the item sets it (said once,
+// kept in the file for the next start), and a change made elsewhere checks the item.
+void KeyboardAndViewTest::viewItemsSetTheirPreferences()
+{
+    QFETCH(int, row);
+    const Settings::Choice& choice = Settings::choices()[size_t(row)];
+    Program p;
+    Settings& settings = p.window->settings;
+    QAction* item = p.action(choice.actionName.toString().toLatin1().constData());
+    const bool before = settings.choice(choice.which);
+    QCOMPARE(item->isChecked(), before);
+    QSignalSpy changed(&settings, &Settings::changed);
+
+    item->trigger();
+    QCOMPARE(settings.choice(choice.which), !before);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<Settings::Value>(), choice.which);
+    QCOMPARE(p.kept().choice(choice.which), !before);
+
+    settings.setChoice(choice.which, before);
+    QCOMPARE(item->isChecked(), before);
+    QCOMPARE(p.kept().choice(choice.which), before);
 }
 
 void KeyboardAndViewTest::windowKeys_data()

@@ -7,6 +7,7 @@
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchQuery.h"
+#include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
 #include "support/SavedPageFiles.h"
 
@@ -656,6 +657,7 @@ void SavedPagesTest::damagedIndexIsRebuilt_data()
 // before, with no page saved meanwhile.
 void SavedPagesTest::damagedIndexIsRebuilt()
 {
+    SerialWorker worker;
     QFETCH(QString, damaged);
     QFETCH(QString, logLine);
     QTemporaryDir dir;
@@ -683,7 +685,7 @@ void SavedPagesTest::damagedIndexIsRebuilt()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logLine));
     {
-        SavedPages saved(dir.path(), [] { return entriesOf(kPages); });
+        SavedPages saved(dir.path(), worker, [] { return entriesOf(kPages); });
         saved.waitForWrites();
         const auto result = saved.search(u"divination"_qs).result();
         QVERIFY2(result, qPrintable(result.error()));
@@ -713,6 +715,7 @@ qint64 folderBytes(const QString& path)
 // leave room in the full-text index that the next start gives back.
 void SavedPagesTest::compactedAtAStartAfterManyCommits()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
     qint64 grown = 0;
@@ -727,7 +730,7 @@ void SavedPagesTest::compactedAtAStartAfterManyCommits()
         grown = folderBytes(fullText);
     }
     {
-        SavedPages saved(dir.path());
+        SavedPages saved(dir.path(), worker);
         saved.waitForWrites();
         QCOMPARE(saved.search(u"number 42"_qs).result()->hits.size(), 1);
     }
@@ -913,6 +916,7 @@ void SavedPagesTest::plantedFiles_data()
 // keeps every copy.
 void SavedPagesTest::plantedFiles()
 {
+    SerialWorker worker;
     QFETCH(QString, plant);
     QFETCH(QStringList, shown);
     QFETCH(int, logType);
@@ -976,7 +980,7 @@ void SavedPagesTest::plantedFiles()
     QTest::ignoreMessage(QtMsgType(logType), QRegularExpression(logLine));
     QList<EntryAddress> entries = entriesOf(pages);
     entries.append({u"Secret"_qs, secretAddress});
-    SavedPages saved(folder, [entries] { return entries; });
+    SavedPages saved(folder, worker, [entries] { return entries; });
     saved.waitForWrites();
 
     for (const Page& page : pages) {
@@ -1006,6 +1010,7 @@ void SavedPagesTest::plantedFiles()
 // what an earlier run left open is closed at the next start.
 void SavedPagesTest::privateWhateverTheUmask()
 {
+    SerialWorker worker;
     const mode_t umaskBefore = ::umask(022);
     const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
     QTemporaryDir root;
@@ -1013,7 +1018,7 @@ void SavedPagesTest::privateWhateverTheUmask()
     const QString folder = data + u"/saved"_qs;
     const QString address = addressOf(u"Tarot"_qs);
     {
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         QSignalSpy stored(&saved, &SavedPages::stored);
         const QString temporary = saved.temporaryPathFor(address);
         QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
@@ -1035,7 +1040,7 @@ void SavedPagesTest::privateWhateverTheUmask()
     QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
     QVERIFY(openToOthers(data).size() > 5);
     {
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         saved.waitForWrites();
         QVERIFY(saved.find(address));
     }
@@ -1060,6 +1065,7 @@ void SavedPagesTest::folderThatTakesNoPageSaysWhy_data()
 // it holds.
 void SavedPagesTest::folderThatTakesNoPageSaysWhy()
 {
+    SerialWorker worker;
     QFETCH(QString, change);
     QFETCH(QString, reason);
     QTemporaryDir root;
@@ -1089,7 +1095,7 @@ void SavedPagesTest::folderThatTakesNoPageSaysWhy()
 
     if (change == u"give away") {
         QCOMPARE(savedFolderProblem(folder), reason);
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         QSignalSpy failed(&saved, &SavedPages::storeFailed);
         const QString address = addressOf(u"Tarot"_qs);
         const QString temporary = saved.temporaryPathFor(address);
@@ -1127,11 +1133,12 @@ void SavedPagesTest::storing_data()
 // writing thread; a refused one leaves nothing behind.
 void SavedPagesTest::storing()
 {
+    SerialWorker worker;
     QFETCH(QByteArray, file);
     QFETCH(qint64, sparseSize);
     QFETCH(QString, failure);
     QTemporaryDir dir;
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QSignalSpy stored(&saved, &SavedPages::stored);
     QSignalSpy failed(&saved, &SavedPages::storeFailed);
     const QString address = addressOf(u"Tarot"_qs);
@@ -1162,13 +1169,14 @@ void SavedPagesTest::storing()
 
 void SavedPagesTest::removingAllCopies()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     {
         auto index = SavedIndexWriter::open(dir.path());
         QVERIFY(index);
         saveEach(*index, kPages);
     }
-    SavedPages saved(dir.path());
+    SavedPages saved(dir.path(), worker);
     QCOMPARE(saved.space().result().count, kPages.size());
     QSignalSpy removed(&saved, &SavedPages::removedAll);
     saved.removeAll();
@@ -1179,7 +1187,7 @@ void SavedPagesTest::removingAllCopies()
 
     // A folder that cannot be made gives no place to write.
     QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
-    SavedPages nowhere(dir.filePath(u"file/saved"_qs));
+    SavedPages nowhere(dir.filePath(u"file/saved"_qs), worker);
     QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
     QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
     QVERIFY(nowhere.search(u"tarot"_qs).result()->hits.isEmpty());
@@ -1189,8 +1197,9 @@ void SavedPagesTest::removingAllCopies()
 // news of it, see the page: they run after the writes asked for before them.
 void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QStringList events;
     connect(&saved, &SavedPages::stored, this, [&] { events.append(u"stored"_qs); });
     const QByteArray file = simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs);
@@ -1224,9 +1233,10 @@ void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
 // searchable at the next start, although no news of them came.
 void SavedPagesTest::pagesHandedOverAtTheEndAreKept()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     {
-        SavedPages saved(dir.path());
+        SavedPages saved(dir.path(), worker);
         for (const Page& page : kPages) {
             const QString address = addressOf(page.keyword);
             const QString temporary = saved.temporaryPathFor(address);
