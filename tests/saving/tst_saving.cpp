@@ -5,6 +5,7 @@
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "support/EventWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/PanePage.h"
 #include "ui/saving/PageSaver.h"
