@@ -467,7 +467,7 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
                            << "The page of \u201CTarot\u201D could not be loaded"
                            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
     // Asked for in the same turn of the event loop as a page before it, whose start
-    // the engine has not told yet: that page is stopped, and the entry's failure told.
+    // the engine has not told yet: the entry's own failure is still told.
     for (const char* before : {"a live page", "an own page", "a refused entry"})
         QTest::addRow("entry asked right after %s", before)
             << QString("entry after ") + QString(before).section(' ', 1)
