@@ -467,6 +467,13 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
     QTest::newRow("entry") << "entry"
                            << "The page of \u201CTarot\u201D could not be loaded"
                            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
+    // Asked for in the same turn of the event loop as a page before it, whose start
+    // the engine has not told yet: the entry's own failure is still told.
+    for (const char* before : {"a live page", "an own page", "a refused entry"})
+        QTest::addRow("entry asked right after %s", before)
+            << QString("entry after ") + QString(before).section(' ', 1)
+            << "The page of \u201CTarot\u201D could not be loaded"
+            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
     QTest::newRow("link followed from an entry") << "link" << notLoaded << retry;
     QTest::newRow("toolbar Home") << "home" << notLoaded << retry;
     QTest::newRow("toolbar Search") << "search" << notLoaded << retry;
@@ -491,7 +498,15 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     QTRY_VERIFY_WITH_TIMEOUT(!pane->page()->isLoading(), kWebTimeoutMs);
     const RefusingPort refusing;
     QString address = refusing.address("/page");
-    if (what == "entry") {
+    if (what.startsWith("entry")) {
+        if (what == "entry after live page")
+            w.browsers.home().openEntry(liveEntry("Runes", w.server.address("/runes")),
+                                        EntryOnScreen::Showing::Read);
+        else if (what == "entry after own page")
+            w.browsers.showLocalPageInHome("<html><head><title>Own</title></head></html>");
+        else if (what == "entry after refused entry")
+            w.browsers.home().openEntry(liveEntry("Runes", refusing.address("/runes")),
+                                        EntryOnScreen::Showing::Read);
         w.browsers.home().openEntry(liveEntry("Tarot", address), EntryOnScreen::Showing::Read);
     } else if (what == "link") {
         w.server.setPage("/entry", "<html><head><title>Entry</title></head><body><a href='" +

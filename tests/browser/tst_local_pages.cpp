@@ -497,13 +497,15 @@ void LocalPagesTest::entryOnScreen()
     QCOMPARE(recorded, read);
 }
 
+// A trail keeps the newest 100 pages: the figure is written out here, so that a
+// cap changed by mistake shows.
 void LocalPagesTest::trailKeepsTheNewestPages()
 {
     PageTrail trail;
-    for (int i = 0; i < PageTrail::kMaxPages + 20; ++i)
+    for (int i = 0; i < 120; ++i)
         trail.push(liveEntry(QString::number(i), "http://e.example/"));
-    QCOMPARE(trail.size(), PageTrail::kMaxPages);
-    QCOMPARE(trail.current()->keyword, QString::number(PageTrail::kMaxPages + 19));
+    QCOMPARE(trail.size(), qsizetype(100));
+    QCOMPARE(trail.current()->keyword, "119");
     while (trail.canGoBack())
         trail.back();
     QCOMPARE(trail.current()->keyword, "20");

@@ -307,8 +307,20 @@ void HistoryFileTest::unreadableFileKeptAside()
     } else if (kind == u"text") {
         writeBytes(path_, "Tarot\thttp://h.example/\n");
     } else if (kind == u"damaged") {
-        QByteArray bytes = usedHistoryFile(path_);
+        QVERIFY(!usedHistoryFile(path_).isEmpty());
+        // A write the log holds and the file not yet, as a program that ended
+        // before its checkpoint leaves them.
+        QByteArray bytes;
+        {
+            auto db = Database::openUserFile(path_);
+            QVERIFY(db);
+            QVERIFY(db->exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(db->exec("DELETE FROM favorites"));
+            bytes = bytesOf(path_);
+            log = bytesOf(path_ + u"-wal"_qs);
+        }
         QVERIFY(bytes.size() >= 4096);
+        QVERIFY(log.size() > 32);
         // The header's page size and the first page's type: garbage.
         for (qsizetype i = 16; i < 200; ++i)
             bytes[i] = char(0xA5);
@@ -347,9 +359,11 @@ void HistoryFileTest::unreadableFileKeptAside()
         lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
     }
     QCOMPARE(bytesOf(kept), before);
-    // A log of the unreadable file is never played into the new one.
-    if (!log.isEmpty())
+    // Its log goes with it, and is never played into the new file.
+    if (!log.isEmpty()) {
+        QCOMPARE(bytesOf(kept + u"-wal"_qs), log);
         QVERIFY(bytesOf(path_ + u"-wal"_qs) != log);
+    }
     // The new file is sound: the next run reads it without a word.
     HistoryAndFavorites again;
     QVERIFY(again.useFile(path_, worker));

@@ -133,6 +133,8 @@ private Q_SLOTS:
     void savedCopyAddress_data();
     void savedCopyAddress();
     void placingIsAtomic();
+    void copyFileReadOnlyAsItLies_data();
+    void copyFileReadOnlyAsItLies();
     void pageText_data();
     void pageText();
     void htmlText_data();
@@ -238,6 +240,44 @@ void SavedPagesTest::placingIsAtomic()
     QVERIFY(!moved.error().isEmpty());
     QVERIFY(!QFile::exists(other));
     QVERIFY(!writeFileAtomically(path + u"/below-a-file"_qs, "x"));
+}
+
+void SavedPagesTest::copyFileReadOnlyAsItLies_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Empty when the file's bytes are read.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("regular file") << u"file"_qs << QString();
+    QTest::newRow("link to a file") << u"link"_qs << u"it is a link"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u"it is not a regular file"_qs;
+    QTest::newRow("missing") << u"missing"_qs << QString::fromUtf16(kNoCopyFile);
+}
+
+// Read as the file lies under the copy's name: a link is refused when it is opened,
+// not only when it was looked at before, so that one swapped in between is no copy.
+void SavedPagesTest::copyFileReadOnlyAsItLies()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    const QString elsewhere = root.filePath(u"private.html"_qs);
+    QVERIFY(writeFileAtomically(elsewhere, "private words"));
+    const QString path = root.filePath(savedFileName(u"http://a.example/x"_qs));
+    if (kind == u"file")
+        QVERIFY(writeFileAtomically(path, "saved words"));
+    else if (kind == u"link")
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+
+    const auto bytes = readSavedCopy(path);
+    if (reason.isEmpty()) {
+        QVERIFY2(bytes, qPrintable(bytes.error()));
+        QCOMPARE(*bytes, "saved words");
+    } else {
+        QVERIFY(!bytes);
+        QCOMPARE(bytes.error(), reason);
+    }
 }
 
 void SavedPagesTest::pageText_data()
@@ -1039,11 +1079,32 @@ void SavedPagesTest::privateWhateverTheUmask()
     }
     QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
     QVERIFY(openToOthers(data).size() > 5);
+    // Links from the folder to the user's files elsewhere: those are left as they are,
+    // and so is what lies in a linked folder.
+    const QString outsideFile = root.filePath(u"notes.txt"_qs);
+    const QString outsideFolder = root.filePath(u"papers"_qs);
+    const QString inOutsideFolder = outsideFolder + u"/letter.txt"_qs;
+    QVERIFY(QDir().mkdir(outsideFolder));
+    for (const QString& file : {outsideFile, inOutsideFolder}) {
+        QVERIFY(writeFileAtomically(file, "the user's own"));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(outsideFolder).constData(), 0755) == 0);
+    QVERIFY(QFile::link(outsideFile, folder + u"/notes-link"_qs));
+    QVERIFY(QFile::link(outsideFolder, folder + u"/papers-link"_qs));
+    const auto modeOf = [](const QString& path) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                        : -1;
+    };
     {
         SavedPages saved(folder, worker);
         saved.waitForWrites();
         QVERIFY(saved.find(address));
     }
+    QCOMPARE(modeOf(outsideFile), 0644);
+    QCOMPARE(modeOf(outsideFolder), 0755);
+    QCOMPARE(modeOf(inOutsideFolder), 0644);
     // The saved folder and all in it; its parent is the data folder, which the
     // history file keeps private.
     QCOMPARE(openToOthers(folder), QStringList());

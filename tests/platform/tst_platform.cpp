@@ -206,6 +206,7 @@ private Q_SLOTS:
     void runtimeFolderIsThisUsersAlone_data();
     void runtimeFolderIsThisUsersAlone();
     void lockOfAnotherUserIsNotTrusted();
+    void handOverNoteOfAnotherUserIsNotTrusted();
     void relativeXdgVariablesAreIgnored_data();
     void relativeXdgVariablesAreIgnored();
 
@@ -848,6 +849,26 @@ void PlatformTest::lockOfAnotherUserIsNotTrusted()
     struct stat lock = {};
     QCOMPARE(::stat(QFile::encodeName(instance.lockFilePath()).constData(), &lock), 0);
     QCOMPARE(lock.st_uid, ::geteuid());
+}
+
+void PlatformTest::handOverNoteOfAnotherUserIsNotTrusted()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+    // The data folder is held and its note names a socket, but the note is another
+    // user's: a term handed over there could reach that user's program.
+    QTemporaryDir runtimeA, runtimeB, data;
+    const QString dataFolder = data.filePath("lexivane");
+    SingleInstance first("lexivane", runtimeA.path(), dataFolder);
+    QVERIFY(first.claim());
+    QVERIFY(first.claimDataFolder());
+    const QByteArray note = QFile::encodeName(data.filePath("lexivane/lexivane.handover"));
+    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+
+    SingleInstance second("lexivane", runtimeB.path(), dataFolder);
+    QVERIFY(second.claim());
+    QVERIFY(!second.claimDataFolder());
+    QCOMPARE(second.dataFolderHandOverPath(), QString());
 }
 
 void PlatformTest::relativeXdgVariablesAreIgnored_data()

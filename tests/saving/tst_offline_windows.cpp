@@ -143,6 +143,7 @@ private Q_SLOTS:
     void anEntrysCopyIsOfItsOwnPage();
     void readSavedCopiesFirst();
     void searchInsideSavedEntries();
+    void pagingLinksLeadToTheNextPage();
     void saveAllAsksThenSavesTheRest();
     void removingSavedCopiesAsksFirst();
     void aFolderThatTakesNoPageLosesNothing_data();
@@ -564,6 +565,42 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     QVERIFY2(none.contains("No saved entry contains \u201CTarrot\u201D."), qPrintable(none));
     QVERIFY(none.contains("Similar keywords"));
     QVERIFY(none.contains("Search the web for \u201CTarrot\u201D"));
+}
+
+// One more saved entry than a page lists: "Older entries" and "More matches" lead
+// past the first page.
+void OfflineWindowsTest::pagingLinksLeadToTheNextPage()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    for (int i = 0; i < 51; ++i) {
+        const QString address = "http://entries.example/" + QString::number(i);
+        QFile file(p.saved.temporaryPathFor(address));
+        const QByteArray text =
+            mhtmlOfHtml(address, "Entry", "<html><body><p>A pentacle drawn.</p></body></html>");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        p.saved.storeSavedFile(file.fileName(), address, {"Entry " + QString::number(i)});
+    }
+    QVERIFY(waitUntil([&] { return stored.size() == 51; }, kWebTimeoutMs));
+
+    p.window->ui.searchBox->clear();
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Saved entries"), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("Entries 1 to 50 of 51, the one saved last first."));
+    followLink(p.homePane(), "Older entries");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        paneText(p.homePane()).contains("Entries 51 to 51 of 51, the one saved last first."),
+        kWebTimeoutMs);
+
+    p.window->ui.searchBox->setText("pentacle");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201Cpentacle\u201D"), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("Matches 1 to 50, best first."));
+    followLink(p.homePane(), "More matches");
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Matches 51 to 51, best first."),
+                             kWebTimeoutMs);
 }
 
 void OfflineWindowsTest::saveAllAsksThenSavesTheRest()

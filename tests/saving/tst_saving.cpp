@@ -6,6 +6,7 @@
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/SerialWorker.h"
+#include "support/EventWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/PanePage.h"
 #include "ui/saving/PageSaver.h"
