@@ -9,8 +9,10 @@ namespace {
 DictionaryView emptyView()
 {
     static const auto lowered = std::make_shared<const LoweredKeys>();
-    static const DictionaryView empty{std::make_shared<const DictionarySnapshot>(), lowered,
-                                      std::make_shared<const AccentFreeKeys>(lowered)};
+    static const auto snapshot = std::make_shared<const DictionarySnapshot>();
+    static const DictionaryView empty{snapshot, lowered,
+                                      std::make_shared<const AccentFreeKeys>(lowered),
+                                      std::make_shared<const EntryAddresses>(snapshot)};
     return empty;
 }
 
@@ -48,7 +50,17 @@ DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot)
 {
     auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
     auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
-    return {std::move(snapshot), std::move(lowered), std::move(accentFree)};
+    auto addresses = std::make_shared<const EntryAddresses>(snapshot);
+    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(addresses)};
+}
+
+std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url)
+{
+    const std::optional<qsizetype> record = view.addresses->recordAt(url);
+    if (!record)
+        return std::nullopt;
+    return LinkedEntry{trimSpaces(view.snapshot->key(*record)).toString(), *record,
+                       view.snapshot->link(*record).value_or(QString())};
 }
 
 std::vector<qsizetype> allRows(const DictionaryView& view)
