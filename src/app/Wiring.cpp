@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "StartUpSequence.h"
+#include "core/history/EntriesRead.h"
 #include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
@@ -23,12 +24,18 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
     Desktop& desktop = context.desktop;
     const LookupCommands lookups =
         wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
-    wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
-                        program.history, dictionary, settings, desktop);
+    program.entriesRead =
+        &wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
+                             program.history, dictionary, settings, desktop);
     wireUpdateCommand(mainWindow, browsers, dictionary, desktop, context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
     browsers.setSavedPages(saved);
+    browsers.setEntryAtAddress([&dictionary](const QUrl& url) -> std::optional<ShownPage> {
+        if (const auto entry = entryAt(dictionary.current(), url))
+            return liveEntry(entry->keyword, entry->address, entry->record);
+        return std::nullopt;
+    });
     new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
     // The start page is asked for its facts when the maker's site fails, so the
     // keyword count is the dictionary's as it is then. The saved space reads every

@@ -33,10 +33,7 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
     connect(page, &PanePage::webLoadSucceeded, this, &HomeWindow::onWebLoadSucceeded);
-    connect(page, &PanePage::linkFollowed, this, [this](const QUrl& url) {
-        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
-                    EntryOnScreen::Showing::Read);
-    });
+    connect(page, &PanePage::linkFollowed, this, &HomeWindow::onLinkFollowed);
     savedCopyBar_ = new SavedCopyBar(this);
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
     // The note above the pane follows the page on screen, however it came there.
@@ -186,6 +183,17 @@ void HomeWindow::onWebLoadSucceeded()
     const ShownPage* now = shown_.page();
     if (saver_ && now && now->kind == ShownPage::Kind::LiveEntry)
         saver_->save(*homePane_->page(), now->address, {now->keyword});
+}
+
+void HomeWindow::onLinkFollowed(const QUrl& url)
+{
+    // The pane is on its way there already: the page is only named. A link to a
+    // keyword's page is that entry, read; its saved copy stands in should it fail.
+    if (auto entry = entryAt_ ? entryAt_(url) : std::nullopt)
+        shown_.show(std::move(*entry), EntryOnScreen::Showing::Read);
+    else
+        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
+                    EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::showLocalPage(const QString& html)
