@@ -54,7 +54,9 @@ struct Program
                                               entry("Velmorath Rite", server.address("/rite")),
                                               entry("Orvane", server.address("/orvane")),
                                               entry("Aura", server.address("/aura")),
-                                              entry("Halo", server.address("/aura"))});
+                                              entry("Halo", server.address("/aura")),
+                                              // Nothing listens there: every load fails.
+                                              entry("Lost", "http://127.0.0.1:1/lost")});
         server.setPage("/velmorath", "<html><head><title>Velmorath page</title></head>"
                                      "<body><p>Velmorath, the live entry</p></body></html>");
     }
@@ -164,6 +166,8 @@ private Q_SLOTS:
     void savedCopyShowsAtOnceWithTheServerDown();
     void liveEntryTakesOverFromItsSavedCopy();
     void favoriteAndSizeAreKept();
+    void backAfterASavedCopy_data();
+    void backAfterASavedCopy();
     void linkLeadsToItsEntry_data();
     void linkLeadsToItsEntry();
     void backAndForwardInThePopup();
@@ -536,6 +540,92 @@ void PopupWindowTest::linkLeadsToItsEntry()
         QCOMPARE(first.control<SavedCopyBar>("savedCopyBar").isVisible(), fromCopy);
         QVERIFY(!first.program->popup->shown().canGoBack());
     }
+}
+
+void PopupWindowTest::backAfterASavedCopy_data()
+{
+    QTest::addColumn<bool>("inPopup");
+    // The entry shown from its saved copy: standing in for a failed load, or
+    // first with the live page behind it (which takes its place in the popup).
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("note");
+
+    const QString failed = "This page could not be loaded now";
+    QTest::newRow("popup, stand-in") << true << "Lost"
+                                     << "http://127.0.0.1:1/lost"
+                                     << "Saved Velmorath" << failed;
+    QTest::newRow("popup, copy first then live") << true << "Velmorath"
+                                                 << "/velmorath"
+                                                 << "Velmorath page"
+                                                 << "";
+    QTest::newRow("home pane, stand-in") << false << "Lost"
+                                         << "http://127.0.0.1:1/lost"
+                                         << "Saved Velmorath" << failed;
+    QTest::newRow("home pane, copy first") << false << "Velmorath"
+                                           << "/velmorath"
+                                           << "Saved Velmorath"
+                                           << "Saved copy from";
+}
+
+void PopupWindowTest::backAfterASavedCopy()
+{
+    QFETCH(bool, inPopup);
+    QFETCH(QString, term);
+    QFETCH(QString, address);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, note);
+
+    Program first;
+    QVERIFY(first.start());
+    if (address.startsWith(u'/'))
+        address = first.server.address(address);
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
+    if (!inPopup && term == "Velmorath")
+        first.program->settings->setReadSavedCopiesFirst(true);
+    const auto show = [&](const QString& keyword) {
+        if (inPopup)
+            first.program->popup->lookUp(keyword);
+        else
+            first.program->lookups->display.showChosenKeyword(keyword);
+    };
+    // The popup's pane is there from the first term on.
+    const auto showsPage = [&](const QString& title) {
+        QWebEngineView& pane = inPopup ? first.pane() : first.homePane();
+        return pane.title() == title && !pane.page()->isLoading();
+    };
+    const auto noteText = [&] {
+        auto* bar = (inPopup ? static_cast<QWidget*>(first.popup())
+                             : static_cast<QWidget*>(&first.program->browsers.home()))
+                        ->findChild<SavedCopyBar*>("savedCopyBar");
+        return bar && bar->isVisible() ? bar->text() : QString();
+    };
+    show("Orvane");
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage("Page /orvane"), kWebTimeoutMs);
+    show(term);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage(shownTitle) && noteText().contains(note), kWebTimeoutMs);
+    if (note.isEmpty())
+        QVERIFY(noteText().isEmpty());
+    const QString shownNote = noteText();
+    QCOMPARE(first.keywordOnScreen(inPopup), term);
+
+    // One press leads to the page before, without a note.
+    first.goBack(inPopup);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage("Page /orvane"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), "Orvane");
+    QVERIFY(noteText().isEmpty());
+    // Forward shows the entry again as it was shown, its note with it.
+    if (inPopup)
+        QTest::keyClick(first.popup(), Qt::Key_Right, Qt::AltModifier);
+    else
+        first.program->browsers.home().runPaneCommand(PaneCommand::Forward);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage(shownTitle) && noteText() == shownNote, kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), term);
+    EntryOnScreen& shown = inPopup ? first.program->popup->shown() : first.program->entryOnScreen;
+    QVERIFY(!shown.canGoForward());
 }
 
 void PopupWindowTest::backAndForwardInThePopup()
