@@ -166,6 +166,7 @@ private Q_SLOTS:
     void savedCopyShowsAtOnceWithTheServerDown();
     void liveEntryTakesOverFromItsSavedCopy();
     void favoriteAndSizeAreKept();
+    void ownPageLinkLeadsToItsEntry();
     void backAfterASavedCopy_data();
     void backAfterASavedCopy();
     void linkLeadsToItsEntry_data();
@@ -343,10 +344,13 @@ void PopupWindowTest::nearMissListsTheKeyword()
     QVERIFY(first.historyKeywords().isEmpty());
     QVERIFY(first.desktop.messages.isEmpty());
 
+    QVERIFY(!first.control<QToolButton>("favoriteButton").isEnabled());
+
     // The keyword's link shows its entry in the popup.
     followLink(first.pane(), "Velmorath");
     QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
     QCOMPARE(first.popup()->windowTitle(), "Velmorath" + kDash);
+    QVERIFY(first.control<QToolButton>("favoriteButton").isEnabled());
     QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
     QVERIFY(first.program->mainWindow.searchText().isEmpty());
 
@@ -540,6 +544,33 @@ void PopupWindowTest::linkLeadsToItsEntry()
         QCOMPARE(first.control<SavedCopyBar>("savedCopyBar").isVisible(), fromCopy);
         QVERIFY(!first.program->popup->shown().canGoBack());
     }
+}
+
+void PopupWindowTest::ownPageLinkLeadsToItsEntry()
+{
+    Program first;
+    QVERIFY(first.start());
+    // A copy kept under a keyword the page no longer goes by: the dictionary
+    // names its page's entry.
+    first.plantCopy(first.server.address("/aura"),
+                    "<html><head><title>Saved Aura</title></head><body><p>Aura</p></body></html>");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
+    auto* listSaved =
+        first.program->mainWindow.findChild<QAction*>("searchInsideSavedEntriesAction");
+    QVERIFY(listSaved);
+    listSaved->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(first.homePane(), "Saved entries"), kWebTimeoutMs);
+    QVERIFY(!first.starOffered(false));
+
+    followLink(first.homePane(), "Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Saved Aura"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(false), "Aura");
+    QVERIFY(first.starOffered(false));
+    QCOMPARE(first.historyKeywords(), QStringList{"Aura"});
+    first.goBack(false);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(first.homePane(), "Saved entries"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(false), "");
+    QCOMPARE(first.historyKeywords(), QStringList{"Aura"});
 }
 
 void PopupWindowTest::backAfterASavedCopy_data()

@@ -108,7 +108,13 @@ bool HomeWindow::showSavedCopy(const QString& address)
         return false;
     ShownPage page;
     page.kind = ShownPage::Kind::SavedCopy;
+    // The keyword whose page the address is, as a link to it would name it; the
+    // copy's own keyword for a page the dictionary no longer has.
     page.keyword = copy->keywords.value(0);
+    if (auto entry = entryAt_ ? entryAt_(QUrl(address)) : std::nullopt) {
+        page.keyword = entry->keyword;
+        page.record = entry->record;
+    }
     page.address = address;
     page.savedAt = copy->savedAt;
     shown_.show(std::move(page), EntryOnScreen::Showing::Read);
