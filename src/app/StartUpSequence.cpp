@@ -9,6 +9,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/lookup/DisplayCommand.h"
 #include "features/lookup/LookupCommands.h"
+#include "features/lookup/LookupMessages.h"
 #include "features/lookup/SearchCommand.h"
 #include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ShutDownProgram.h"
@@ -159,6 +160,9 @@ void showMainWindow(RunningProgram& program, const AppContext& context)
                      });
     program.mainWindow.show();
     program.termHandOver->attach(program.mainWindow, program.lookups->search);
+    // The popup's look for other forms of a term needs the keywords' stems: made
+    // now, off this thread, so that they are there when the popup first asks.
+    program.dictionary.current().stems->prepare(program.settings->matchWithoutAccents());
 }
 
 void wirePopup(RunningProgram& program, const AppContext& context)
@@ -224,8 +228,13 @@ void showInMainWindow(RunningProgram& program, const ShownPage& page)
     } else if (page.record) {
         program.lookups->display.showChosenKeyword(page.keyword);
     } else {
+        // The popup said so already: no message box, the same page as after one,
+        // with the keywords of the term's other forms first.
+        const DictionaryView view = program.dictionary.current();
+        const PopupAnswer again =
+            popupLookup(view, page.keyword, program.settings->matchWithoutAccents());
         window.setSearchText(page.keyword);
-        program.lookups->search.runFromEnter();
+        showKeywordNotFoundPage(window, program.browsers, view, page.keyword, again.sameStem);
     }
 }
 

@@ -10,8 +10,9 @@ DictionaryView emptyView()
 {
     static const auto lowered = std::make_shared<const LoweredKeys>();
     static const auto snapshot = std::make_shared<const DictionarySnapshot>();
-    static const DictionaryView empty{snapshot, lowered,
-                                      std::make_shared<const AccentFreeKeys>(lowered),
+    static const auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
+    static const DictionaryView empty{snapshot, lowered, accentFree,
+                                      std::make_shared<const StemmedKeys>(lowered, accentFree),
                                       std::make_shared<const EntryAddresses>(snapshot)};
     return empty;
 }
@@ -50,8 +51,10 @@ DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot)
 {
     auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
     auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
+    auto stems = std::make_shared<const StemmedKeys>(lowered, accentFree);
     auto addresses = std::make_shared<const EntryAddresses>(snapshot);
-    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(addresses)};
+    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(stems),
+            std::move(addresses)};
 }
 
 std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url)

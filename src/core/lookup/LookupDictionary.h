@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryAddresses.h"
+#include "KeyStems.h"
 #include "MatchingRules.h"
 #include "core/store/DictionaryReader.h"
 
@@ -35,6 +36,9 @@ struct DictionaryView
     std::shared_ptr<const DictionarySnapshot> snapshot;
     std::shared_ptr<const LoweredKeys> lowered;
     std::shared_ptr<const AccentFreeKeys> accentFree;
+    // The keys by the stems of their words, made when first asked for.
+    std::shared_ptr<const StemmedKeys> stems;
+    // Which record's page an address is, made when first asked for.
     std::shared_ptr<const EntryAddresses> addresses;
 
     qsizetype size() const { return snapshot->size(); }

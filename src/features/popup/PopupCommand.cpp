@@ -5,7 +5,6 @@
 #include "core/lookup/LookupDictionary.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Desktop.h"
-#include "core/platform/PopupPlacement.h"
 #include "core/platform/Settings.h"
 #include "core/platform/ZoomSteps.h"
 #include "features/lookup/LookupMessages.h"
@@ -15,7 +14,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QScreen>
 
 namespace lexivane {
 
@@ -83,7 +81,7 @@ PopupWindow& PopupCommand::ensureWindow()
         return *window_;
     window_ = std::make_unique<PopupWindow>(settings_.zoomFactor());
     PopupWindow* window = window_.get();
-    window->resize(settings_.popupSize().value_or(kDefaultPopupSize));
+    window->setOpeningSize(settings_.popupSize().value_or(kDefaultPopupSize));
     connect(&window->header(), &PopupHeader::openInMainRequested, this, [this] {
         const ShownPage* page = shown_.page();
         if (!page)
@@ -121,7 +119,11 @@ PopupWindow& PopupCommand::ensureWindow()
     });
     connect(window, &PopupWindow::liveLoaded, this, &PopupCommand::saveLiveEntry);
     connect(window, &PopupWindow::closed, this, [this] {
-        settings_.setPopupSize(window_->size());
+        // Only a size the user made is kept: the screen's cut is not.
+        if (const std::optional<QSize> size = window_->sizeMadeByUser()) {
+            settings_.setPopupSize(*size);
+            window_->setOpeningSize(*size);
+        }
         // The next popup starts a trail of its own.
         shown_.clear();
         Q_EMIT closed();
@@ -133,7 +135,7 @@ void PopupCommand::lookUp(const QString& term)
 {
     PopupWindow& window = ensureWindow();
     const bool opening = !window.isVisible();
-    showAnswer(popupLookup(dictionary_.current(), term));
+    showAnswer(lookUpHere(term));
     if (opening)
         place();
     window.show();
@@ -141,15 +143,18 @@ void PopupCommand::lookUp(const QString& term)
     window.activateWindow();
 }
 
+PopupAnswer PopupCommand::lookUpHere(const QString& term)
+{
+    const DictionaryView view = dictionary_.current();
+    const bool withoutAccents = settings_.matchWithoutAccents();
+    // Made once, off this thread; a term that needs them before then waits.
+    view.stems->prepare(withoutAccents);
+    return popupLookup(view, term, withoutAccents);
+}
+
 void PopupCommand::place()
 {
-    const std::optional<QPoint> pointer = pointerPosition();
-    QScreen* screen = pointer ? QGuiApplication::screenAt(*pointer) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window_->setGeometry(placePopup(window_->size(), pointer, screen->availableGeometry()));
+    window_->placeBeside(pointerPosition());
 }
 
 void PopupCommand::showAnswer(const PopupAnswer& answer)
@@ -167,7 +172,8 @@ void PopupCommand::showAnswer(const PopupAnswer& answer)
         const DictionaryView view = dictionary_.current();
         ShownPage page =
             ownPage(answer.keyword,
-                    suggestionsPageHtml(answer.keyword, suggestedKeywords(view, answer.keyword),
+                    suggestionsPageHtml(answer.keyword,
+                                        suggestedKeywords(view, answer.keyword, answer.sameStem),
                                         colours()));
         window_->showLocalPage(page.html);
         shown_.show(std::move(page), EntryOnScreen::Showing::Read);
@@ -181,6 +187,7 @@ void PopupCommand::showAnswer(const PopupAnswer& answer)
         return;
     }
     case PopupAnswer::Kind::Entry:
+        formNote_ = {answer.keyword, popupFormNote(answer)};
         showEntry(liveEntry(answer.keyword, answer.address, answer.record),
                   EntryOnScreen::Showing::Read);
         return;
@@ -300,15 +307,21 @@ void PopupCommand::showHeader()
     const FavoriteToggle toggle = favoriteToggleFor(shown_, lists_);
     window_->header().show(heading.isEmpty() ? kAskForTerm : heading, toggle.enabled,
                            toggle.checked);
-    window_->setWindowTitle(heading.isEmpty() ? kApplicationTitle
-                                              : heading + u" \u2013 " + kApplicationTitle);
+    // The line for an entry found as another form of the term stays with it.
+    if (page->isEntry() && page->keyword == formNote_.first)
+        window_->header().setNote(formNote_.second);
+    // The title cuts a long name short as the answer's title does.
+    PopupAnswer named;
+    named.kind = heading.isEmpty() ? PopupAnswer::Kind::AskForTerm : PopupAnswer::Kind::Entry;
+    named.keyword = heading;
+    window_->setWindowTitle(popupTitle(named));
 }
 
 void PopupCommand::runLocalCommand(LocalCommand command, const QString& argument)
 {
     switch (command) {
     case LocalCommand::ShowEntry:
-        showAnswer(popupLookup(dictionary_.current(), argument));
+        showAnswer(lookUpHere(argument));
         return;
     case LocalCommand::SearchWeb:
         Q_EMIT webSearchRequested(argument);

@@ -59,6 +59,8 @@ Q_SIGNALS:
 
 private:
     PopupWindow& ensureWindow();
+    // The popup's lookup of a term under the matching rules of the View menu.
+    PopupAnswer lookUpHere(const QString& term);
     void place();
     // A new page: the answer to a term, as the user asked to read it.
     void showAnswer(const PopupAnswer& answer);
@@ -84,6 +86,8 @@ private:
     SavedPages* saved_;
     PageSaver* saver_;
     Desktop& desktop_;
+    // The line above an entry found as another form of the term, with its keyword.
+    std::pair<QString, QString> formNote_;
     // Made before the window, and gone after it: the window's last signals reach it.
     EntryOnScreen shown_;
     std::unique_ptr<PopupWindow> window_;
