@@ -2,6 +2,7 @@
 
 #include "LookupRequestClient.h"
 #include "Wiring.h"
+#include "core/history/EntriesRead.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedFolder.h"
 #include "core/outreach/UpdateReminder.h"
@@ -30,8 +31,8 @@ constexpr int kHandOverTimeoutMs = 500;
 
 // The popup's command and what its links and buttons ask of the rest of the program.
 void wirePopup(RunningProgram& program, const AppContext& context);
-// "Open in Lexivane": the main window shows what the popup showed.
-void showInMainWindow(RunningProgram& program, const PopupAnswer& answer);
+// "Open in Lexivane": the main window shows the page the popup showed.
+void showInMainWindow(RunningProgram& program, const ShownPage& page);
 
 RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
                                const QString& dictionaryPath, bool online)
@@ -166,15 +167,16 @@ void showMainWindow(RunningProgram& program, const AppContext& context)
 
 void wirePopup(RunningProgram& program, const AppContext& context)
 {
-    program.popup =
-        std::make_unique<PopupCommand>(program.dictionary, *program.settings, program.history,
-                                       &program.savedPages, context.desktop);
+    program.popup = std::make_unique<PopupCommand>(program.dictionary, *program.settings,
+                                                   program.history, &program.savedPages,
+                                                   program.browsers.pageSaver(), context.desktop);
     PopupCommand& popup = *program.popup;
+    program.entriesRead->listenTo(popup.shown());
     RunningProgram* running = &program;
     QObject::connect(&popup, &PopupCommand::openInMainRequested, &popup,
-                     [running, &context](const PopupAnswer& answer) {
+                     [running, &context](const ShownPage& page) {
                          showMainWindow(*running, context);
-                         showInMainWindow(*running, answer);
+                         showInMainWindow(*running, page);
                      });
     QObject::connect(&popup, &PopupCommand::webSearchRequested, &popup,
                      [running, &context](const QString& text) {
@@ -188,26 +190,51 @@ void wirePopup(RunningProgram& program, const AppContext& context)
     });
 }
 
-void showInMainWindow(RunningProgram& program, const PopupAnswer& answer)
+void showInMainWindow(RunningProgram& program, const ShownPage& page)
 {
     MainWindow& window = program.mainWindow;
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     window.activateWindow();
-    switch (answer.kind) {
-    case PopupAnswer::Kind::AskForTerm:
+    BrowserWindows& browsers = program.browsers;
+    switch (page.kind) {
+    case ShownPage::Kind::LiveEntry:
+    case ShownPage::Kind::SavedCopy:
+        // The entry itself, however the popup reached it: as Display shows its
+        // keyword when that finds this record, else from the page itself (a
+        // keyword sharing its address with another, reached by a link).
+        if (popupLookup(program.dictionary.current(), page.keyword).record == page.record) {
+            program.lookups->display.showChosenKeyword(page.keyword);
+            return;
+        }
+        window.setSearchText(page.keyword);
+        browsers.home().openEntry(page, EntryOnScreen::Showing::Read);
+        browsers.showHome();
+        browsers.hideWebSearch();
+        return;
+    case ShownPage::Kind::StartSite:
+    case ShownPage::Kind::WebPage:
+        browsers.home().navigate(page.address);
+        browsers.showHome();
+        browsers.hideWebSearch();
+        return;
+    case ShownPage::Kind::OwnPage:
+        break;
+    }
+    // The popup's own pages: asking for a term, a keyword without a page (named
+    // with its record), the suggestions for a term the dictionary lacks.
+    if (page.keyword.isEmpty()) {
         window.focusSearchBox();
-        return;
-    case PopupAnswer::Kind::Entry:
-    case PopupAnswer::Kind::NoPage:
-        program.lookups->display.showChosenKeyword(answer.keyword);
-        return;
-    case PopupAnswer::Kind::Suggestions:
-        // The popup said so already: no message box, the same page as after one.
-        window.setSearchText(answer.keyword);
-        showKeywordNotFoundPage(window, program.browsers, program.dictionary.current(),
-                                answer.keyword, answer.sameStem);
-        return;
+    } else if (page.record) {
+        program.lookups->display.showChosenKeyword(page.keyword);
+    } else {
+        // The popup said so already: no message box, the same page as after one,
+        // with the keywords of the term's other forms first.
+        const DictionaryView view = program.dictionary.current();
+        const PopupAnswer again =
+            popupLookup(view, page.keyword, program.settings->matchWithoutAccents());
+        window.setSearchText(page.keyword);
+        showKeywordNotFoundPage(window, program.browsers, view, page.keyword, again.sameStem);
     }
 }
 

@@ -15,6 +15,7 @@
 namespace lexivane {
 
 struct AppContext;
+class EntriesRead;
 class SingleInstance;
 
 // What a start leaves running: the one owner of the program's state (the
@@ -47,6 +48,9 @@ struct RunningProgram
     EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;
+    // The history's one recorder, which every window's entry model tells what the
+    // user read; the main window owns it.
+    EntriesRead* entriesRead = nullptr;
     // The commands terms handed over and "Open in Lexivane" run; set once wired.
     std::optional<LookupCommands> lookups;
     // The look-up popup, for the terms of `lexivane --popup` and of later starts.

@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "StartUpSequence.h"
+#include "core/history/EntriesRead.h"
 #include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
@@ -24,13 +25,19 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
     const LookupCommands lookups =
         wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
     SerialWorker& diskWorker = program.diskWorker;
-    wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
-                        program.history, dictionary, diskWorker, settings, desktop);
+    program.entriesRead =
+        &wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
+                             program.history, dictionary, diskWorker, settings, desktop);
     wireUpdateCommand(mainWindow, browsers, dictionary, diskWorker, desktop,
                       context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
     browsers.setSavedPages(saved);
+    browsers.setEntryAtAddress([&dictionary](const QUrl& url) -> std::optional<ShownPage> {
+        if (const auto entry = entryAt(dictionary.current(), url))
+            return liveEntry(entry->keyword, entry->address, entry->record);
+        return std::nullopt;
+    });
     new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
     // The start page is asked for its facts when the maker's site fails, so the
     // keyword count is the dictionary's as it is then. The saved space reads every

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <memory>
 
@@ -79,10 +80,12 @@ inline QString paneText(QWebEngineView& pane)
 }
 
 // Runs a script in the pane and returns its result.
-inline QVariant runScript(QWebEngineView& pane, const QString& script)
+// world: a saved copy runs no script of its own, but one of the program's world.
+inline QVariant runScript(QWebEngineView& pane, const QString& script,
+                          quint32 world = QWebEngineScript::MainWorld)
 {
     const auto answer = std::make_shared<LateAnswer<QVariant>>();
-    pane.page()->runJavaScript(script, [answer](const QVariant& result) {
+    pane.page()->runJavaScript(script, world, [answer](const QVariant& result) {
         answer->value = result;
         answer->done = true;
     });
@@ -95,22 +98,23 @@ inline QVariant runScript(QWebEngineView& pane, const QString& script)
 // dropped by the engine. A failed wait fails the test. The wait is armed again in
 // each new document: the page may still be replaced by the one the test waited
 // for, whose address the pane tells before the engine has shown it.
-inline void waitUntilDrawn(QWebEngineView& pane)
+inline void waitUntilDrawn(QWebEngineView& pane, quint32 world = QWebEngineScript::MainWorld)
 {
-    runScript(pane, QStringLiteral("window.lexivaneDrawn = undefined"));
+    runScript(pane, QStringLiteral("window.lexivaneDrawn = undefined"), world);
     const QString armedDrawn = QStringLiteral(
         "(function() { if (window.lexivaneDrawn === undefined) { window.lexivaneDrawn = false;"
         " requestAnimationFrame(() => requestAnimationFrame(() => {"
         " window.lexivaneDrawn = true; })); } return window.lexivaneDrawn; })()");
-    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, armedDrawn).toBool(), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, armedDrawn, world).toBool(), kWebTimeoutMs);
 }
 
 // Follows the link with this text with a click of the mouse, as a user would: a
 // click made by a script carries no user gesture, and the engine may drop the
 // navigation it starts while one of its own is still settling.
-inline void followLink(QWebEngineView& pane, const QString& linkText)
+inline void followLink(QWebEngineView& pane, const QString& linkText,
+                       quint32 world = QWebEngineScript::MainWorld)
 {
-    waitUntilDrawn(pane);
+    waitUntilDrawn(pane, world);
     if (QTest::currentTestFailed())
         return;
     const QString script =
@@ -123,7 +127,7 @@ inline void followLink(QWebEngineView& pane, const QString& linkText)
                      QJsonDocument(QJsonArray{linkText}).toJson(QJsonDocument::Compact))
                      .mid(1)
                      .chopped(1));
-    const QVariantList at = runScript(pane, script).toList();
+    const QVariantList at = runScript(pane, script, world).toList();
     QVERIFY2(at.size() == 2, qPrintable(linkText));
     const qreal zoom = pane.zoomFactor();
     const QPoint point(qRound(at[0].toDouble() * zoom), qRound(at[1].toDouble() * zoom));

@@ -1,10 +1,13 @@
 #include "LoopbackWebServer.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
+#include <algorithm>
+#include <utility>
 
 namespace lexivane::testing {
 
@@ -109,7 +112,34 @@ void LoopbackWebServer::serve(QTcpSocket* socket)
     requests.append(request);
     if (silent_.contains(request.path))
         return;
+    if (held_.contains(request.path)) {
+        waiting_.append({socket, request.path});
+        return;
+    }
+    answer(socket, request.path);
+}
 
+void LoopbackWebServer::release(const QString& path)
+{
+    held_.remove(path);
+    const auto waiting = std::exchange(waiting_, {});
+    for (const auto& [socket, waitingFor] : waiting) {
+        if (waitingFor != path)
+            waiting_.append({socket, waitingFor});
+        else if (socket)
+            answer(socket, path);
+    }
+}
+
+qsizetype LoopbackWebServer::waiting(const QString& path) const
+{
+    return std::count_if(waiting_.cbegin(), waiting_.cend(),
+                         [&path](const auto& w) { return w.first && w.second == path; });
+}
+
+void LoopbackWebServer::answer(QTcpSocket* socket, const QString& path)
+{
+    Request request{path, {}};
     if (const auto to = redirects_.constFind(request.path); to != redirects_.cend()) {
         socket->write("HTTP/1.1 302 Found\r\nLocation: " + to->toUtf8() +
                       "\r\nCache-Control: no-store\r\nConnection: close\r\n"

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 #include <QUrlQuery>
@@ -49,6 +50,12 @@ public:
     void setRedirect(const QString& path, const QString& to) { redirects_.insert(path, to); }
     // The path is never answered, as a server that hangs.
     void setSilent(const QString& path) { silent_.insert(path); }
+    // The path is answered only once released, as a slow server's page comes late.
+    void hold(const QString& path) { held_.insert(path); }
+    // Answers the requests for the path that wait, and every later one at once.
+    void release(const QString& path);
+    // How many requests for the path wait for release.
+    qsizetype waiting(const QString& path) const;
     // Stops answering anything, as a server that went down, and starts again on
     // the same port.
     void stop();
@@ -62,6 +69,7 @@ public:
 
 private:
     void serve(class QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const QString& path);
 
     Scheme scheme_;
     std::unique_ptr<QTcpServer> server_;
@@ -69,6 +77,8 @@ private:
     QHash<QString, int> statuses_;
     QHash<QString, QString> redirects_;
     QSet<QString> silent_;
+    QSet<QString> held_;
+    QList<std::pair<QPointer<QTcpSocket>, QString>> waiting_;
     quint16 port_ = 0;
 };
 

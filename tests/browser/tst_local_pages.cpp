@@ -422,31 +422,52 @@ void LocalPagesTest::entryOnScreen_data()
     QTest::addColumn<bool>("canGoBack");
     QTest::addColumn<bool>("canGoForward");
     QTest::addColumn<QStringList>("read");
+    // The keyword of the page each Back or Forward gave, in order ("-" for a
+    // page that is no entry, "*" after a saved copy's).
+    QTest::addColumn<QStringList>("movedTo");
 
     // read:K shows K's live entry at the user's request, passed:K while moving
     // through the list, web:K a web page at K's address, own a page of the
-    // program's, failed:K the saved copy standing in for the page on screen.
+    // program's, failed:K the saved copy standing in for the page on screen,
+    // copy:K K's saved copy shown first, live the page on screen in its live form.
     QTest::newRow("nothing yet") << ""
-                                 << "" << false << false << QStringList{};
-    QTest::newRow("each entry read once") << "read:A read:B"
-                                          << "B" << true << false << QStringList{"A", "B"};
+                                 << "" << false << false << QStringList{} << QStringList{};
+    QTest::newRow("each entry read once")
+        << "read:A read:B"
+        << "B" << true << false << QStringList{"A", "B"} << QStringList{};
     QTest::newRow("back and forward record nothing")
         << "read:A read:B back forward back"
-        << "A" << false << true << QStringList{"A", "B"};
+        << "A" << false << true << QStringList{"A", "B"} << QStringList{"A", "B", "A"};
     QTest::newRow("a new page drops those ahead")
         << "read:A read:B back read:C"
-        << "C" << true << false << QStringList{"A", "B", "C"};
-    QTest::newRow("passing is no reading") << "passed:A"
-                                           << "A" << false << false << QStringList{};
-    QTest::newRow("the program's page is no entry") << "read:A own"
-                                                    << "" << true << false << QStringList{"A"};
-    QTest::newRow("a stand-in is no step") << "read:A read:B failed:B back"
-                                           << "A" << false << true << QStringList{"A", "B"};
+        << "C" << true << false << QStringList{"A", "B", "C"} << QStringList{"A"};
+    QTest::newRow("back after a new page leads to the page before it")
+        << "read:A read:B back read:C back"
+        << "A" << false << true << QStringList{"A", "B", "C"} << QStringList{"A", "A"};
+    QTest::newRow("passing is no reading")
+        << "passed:A"
+        << "A" << false << false << QStringList{} << QStringList{};
+    QTest::newRow("the program's page is no entry")
+        << "read:A own"
+        << "" << true << false << QStringList{"A"} << QStringList{};
+    QTest::newRow("a stand-in is no step")
+        << "read:A read:B failed:B back"
+        << "A" << false << true << QStringList{"A", "B"} << QStringList{"A"};
+    QTest::newRow("a copy first and its live page are one step")
+        << "read:A copy:B live back forward"
+        << "B" << true << false << QStringList{"A", "B"} << QStringList{"A", "B"};
+    QTest::newRow("back to a stand-in shows it as it was")
+        << "own read:B failed:B own back"
+        << "B" << true << true << QStringList{"B"} << QStringList{"B*"};
     QTest::newRow("an entry over its address as a web page")
         << "web:A read:A"
-        << "A" << false << false << QStringList{"A"};
-    QTest::newRow("web page at another address") << "web:X read:A"
-                                                 << "A" << true << false << QStringList{"A"};
+        << "A" << false << false << QStringList{"A"} << QStringList{};
+    QTest::newRow("web page at another address")
+        << "web:X read:A"
+        << "A" << true << false << QStringList{"A"} << QStringList{};
+    QTest::newRow("back to a web page")
+        << "read:A web:X back back forward"
+        << "" << true << false << QStringList{"A"} << QStringList{"A", "-"};
 }
 
 // What the user reads, as the home pane tells it: the entry on screen, where Back
@@ -458,9 +479,16 @@ void LocalPagesTest::entryOnScreen()
     QFETCH(bool, canGoBack);
     QFETCH(bool, canGoForward);
     QFETCH(QStringList, read);
+    QFETCH(QStringList, movedTo);
 
     EntryOnScreen shown;
-    QStringList recorded;
+    QStringList recorded, moved;
+    const auto movedOn = [&moved](const std::optional<ShownPage>& page) {
+        if (page)
+            moved.append(!page->isEntry()                           ? QStringLiteral("-")
+                         : page->kind == ShownPage::Kind::SavedCopy ? page->keyword + u'*'
+                                                                    : page->keyword);
+    };
     QObject::connect(&shown, &EntryOnScreen::entryRead,
                      [&](const ShownPage& page) { recorded.append(page.keyword); });
     const auto address = [](const QString& key) {
@@ -485,12 +513,21 @@ void LocalPagesTest::entryOnScreen()
             copy.kind = ShownPage::Kind::SavedCopy;
             copy.afterFailedLoad = true;
             shown.replaceCurrent(copy);
+        } else if (what == "copy") {
+            ShownPage copy = liveEntry(key, address(key));
+            copy.kind = ShownPage::Kind::SavedCopy;
+            shown.show(copy, EntryOnScreen::Showing::Read);
+        } else if (what == "live") {
+            ShownPage live = *shown.page();
+            live.kind = ShownPage::Kind::LiveEntry;
+            shown.replaceCurrent(live);
         } else if (what == "back") {
-            QVERIFY(shown.back());
+            movedOn(shown.back());
         } else if (what == "forward") {
-            QVERIFY(shown.forward());
+            movedOn(shown.forward());
         }
     }
+    QCOMPARE(moved, movedTo);
     QCOMPARE(shown.entry().value_or(ShownPage{}).keyword, entry);
     QCOMPARE(shown.canGoBack(), canGoBack);
     QCOMPARE(shown.canGoForward(), canGoForward);

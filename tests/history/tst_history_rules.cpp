@@ -1,10 +1,15 @@
 #include "HistoryTestClock.h"
+#include "core/history/EntriesRead.h"
 #include "core/history/FavoritesFile.h"
 #include "core/history/FavoritesRules.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryRules.h"
 #include "core/history/MenuCaption.h"
+#include "core/pages/EntryOnScreen.h"
+#include "core/platform/Settings.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lexivane;
@@ -42,6 +47,8 @@ class HistoryRulesTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void oneRecorderForEveryWindow_data();
+    void oneRecorderForEveryWindow();
     void history_data();
     void history();
     void revisitKeepsNewestAddressAndTime();
@@ -348,6 +355,53 @@ void HistoryRulesTest::menuCaption()
     QFETCH(QString, keyword);
     QFETCH(QString, expected);
     QCOMPARE(lexivane::menuCaption(keyword), expected);
+}
+
+void HistoryRulesTest::oneRecorderForEveryWindow_data()
+{
+    QTest::addColumn<bool>("keepHistory");
+    QTest::addColumn<QStringList>("recorded");
+    QTest::newRow("kept") << true << QStringList{"Aura", "Tarot"};
+    QTest::newRow("not kept") << false << QStringList{};
+}
+
+// The main window's entries and the popup's go into one history through one
+// recorder, as Keep History says; each window's star acts on its own entry.
+void HistoryRulesTest::oneRecorderForEveryWindow()
+{
+    QFETCH(bool, keepHistory);
+    QFETCH(QStringList, recorded);
+
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    Settings settings(QStringLiteral("lexivane-test"));
+    settings.setChoice(Settings::Value::KeepHistory, keepHistory);
+    HistoryAndFavorites lists(minuteClock());
+    EntriesRead recorder(lists, settings);
+    EntryOnScreen mainWindow, popup;
+    recorder.listenTo(mainWindow);
+    recorder.listenTo(popup);
+
+    mainWindow.show(liveEntry("Tarot", "http://e.example/tarot"), EntryOnScreen::Showing::Read);
+    popup.show(liveEntry("Aura", "http://e.example/aura"), EntryOnScreen::Showing::Read);
+    // Passing through the list is no reading, and Back shows again what was read.
+    popup.show(liveEntry("Runes", "http://e.example/runes"), EntryOnScreen::Showing::Passed);
+    QVERIFY(popup.back());
+    QStringList keywords;
+    for (const HistoryRecord& record : lists.history())
+        keywords.append(record.keyword);
+    QCOMPARE(keywords, recorded);
+
+    const auto toggled = toggleFavoriteOnScreen(popup, lists);
+    QVERIFY(toggled && toggled->added);
+    QCOMPARE(toggled->keyword, "Aura");
+    QVERIFY(favoriteToggleFor(popup, lists).checked);
+    QVERIFY(favoriteToggleFor(mainWindow, lists).enabled);
+    QVERIFY(!favoriteToggleFor(mainWindow, lists).checked);
+    // A page that is no entry has no star.
+    mainWindow.show(ShownPage{}, EntryOnScreen::Showing::Read);
+    QVERIFY(!favoriteToggleFor(mainWindow, lists).enabled);
+    QVERIFY(!toggleFavoriteOnScreen(mainWindow, lists));
 }
 
 QTEST_GUILESS_MAIN(HistoryRulesTest)

@@ -93,6 +93,10 @@ private Q_SLOTS:
     void lookUp();
     void handedOverTermGoesIntoTheBox_data();
     void handedOverTermGoesIntoTheBox();
+    void linkLeadsToEntry_data();
+    void linkLeadsToEntry();
+    void addressFormsAgree_data();
+    void addressFormsAgree();
 };
 
 void LookupRuleTest::lookUp_data()
@@ -289,6 +293,101 @@ void LookupRuleTest::handedOverTermGoesIntoTheBox()
     request.termHandedOver = true;
     request.listedCount = 2;
     QCOMPARE(describe(lexivane::lookUp(request, records)), outcome);
+}
+
+// Records whose links the engine would write otherwise: case in the scheme and
+// host, no root path, a fragment, a default port, letters beyond ASCII, a space;
+// two keywords on one address, the later one listed first by the alphabet.
+const QList<std::pair<QString, QString>> kLinked{{"Tarot", "HTTP://Example.ORG/tarot"},
+                                                 {"Aleph", "http://example.org/tarot#letters"},
+                                                 {"  Maker", "http://maker.example"},
+                                                 {"Runes", "http://example.org/r\u00fcnen"},
+                                                 {"Sigil", "https://example.org:443/sigil?x=1&y=2"},
+                                                 {"Spaced", "http://example.org/two words"},
+                                                 {"Nolink", "-"},
+                                                 {"Blank", ""},
+                                                 {"Case", "http://example.org/Case"}};
+
+void LookupRuleTest::linkLeadsToEntry_data()
+{
+    QTest::addColumn<QString>("url");
+    // The keyword as listed and the address as the dictionary has it; empty: no entry.
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("as the engine writes it") << "http://example.org/tarot"
+                                             << "Tarot"
+                                             << "HTTP://Example.ORG/tarot";
+    QTest::newRow("fragment dropped") << "http://example.org/tarot#history"
+                                      << "Tarot"
+                                      << "HTTP://Example.ORG/tarot";
+    QTest::newRow("shared address: the first record") << "http://EXAMPLE.org/tarot"
+                                                      << "Tarot"
+                                                      << "HTTP://Example.ORG/tarot";
+    QTest::newRow("root path, keyword trimmed") << "http://maker.example/"
+                                                << "Maker"
+                                                << "http://maker.example";
+    QTest::newRow("escaped letters") << "http://example.org/r%C3%BCnen"
+                                     << "Runes"
+                                     << "http://example.org/r\u00fcnen";
+    QTest::newRow("default port and query") << "https://example.org/sigil?x=1&y=2"
+                                            << "Sigil"
+                                            << "https://example.org:443/sigil?x=1&y=2";
+    QTest::newRow("escaped space") << "http://example.org/two%20words"
+                                   << "Spaced"
+                                   << "http://example.org/two words";
+    QTest::newRow("path case counts") << "http://example.org/case"
+                                      << ""
+                                      << "";
+    QTest::newRow("another query") << "https://example.org/sigil?x=1"
+                                   << ""
+                                   << "";
+    QTest::newRow("another scheme") << "http://example.org/sigil?x=1&y=2"
+                                    << ""
+                                    << "";
+    QTest::newRow("a web page") << "http://example.org/"
+                                << ""
+                                << "";
+    QTest::newRow("the program's page") << "lexivane:page/1"
+                                        << ""
+                                        << "";
+    QTest::newRow("an empty link is no page") << ""
+                                              << ""
+                                              << "";
+}
+
+void LookupRuleTest::linkLeadsToEntry()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, keyword);
+    QFETCH(QString, address);
+
+    static const DictionaryView view = viewOf(kLinked);
+    const std::optional<LinkedEntry> entry = entryAt(view, QUrl(url, QUrl::StrictMode));
+    QCOMPARE(entry.has_value(), !keyword.isEmpty());
+    if (!entry)
+        return;
+    QCOMPARE(entry->keyword, keyword);
+    QCOMPARE(entry->address, address);
+    QCOMPARE(view.snapshot->link(entry->record), address);
+}
+
+// A dictionary's link is compared through a quick path when it is plain text; it
+// must give what the parser gives, or links would miss their entries.
+void LookupRuleTest::addressFormsAgree_data()
+{
+    QTest::addColumn<QString>("link");
+    for (const char* link :
+         {"http://example.org/tarot", "HTTPS://Example.Org", "http://example.org/a?b=c&d=e#f",
+          "http://example.org/~user/it's(1)!*,;$+=", "http://example.org/path/",
+          "http://example.org?query", "http://example.org#top", "http://EXAMPLE.org/A/B"})
+        QTest::newRow(link) << QString::fromLatin1(link);
+}
+
+void LookupRuleTest::addressFormsAgree()
+{
+    QFETCH(QString, link);
+    QCOMPARE(comparableAddress(link), comparableAddress(QUrl(link)));
 }
 
 QTEST_GUILESS_MAIN(LookupRuleTest)

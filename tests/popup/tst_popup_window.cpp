@@ -6,11 +6,13 @@
 #include "browser/BrowserFixture.h"
 #include "browser/WebEngineTestMain.h"
 #include "core/platform/SingleInstance.h"
+#include "features/lookup/DisplayCommand.h"
 #include "support/Fixtures.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/SavedCopyBar.h"
 #include "ui/popup/PopupWindow.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -54,7 +56,10 @@ struct Program
             makeDictionary(dictionaryFolder, {entry("Velmorath", server.address("/velmorath")),
                                               entry("Velmorath Rite", server.address("/rite")),
                                               entry("Orvane", server.address("/orvane")),
-                                              entry("Aura", server.address("/aura"))});
+                                              entry("Aura", server.address("/aura")),
+                                              entry("Halo", server.address("/aura")),
+                                              // Nothing listens there: every load fails.
+                                              entry("Lost", "http://127.0.0.1:1/lost")});
         server.setPage("/velmorath", "<html><head><title>Velmorath page</title></head>"
                                      "<body><p>Velmorath, the live entry</p></body></html>");
     }
@@ -72,6 +77,7 @@ struct Program
         return *found;
     }
     QWebEngineView& pane() const { return control<QWebEngineView>("popupPane"); }
+    QWebEngineView& homePane() const { return paneOf(program->browsers.home()); }
     QString heading() const { return control<QLabel>("keywordLabel").text(); }
     QStringList historyKeywords() const
     {
@@ -105,6 +111,42 @@ struct Program
         saved.storeSavedFile(file.fileName(), address, {"Velmorath"});
         QTRY_COMPARE(stored.size(), 1);
     }
+    // The home pane shows the loaded page with this title.
+    bool homeShows(const QString& title) const
+    {
+        return homePane().title() == title && !homePane().page()->isLoading();
+    }
+    // The keyword the window's entry on screen names; empty on a page that is no entry.
+    QString keywordOnScreen(bool popupWindow) const
+    {
+        EntryOnScreen& shown = popupWindow ? program->popup->shown() : program->entryOnScreen;
+        const auto entry = shown.entry();
+        return entry ? entry->keyword : QString();
+    }
+    // The star of the window: whether it is offered for the page on screen.
+    bool starOffered(bool popupWindow) const
+    {
+        if (popupWindow)
+            return control<QToolButton>("favoriteButton").isEnabled();
+        auto* toggle = program->mainWindow.findChild<QAction*>("toggleFavoriteAction");
+        if (!toggle)
+            qFatal("the main window has no favorite toggle");
+        return toggle->isEnabled();
+    }
+    void toggleStar(bool popupWindow) const
+    {
+        if (popupWindow)
+            QTest::keyClick(popup(), Qt::Key_D, Qt::ControlModifier);
+        else
+            program->mainWindow.findChild<QAction*>("toggleFavoriteAction")->trigger();
+    }
+    void goBack(bool popupWindow) const
+    {
+        if (popupWindow)
+            QTest::keyClick(popup(), Qt::Key_Left, Qt::AltModifier);
+        else
+            program->browsers.home().runPaneCommand(PaneCommand::Back);
+    }
 };
 
 } // namespace
@@ -128,6 +170,16 @@ private Q_SLOTS:
     void savedCopyShowsAtOnceWithTheServerDown();
     void liveEntryTakesOverFromItsSavedCopy();
     void favoriteAndSizeAreKept();
+    void ownPageLinkLeadsToItsEntry();
+    void backAfterASavedCopy_data();
+    void backAfterASavedCopy();
+    void linkLeadsToItsEntry_data();
+    void linkLeadsToItsEntry();
+    void backAndForwardInThePopup();
+    void copyBeingReadKeepsItsPlace_data();
+    void copyBeingReadKeepsItsPlace();
+    void popupEntrySavedForOfflineReading();
+    void openInLexivaneHandsOverTheLinkedEntry();
     void sizeHoldsWhateverItShows();
     void neverLargerThanTheScreenTakes();
     void closingUnpins();
@@ -318,10 +370,13 @@ void PopupWindowTest::nearMissListsTheKeyword()
     QVERIFY(first.historyKeywords().isEmpty());
     QVERIFY(first.desktop.messages.isEmpty());
 
+    QVERIFY(!first.control<QToolButton>("favoriteButton").isEnabled());
+
     // The keyword's link shows its entry in the popup.
     followLink(first.pane(), "Velmorath");
     QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
     QCOMPARE(first.popup()->windowTitle(), "Velmorath" + kDash);
+    QVERIFY(first.control<QToolButton>("favoriteButton").isEnabled());
     QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
     QVERIFY(first.program->mainWindow.searchText().isEmpty());
 
@@ -408,6 +463,364 @@ void PopupWindowTest::favoriteAndSizeAreKept()
     QCOMPARE(first.popup()->size(), QSize(600, 420));
     // What was kept is read again at the next start.
     QCOMPARE(Settings("lexivane").popupSize(), QSize(600, 420));
+}
+
+// A page holding one link, named "Go".
+static QByteArray pageWithLink(const QString& title, const QString& to)
+{
+    return "<html><head><title>" + title.toUtf8() + "</title></head><body><p>" + title.toUtf8() +
+           "</p><p><a href=\"" + to.toUtf8() + "\">Go</a></p></body></html>";
+}
+
+void PopupWindowTest::linkLeadsToItsEntry_data()
+{
+    QTest::addColumn<bool>("inPopup");
+    // Where the link is: the entry's live page, or its saved copy.
+    QTest::addColumn<bool>("fromCopy");
+    QTest::addColumn<QString>("link");
+    // The title of the page the link leads to, and the keyword named on screen
+    // then; empty for a web page.
+    QTest::addColumn<QString>("reached");
+    QTest::addColumn<QString>("keyword");
+
+    for (const bool inPopup : {true, false})
+        for (const bool fromCopy : {false, true}) {
+            const QByteArray where = QByteArray(inPopup ? "popup" : "home pane") +
+                                     (fromCopy ? ", saved copy" : ", live page");
+            QTest::newRow(QByteArray(where + ": to another entry").constData())
+                << inPopup << fromCopy << "/orvane"
+                << "Page /orvane"
+                << "Orvane";
+            // Aura and Halo share the page; a lookup of the address finds Aura.
+            QTest::newRow(QByteArray(where + ": to a keyword sharing its page").constData())
+                << inPopup << fromCopy << "/aura#origins"
+                << "Page /aura"
+                << "Aura";
+            QTest::newRow(QByteArray(where + ": to a web page").constData())
+                << inPopup << fromCopy << "/elsewhere"
+                << "Page /elsewhere"
+                << "";
+        }
+}
+
+void PopupWindowTest::linkLeadsToItsEntry()
+{
+    QFETCH(bool, inPopup);
+    QFETCH(bool, fromCopy);
+    QFETCH(QString, link);
+    QFETCH(QString, reached);
+    QFETCH(QString, keyword);
+
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    const QString to = first.server.address(link);
+    QString startTitle = "Velmorath page";
+    if (fromCopy) {
+        startTitle = "Saved Velmorath";
+        first.plantCopy(address, pageWithLink(startTitle, to));
+        // The live page never comes: the copy stays on screen.
+        first.server.setSilent("/velmorath");
+    } else {
+        first.server.setPage("/velmorath", pageWithLink(startTitle, to));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
+    if (inPopup)
+        first.program->popup->lookUp("Velmorath");
+    else if (fromCopy)
+        QVERIFY(first.program->browsers.showSavedCopy(address));
+    else
+        first.program->lookups->display.showChosenKeyword("Velmorath");
+    QWebEngineView& pane = inPopup ? first.pane() : first.homePane();
+    QTRY_VERIFY_WITH_TIMEOUT(pane.title() == startTitle && !pane.page()->isLoading(),
+                             kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), "Velmorath");
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+
+    followLink(pane, "Go", QWebEngineScript::ApplicationWorld);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.title() == reached && !pane.page()->isLoading(), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), keyword);
+    QCOMPARE(first.starOffered(inPopup), !keyword.isEmpty());
+    if (inPopup) {
+        const QString name = keyword.isEmpty() ? to : keyword;
+        QCOMPARE(first.heading(), name);
+        QCOMPARE(first.popup()->windowTitle(), name + kDash);
+        QVERIFY(!first.control<SavedCopyBar>("savedCopyBar").isVisible());
+    }
+    // The entry reached is read, once; a web page is no entry.
+    QStringList read{"Velmorath"};
+    if (!keyword.isEmpty())
+        read.prepend(keyword);
+    QCOMPARE(first.historyKeywords(), read);
+    QSignalSpy recorded(&first.program->history, &HistoryAndFavorites::historyChanged);
+    // The star keeps the entry on screen, and nothing on a web page.
+    first.toggleStar(inPopup);
+    QCOMPARE(first.program->history.favorites().size(), keyword.isEmpty() ? 0 : 1);
+    if (!keyword.isEmpty())
+        QVERIFY(first.program->history.isFavorite(keyword));
+
+    // One press of Back shows the page the link was on, as it was, recording nothing.
+    first.goBack(inPopup);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.title() == startTitle && !pane.page()->isLoading(),
+                             kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), "Velmorath");
+    QCOMPARE(recorded.size(), 0);
+    if (inPopup) {
+        QCOMPARE(first.heading(), "Velmorath");
+        QCOMPARE(first.control<SavedCopyBar>("savedCopyBar").isVisible(), fromCopy);
+        QVERIFY(!first.program->popup->shown().canGoBack());
+    }
+}
+
+void PopupWindowTest::ownPageLinkLeadsToItsEntry()
+{
+    Program first;
+    QVERIFY(first.start());
+    // A copy kept under a keyword the page no longer goes by: the dictionary
+    // names its page's entry.
+    first.plantCopy(first.server.address("/aura"),
+                    "<html><head><title>Saved Aura</title></head><body><p>Aura</p></body></html>");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
+    auto* listSaved =
+        first.program->mainWindow.findChild<QAction*>("searchInsideSavedEntriesAction");
+    QVERIFY(listSaved);
+    listSaved->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(first.homePane(), "Saved entries"), kWebTimeoutMs);
+    QVERIFY(!first.starOffered(false));
+
+    followLink(first.homePane(), "Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Saved Aura"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(false), "Aura");
+    QVERIFY(first.starOffered(false));
+    QCOMPARE(first.historyKeywords(), QStringList{"Aura"});
+    first.goBack(false);
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(first.homePane(), "Saved entries"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(false), "");
+    QCOMPARE(first.historyKeywords(), QStringList{"Aura"});
+}
+
+void PopupWindowTest::backAfterASavedCopy_data()
+{
+    QTest::addColumn<bool>("inPopup");
+    // The entry shown from its saved copy: standing in for a failed load, or
+    // first with the live page behind it (which takes its place in the popup).
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("note");
+
+    const QString failed = "This page could not be loaded now";
+    QTest::newRow("popup, stand-in") << true << "Lost"
+                                     << "http://127.0.0.1:1/lost"
+                                     << "Saved Velmorath" << failed;
+    QTest::newRow("popup, copy first then live") << true << "Velmorath"
+                                                 << "/velmorath"
+                                                 << "Velmorath page"
+                                                 << "";
+    QTest::newRow("home pane, stand-in") << false << "Lost"
+                                         << "http://127.0.0.1:1/lost"
+                                         << "Saved Velmorath" << failed;
+    QTest::newRow("home pane, copy first") << false << "Velmorath"
+                                           << "/velmorath"
+                                           << "Saved Velmorath"
+                                           << "Saved copy from";
+}
+
+void PopupWindowTest::backAfterASavedCopy()
+{
+    QFETCH(bool, inPopup);
+    QFETCH(QString, term);
+    QFETCH(QString, address);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, note);
+
+    Program first;
+    QVERIFY(first.start());
+    if (address.startsWith(u'/'))
+        address = first.server.address(address);
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
+    if (!inPopup && term == "Velmorath")
+        first.program->settings->setChoice(Settings::Value::ReadSavedCopiesFirst, true);
+    const auto show = [&](const QString& keyword) {
+        if (inPopup)
+            first.program->popup->lookUp(keyword);
+        else
+            first.program->lookups->display.showChosenKeyword(keyword);
+    };
+    // The popup's pane is there from the first term on.
+    const auto showsPage = [&](const QString& title) {
+        QWebEngineView& pane = inPopup ? first.pane() : first.homePane();
+        return pane.title() == title && !pane.page()->isLoading();
+    };
+    const auto noteText = [&] {
+        auto* bar = (inPopup ? static_cast<QWidget*>(first.popup())
+                             : static_cast<QWidget*>(&first.program->browsers.home()))
+                        ->findChild<SavedCopyBar*>("savedCopyBar");
+        return bar && bar->isVisible() ? bar->text() : QString();
+    };
+    show("Orvane");
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage("Page /orvane"), kWebTimeoutMs);
+    show(term);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage(shownTitle) && noteText().contains(note), kWebTimeoutMs);
+    if (note.isEmpty())
+        QVERIFY(noteText().isEmpty());
+    const QString shownNote = noteText();
+    QCOMPARE(first.keywordOnScreen(inPopup), term);
+
+    // One press leads to the page before, without a note.
+    first.goBack(inPopup);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage("Page /orvane"), kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), "Orvane");
+    QVERIFY(noteText().isEmpty());
+    // Forward shows the entry again as it was shown, its note with it.
+    if (inPopup)
+        QTest::keyClick(first.popup(), Qt::Key_Right, Qt::AltModifier);
+    else
+        first.program->browsers.home().runPaneCommand(PaneCommand::Forward);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPage(shownTitle) && noteText() == shownNote, kWebTimeoutMs);
+    QCOMPARE(first.keywordOnScreen(inPopup), term);
+    EntryOnScreen& shown = inPopup ? first.program->popup->shown() : first.program->entryOnScreen;
+    QVERIFY(!shown.canGoForward());
+}
+
+void PopupWindowTest::backAndForwardInThePopup()
+{
+    Program first;
+    QVERIFY(first.start());
+    PopupCommand& popup = *first.program->popup;
+    popup.lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    popup.lookUp("Orvane");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Page /orvane"), kWebTimeoutMs);
+    QCOMPARE(first.historyKeywords(), QStringList({"Orvane", "Velmorath"}));
+    QSignalSpy recorded(&first.program->history, &HistoryAndFavorites::historyChanged);
+
+    // Back and Forward show the pages again and record nothing.
+    QTest::keyClick(first.popup(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QCOMPARE(first.heading(), "Velmorath");
+    QTest::keyClick(first.popup(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Page /orvane"), kWebTimeoutMs);
+    QCOMPARE(first.heading(), "Orvane");
+    QCOMPARE(recorded.size(), 0);
+
+    // A new term after Back drops the pages ahead: Back then leads to the page
+    // before it, and Forward nowhere.
+    QTest::keyClick(first.popup(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    popup.lookUp("Aura");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Page /aura"), kWebTimeoutMs);
+    QVERIFY(!popup.shown().canGoForward());
+    QTest::keyClick(first.popup(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QCOMPARE(first.heading(), "Velmorath");
+    QTest::keyClick(first.popup(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Page /aura"), kWebTimeoutMs);
+    QCOMPARE(first.heading(), "Aura");
+    QCOMPARE(first.historyKeywords(), QStringList({"Aura", "Orvane", "Velmorath"}));
+    QCOMPARE(recorded.size(), 1);
+}
+
+void PopupWindowTest::copyBeingReadKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("untouched") << "";
+    QTest::newRow("scrolled") << "scroll";
+    QTest::newRow("typed in") << "key";
+    QTest::newRow("selected") << "select";
+}
+
+void PopupWindowTest::copyBeingReadKeepsItsPlace()
+{
+    QFETCH(QString, reading);
+
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    // A copy long enough to scroll in.
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head><body>" +
+                                 QByteArray("<p>Velmorath, as saved</p>").repeated(200) +
+                                 "</body></html>");
+    first.server.hold("/velmorath");
+    first.program->popup->lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Saved Velmorath"), kWebTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(first.server.waiting("/velmorath"), 1, kWebTimeoutMs);
+    waitUntilDrawn(first.pane(), QWebEngineScript::ApplicationWorld);
+    QWidget* target = first.pane().focusProxy() ? first.pane().focusProxy() : &first.pane();
+    if (reading == "scroll") {
+        const QPoint middle = first.pane().rect().center();
+        QWheelEvent wheel(middle, first.pane().mapToGlobal(middle), {}, QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &wheel);
+        QTRY_VERIFY_WITH_TIMEOUT(first.pane().page()->scrollPosition().y() > 0, kWebTimeoutMs);
+    } else if (reading == "key") {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_End);
+    } else if (reading == "select") {
+        // The first paragraph marked, as a reader marks what they copy.
+        runScript(first.pane(), "getSelection().selectAllChildren(document.querySelector('p'))",
+                  QWebEngineScript::ApplicationWorld);
+        QTRY_VERIFY_WITH_TIMEOUT(first.pane().hasSelection(), kWebTimeoutMs);
+    }
+    const auto& bar = first.control<SavedCopyBar>("savedCopyBar");
+    first.server.release("/velmorath");
+    if (reading.isEmpty()) {
+        // Nobody reads it: the live page takes its place.
+        QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+        QVERIFY(!bar.isVisible());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(bar.text().contains("The live page is ready"), kWebTimeoutMs);
+    QVERIFY(first.showsWebPage("Saved Velmorath"));
+    auto& button = first.control<QPushButton>("savedCopyButton");
+    QCOMPARE(button.text(), "Show the Live Page");
+    button.click();
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QVERIFY(!bar.isVisible());
+    // Still one page of the trail, read once.
+    QVERIFY(!first.program->popup->shown().canGoBack());
+    QCOMPARE(first.historyKeywords(), QStringList{"Velmorath"});
+    QCOMPARE(first.program->popup->shown().page()->kind, ShownPage::Kind::LiveEntry);
+}
+
+void PopupWindowTest::popupEntrySavedForOfflineReading()
+{
+    Program first;
+    QVERIFY(first.start());
+    SavedPages& saved = first.program->savedPages;
+    QSignalSpy stored(&saved, &SavedPages::stored);
+    first.program->popup->lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(saved.find(first.server.address("/velmorath")).has_value(),
+                             kWebTimeoutMs);
+    const auto copy = saved.find(first.server.address("/velmorath"));
+    QCOMPARE(copy->keywords, QStringList{"Velmorath"});
+
+    // The next look-up shows that copy first, and its live page takes over.
+    first.popup()->close();
+    first.server.stop();
+    first.program->popup->lookUp("Velmorath");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        first.showsWebPage("Velmorath page") && first.pane().url().isLocalFile(), kWebTimeoutMs);
+    QVERIFY(paneText(first.pane()).contains("Velmorath, the live entry"));
+}
+
+void PopupWindowTest::openInLexivaneHandsOverTheLinkedEntry()
+{
+    Program cold;
+    cold.server.setPage("/velmorath", pageWithLink("Velmorath page", cold.server.address("/aura")));
+    QVERIFY(cold.start("velmorath", true));
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    followLink(cold.pane(), "Go");
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsWebPage("Page /aura"), kWebTimeoutMs);
+
+    cold.control<QPushButton>("openInMainButton").click();
+    QTRY_VERIFY(cold.program->mainWindow.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(cold.homeShows("Page /aura"), kWebTimeoutMs);
+    QCOMPARE(cold.keywordOnScreen(false), "Aura");
+    QCOMPARE(MainWindowControls(cold.program->mainWindow).searchBox->text(), "Aura");
 }
 
 void PopupWindowTest::sizeHoldsWhateverItShows()

@@ -9,10 +9,11 @@ namespace {
 DictionaryView emptyView()
 {
     static const auto lowered = std::make_shared<const LoweredKeys>();
+    static const auto snapshot = std::make_shared<const DictionarySnapshot>();
     static const auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
-    static const DictionaryView empty{std::make_shared<const DictionarySnapshot>(), lowered,
-                                      accentFree,
-                                      std::make_shared<const StemmedKeys>(lowered, accentFree)};
+    static const DictionaryView empty{snapshot, lowered, accentFree,
+                                      std::make_shared<const StemmedKeys>(lowered, accentFree),
+                                      std::make_shared<const EntryAddresses>(snapshot)};
     return empty;
 }
 
@@ -51,7 +52,18 @@ DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot)
     auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
     auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
     auto stems = std::make_shared<const StemmedKeys>(lowered, accentFree);
-    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(stems)};
+    auto addresses = std::make_shared<const EntryAddresses>(snapshot);
+    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(stems),
+            std::move(addresses)};
+}
+
+std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url)
+{
+    const std::optional<qsizetype> record = view.addresses->recordAt(url);
+    if (!record)
+        return std::nullopt;
+    return LinkedEntry{trimSpaces(view.snapshot->key(*record)).toString(), *record,
+                       view.snapshot->link(*record).value_or(QString())};
 }
 
 std::vector<qsizetype> allRows(const DictionaryView& view)

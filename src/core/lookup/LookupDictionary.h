@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryAddresses.h"
 #include "KeyStems.h"
 #include "MatchingRules.h"
 #include "core/store/DictionaryReader.h"
@@ -37,6 +38,8 @@ struct DictionaryView
     std::shared_ptr<const AccentFreeKeys> accentFree;
     // The keys by the stems of their words, made when first asked for.
     std::shared_ptr<const StemmedKeys> stems;
+    // Which record's page an address is, made when first asked for.
+    std::shared_ptr<const EntryAddresses> addresses;
 
     qsizetype size() const { return snapshot->size(); }
     // The keys the keyword list's matching compares with.
@@ -75,5 +78,10 @@ private:
 DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot);
 
 std::vector<qsizetype> allRows(const DictionaryView& view);
+
+// The entry whose page an address is (compared as the engine compares pages);
+// where several keywords share the address, the first record's, as a lookup of
+// the address would find it. Nothing for any other address.
+std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url);
 
 } // namespace lexivane

@@ -26,6 +26,12 @@ void EntryOnScreen::replaceCurrent(ShownPage page)
     Q_EMIT changed();
 }
 
+void EntryOnScreen::clear()
+{
+    trail_ = PageTrail();
+    Q_EMIT changed();
+}
+
 std::optional<ShownPage> EntryOnScreen::back()
 {
     const ShownPage* page = trail_.back();

@@ -26,6 +26,8 @@ public:
 
     void show(ShownPage page, Showing showing);
     void replaceCurrent(ShownPage page);
+    // Forgets every page: the window starts a trail of its own.
+    void clear();
     // Back and Forward: the page to show again as it was; nothing is recorded.
     std::optional<ShownPage> back();
     std::optional<ShownPage> forward();

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,7 +27,8 @@ struct ShownPage
     };
 
     Kind kind = Kind::OwnPage;
-    // The keyword as listed; empty for a page that is no entry.
+    // The keyword as listed; for one of the program's pages about a term (the
+    // popup's suggestions, a keyword without a page) the term; else empty.
     QString keyword;
     // The entry's record in the dictionary, when the keyword was found there.
     std::optional<qsizetype> record;
@@ -50,6 +53,10 @@ struct ShownPage
 // dictionary has it, and its record when it came from the dictionary.
 ShownPage liveEntry(const QString& keyword, const QString& address,
                     std::optional<qsizetype> record = std::nullopt);
+
+// Which keyword's entry an address is the page of, as a live entry to show;
+// nothing for any other page.
+using EntryAtAddress = std::function<std::optional<ShownPage>(const QUrl& url)>;
 
 // The pages shown in the home pane, oldest first, and the one on screen: what
 // Back and Forward move through. Showing a page drops those after the one on

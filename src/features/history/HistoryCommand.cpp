@@ -1,6 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "HistoryMenus.h"
+#include "core/history/EntriesRead.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryPages.h"
@@ -29,9 +30,6 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
       lists_(lists), menus_(menus), dictionary_(dictionary), diskWorker_(diskWorker),
       settings_(settings), desktop_(desktop)
 {
-    connect(&shown, &EntryOnScreen::entryRead, this, [this](const ShownPage& entry) {
-        lists_.record(entry.keyword, entry.address, settings_.keepHistory());
-    });
     connect(&shown, &EntryOnScreen::changed, this, [this] {
         updateFavoriteToggle();
         updateNavigation();
@@ -69,17 +67,14 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
 
 void HistoryCommand::updateFavoriteToggle()
 {
-    const std::optional<ShownPage> entry = shown_.entry();
-    menus_.setFavoriteToggle(entry.has_value(), entry && lists_.isFavorite(entry->keyword));
+    const FavoriteToggle toggle = favoriteToggleFor(shown_, lists_);
+    menus_.setFavoriteToggle(toggle.enabled, toggle.checked);
 }
 
 void HistoryCommand::toggleFavorite()
 {
-    const std::optional<ShownPage> entry = shown_.entry();
-    if (!entry)
-        return;
-    const bool added = lists_.toggleFavorite(entry->keyword, entry->address);
-    mainWindow_.showStatusMessage(favoriteToggledText(entry->keyword, added));
+    if (const auto toggled = toggleFavoriteOnScreen(shown_, lists_))
+        mainWindow_.showStatusMessage(favoriteToggledText(toggled->keyword, toggled->added));
 }
 
 QString HistoryCommand::historyPage() const
@@ -124,10 +119,10 @@ void HistoryCommand::updateNavigation()
     menus_.setNavigation(browsers_.homeCanGoBack(), browsers_.homeCanGoForward());
 }
 
-void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
-                         DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
-                         Desktop& desktop)
+EntriesRead& wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers,
+                                 EntryOnScreen& shown, DisplayCommand& display,
+                                 HistoryAndFavorites& lists, LookupDictionary& dictionary,
+                                 SerialWorker& diskWorker, Settings& settings, Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
         lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
@@ -135,6 +130,9 @@ void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, Entry
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
     new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, diskWorker,
                        settings, desktop);
+    auto* recorder = new EntriesRead(lists, settings, &mainWindow);
+    recorder->listenTo(shown);
+    return *recorder;
 }
 
 namespace {

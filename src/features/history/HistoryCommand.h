@@ -8,6 +8,7 @@ namespace lexivane {
 class BrowserWindows;
 class Desktop;
 class DisplayCommand;
+class EntriesRead;
 class EntryOnScreen;
 class HistoryAndFavorites;
 class HistoryMenus;
@@ -60,10 +61,12 @@ private:
 };
 
 // Puts the History and Favorites menus on the main window's menu bar and connects
-// their commands; they live as long as the window.
-void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
-                         DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
-                         Desktop& desktop);
+// their commands; they live as long as the window. Gives back the history's one
+// recorder, which listens to the main window's entries and to those of any other
+// window it is shown.
+EntriesRead& wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers,
+                                 EntryOnScreen& shown, DisplayCommand& display,
+                                 HistoryAndFavorites& lists, LookupDictionary& dictionary,
+                                 SerialWorker& diskWorker, Settings& settings, Desktop& desktop);
 
 } // namespace lexivane

@@ -1,5 +1,6 @@
 #include "PopupCommand.h"
 
+#include "core/history/EntriesRead.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/NotFoundSuggestions.h"
@@ -9,6 +10,7 @@
 #include "core/platform/ZoomSteps.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/popup/PopupWindow.h"
+#include "ui/saving/PageSaver.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -19,25 +21,48 @@ namespace {
 
 const QString kAskForTerm = QStringLiteral("Type or select a term to look up");
 constexpr QSize kDefaultPopupSize(480, 360);
-// Enough for Back to lead far back; the oldest go first.
-constexpr size_t kMostAnswersKept = 100;
+
+ShownPage ownPage(const QString& name, const QString& html,
+                  std::optional<qsizetype> record = std::nullopt)
+{
+    ShownPage page;
+    page.kind = ShownPage::Kind::OwnPage;
+    page.keyword = name;
+    page.record = record;
+    page.html = html;
+    return page;
+}
+
+ShownPage webPage(const QString& address)
+{
+    ShownPage page;
+    page.kind = ShownPage::Kind::WebPage;
+    page.address = address;
+    return page;
+}
+
+ShownPage asLive(ShownPage page)
+{
+    page.kind = ShownPage::Kind::LiveEntry;
+    page.savedAt = {};
+    page.afterFailedLoad = false;
+    return page;
+}
 
 } // namespace
 
 PopupCommand::PopupCommand(LookupDictionary& dictionary, Settings& settings,
-                           HistoryAndFavorites& lists, SavedPages* saved, Desktop& desktop,
-                           QObject* parent)
+                           HistoryAndFavorites& lists, SavedPages* saved, PageSaver* saver,
+                           Desktop& desktop, QObject* parent)
     : QObject(parent), dictionary_(dictionary), settings_(settings), lists_(lists), saved_(saved),
-      desktop_(desktop)
+      saver_(saver), desktop_(desktop)
 {
     connect(&settings, &Settings::changed, this, [this](Settings::Value which) {
         if (which == Settings::Value::ZoomFactor && window_)
             window_->setZoomFactor(settings_.zoomFactor());
     });
-    connect(&lists, &HistoryAndFavorites::favoritesChanged, this, [this] {
-        if (window_ && at_ >= 0 && trail_[size_t(at_)].kind == PopupAnswer::Kind::Entry)
-            window_->header().setFavorite(lists_.isFavorite(trail_[size_t(at_)].keyword));
-    });
+    connect(&lists, &HistoryAndFavorites::favoritesChanged, this, &PopupCommand::showHeader);
+    connect(&shown_, &EntryOnScreen::changed, this, &PopupCommand::showHeader);
 }
 
 PopupCommand::~PopupCommand() = default;
@@ -58,15 +83,22 @@ PopupWindow& PopupCommand::ensureWindow()
     PopupWindow* window = window_.get();
     window->setOpeningSize(settings_.popupSize().value_or(kDefaultPopupSize));
     connect(&window->header(), &PopupHeader::openInMainRequested, this, [this] {
-        if (at_ < 0)
+        const ShownPage* page = shown_.page();
+        if (!page)
             return;
-        Q_EMIT openInMainRequested(trail_[size_t(at_)]);
+        Q_EMIT openInMainRequested(*page);
         if (window_ && !window_->isPinned())
             window_->close();
     });
     connect(window, &PopupWindow::favoriteToggleRequested, this, &PopupCommand::toggleFavorite);
-    connect(window, &PopupWindow::backRequested, this, [this] { moveInTrail(-1); });
-    connect(window, &PopupWindow::forwardRequested, this, [this] { moveInTrail(1); });
+    connect(window, &PopupWindow::backRequested, this, [this] {
+        if (const auto page = shown_.back())
+            showAgain(*page);
+    });
+    connect(window, &PopupWindow::forwardRequested, this, [this] {
+        if (const auto page = shown_.forward())
+            showAgain(*page);
+    });
     connect(window, &PopupWindow::zoomInRequested, this,
             [this] { zoomTo(zoomedIn(window_->zoomFactor())); });
     connect(window, &PopupWindow::zoomOutRequested, this,
@@ -76,7 +108,16 @@ PopupWindow& PopupCommand::ensureWindow()
             [this](const QString& command, const QString& argument, int) {
                 runLocalCommand(command, argument);
             });
-    connect(window, &PopupWindow::liveLoadFailed, this, &PopupCommand::showEntryFailed);
+    connect(window, &PopupWindow::linkFollowed, this, &PopupCommand::onLinkFollowed);
+    connect(window, &PopupWindow::liveLoadFailed, this, &PopupCommand::onLiveLoadFailed);
+    connect(window, &PopupWindow::liveBehindFailed, this, &PopupCommand::onLiveBehindFailed);
+    connect(window, &PopupWindow::liveTookOver, this, &PopupCommand::onLiveTookOver);
+    connect(window, &PopupWindow::liveAsked, this, [this] {
+        // It is saved when it has loaded.
+        if (const ShownPage* now = shown_.page(); now && now->kind == ShownPage::Kind::SavedCopy)
+            shown_.replaceCurrent(asLive(*now));
+    });
+    connect(window, &PopupWindow::liveLoaded, this, &PopupCommand::saveLiveEntry);
     connect(window, &PopupWindow::closed, this, [this] {
         // Only a size the user made is kept: the screen's cut is not.
         if (const std::optional<QSize> size = window_->sizeMadeByUser()) {
@@ -84,8 +125,7 @@ PopupWindow& PopupCommand::ensureWindow()
             window_->setOpeningSize(*size);
         }
         // The next popup starts a trail of its own.
-        trail_.clear();
-        at_ = -1;
+        shown_.clear();
         Q_EMIT closed();
     });
     return *window;
@@ -95,7 +135,7 @@ void PopupCommand::lookUp(const QString& term)
 {
     PopupWindow& window = ensureWindow();
     const bool opening = !window.isVisible();
-    push(lookUpHere(term));
+    showAnswer(lookUpHere(term));
     if (opening)
         place();
     window.show();
@@ -117,73 +157,171 @@ void PopupCommand::place()
     window_->placeBeside(pointerPosition());
 }
 
-void PopupCommand::push(const PopupAnswer& answer)
+void PopupCommand::showAnswer(const PopupAnswer& answer)
 {
-    if (at_ >= 0)
-        trail_.resize(size_t(at_) + 1);
-    trail_.push_back(answer);
-    if (trail_.size() > kMostAnswersKept)
-        trail_.erase(trail_.begin());
-    at_ = qsizetype(trail_.size()) - 1;
-    show(answer, true);
-}
-
-void PopupCommand::moveInTrail(int step)
-{
-    const qsizetype to = at_ + step;
-    if (at_ < 0 || to < 0 || to >= qsizetype(trail_.size()))
-        return;
-    at_ = to;
-    show(trail_[size_t(at_)], false);
-}
-
-void PopupCommand::show(const PopupAnswer& answer, bool read)
-{
-    PopupWindow& window = *window_;
-    window.setWindowTitle(popupTitle(answer));
     switch (answer.kind) {
-    case PopupAnswer::Kind::AskForTerm:
-        window.header().show(kAskForTerm, false, false);
-        window.showLocalPage(
-            localPage(kApplicationTitle, u"<p>" + htmlEscaped(kAskForTerm) + u"</p>", colours()));
-        return;
-    case PopupAnswer::Kind::Suggestions: {
-        window.header().show(answer.keyword, false, false);
-        const DictionaryView view = dictionary_.current();
-        window.showLocalPage(suggestionsPageHtml(
-            answer.keyword, suggestedKeywords(view, answer.keyword, answer.sameStem), colours()));
+    case PopupAnswer::Kind::AskForTerm: {
+        ShownPage page =
+            ownPage({}, localPage(kApplicationTitle, u"<p>" + htmlEscaped(kAskForTerm) + u"</p>",
+                                  colours()));
+        window_->showLocalPage(page.html);
+        shown_.show(std::move(page), EntryOnScreen::Showing::Read);
         return;
     }
-    case PopupAnswer::Kind::NoPage:
-        window.header().show(answer.keyword, false, false);
-        window.showLocalPage(noPageYetHtml(answer.keyword, colours()));
+    case PopupAnswer::Kind::Suggestions: {
+        const DictionaryView view = dictionary_.current();
+        ShownPage page =
+            ownPage(answer.keyword,
+                    suggestionsPageHtml(answer.keyword,
+                                        suggestedKeywords(view, answer.keyword, answer.sameStem),
+                                        colours()));
+        window_->showLocalPage(page.html);
+        shown_.show(std::move(page), EntryOnScreen::Showing::Read);
         return;
+    }
+    case PopupAnswer::Kind::NoPage: {
+        ShownPage page =
+            ownPage(answer.keyword, noPageYetHtml(answer.keyword, colours()), answer.record);
+        window_->showLocalPage(page.html);
+        shown_.show(std::move(page), EntryOnScreen::Showing::Read);
+        return;
+    }
     case PopupAnswer::Kind::Entry:
-        window.header().show(answer.keyword, true, lists_.isFavorite(answer.keyword));
-        window.header().setNote(popupFormNote(answer));
-        if (const auto copy = saved_ ? saved_->find(answer.address) : std::nullopt)
-            window.showSavedCopy(copy->filePath, copy->savedAt, answer.address);
-        else
-            window.showLive(answer.address);
-        if (read)
-            lists_.record(answer.keyword, answer.address, settings_.keepHistory());
+        formNote_ = {answer.keyword, popupFormNote(answer)};
+        showEntry(liveEntry(answer.keyword, answer.address, answer.record),
+                  EntryOnScreen::Showing::Read);
         return;
     }
 }
 
-void PopupCommand::showEntryFailed(const QUrl& url)
+void PopupCommand::showEntry(ShownPage entry, EntryOnScreen::Showing showing)
 {
-    if (at_ < 0 || trail_[size_t(at_)].kind != PopupAnswer::Kind::Entry)
+    if (const auto copy = saved_ ? saved_->find(entry.address) : std::nullopt) {
+        entry.kind = ShownPage::Kind::SavedCopy;
+        entry.savedAt = copy->savedAt;
+        entry.afterFailedLoad = false;
+        window_->showSavedCopy(copy->filePath, copy->savedAt, entry.address,
+                               PopupWindow::CopyShowing::LiveBehind);
+    } else {
+        entry = asLive(std::move(entry));
+        window_->showLive(entry.address);
+    }
+    shown_.show(std::move(entry), showing);
+}
+
+void PopupCommand::showAgain(const ShownPage& page)
+{
+    switch (page.kind) {
+    case ShownPage::Kind::OwnPage:
+        window_->showLocalPage(page.html);
         return;
-    window_->showLocalPage(entryNotLoadedHtml(trail_[size_t(at_)].keyword, url.toString(),
-                                              colours(), SavedCopyNote::None));
+    case ShownPage::Kind::StartSite:
+    case ShownPage::Kind::WebPage:
+    case ShownPage::Kind::LiveEntry:
+        window_->showLive(page.address);
+        return;
+    case ShownPage::Kind::SavedCopy:
+        if (const auto copy = saved_ ? saved_->find(page.address) : std::nullopt) {
+            // As it was: the copy that stood in for a failed load with its note,
+            // or the copy first with its live page behind.
+            window_->showSavedCopy(copy->filePath, copy->savedAt, page.address,
+                                   page.afterFailedLoad ? PopupWindow::CopyShowing::StandIn
+                                                        : PopupWindow::CopyShowing::LiveBehind);
+            return;
+        }
+        // The copy was removed since: the live page in its place.
+        shown_.replaceCurrent(asLive(page));
+        window_->showLive(page.address);
+        return;
+    }
+}
+
+void PopupCommand::onLinkFollowed(const QUrl& url)
+{
+    // The pane is on its way there already: the page is only named.
+    if (const auto entry = entryAt(dictionary_.current(), url))
+        shown_.show(liveEntry(entry->keyword, entry->address, entry->record),
+                    EntryOnScreen::Showing::Read);
+    else
+        shown_.show(webPage(url.toString()), EntryOnScreen::Showing::Read);
+}
+
+void PopupCommand::onLiveLoadFailed(const QUrl& url)
+{
+    const ShownPage* now = shown_.page();
+    if (now && now->kind == ShownPage::Kind::LiveEntry) {
+        if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
+            ShownPage standIn = *now;
+            standIn.kind = ShownPage::Kind::SavedCopy;
+            standIn.savedAt = copy->savedAt;
+            standIn.afterFailedLoad = true;
+            shown_.replaceCurrent(std::move(standIn));
+            window_->showSavedCopy(copy->filePath, copy->savedAt, now->address,
+                                   PopupWindow::CopyShowing::StandIn);
+            return;
+        }
+        window_->showLocalPage(
+            entryNotLoadedHtml(now->keyword, url.toString(), colours(), SavedCopyNote::None));
+        return;
+    }
+    window_->showLocalPage(pageNotLoadedHtml(url.toString(), colours()));
+}
+
+void PopupCommand::onLiveBehindFailed()
+{
+    // The copy stays, standing in for its live page now, as Back shows it again.
+    const ShownPage* now = shown_.page();
+    if (!now || now->kind != ShownPage::Kind::SavedCopy)
+        return;
+    ShownPage standIn = *now;
+    standIn.afterFailedLoad = true;
+    shown_.replaceCurrent(std::move(standIn));
+}
+
+void PopupCommand::onLiveTookOver()
+{
+    const ShownPage* now = shown_.page();
+    if (!now || now->kind != ShownPage::Kind::SavedCopy)
+        return;
+    // The same page of the trail, in its live form.
+    shown_.replaceCurrent(asLive(*now));
+    saveLiveEntry();
+}
+
+void PopupCommand::saveLiveEntry()
+{
+    // Only an entry's own page is saved, as in the main window.
+    const ShownPage* now = shown_.page();
+    if (saver_ && window_ && now && now->kind == ShownPage::Kind::LiveEntry)
+        saver_->save(window_->frontPage(), now->address, {now->keyword});
+}
+
+void PopupCommand::showHeader()
+{
+    const ShownPage* page = shown_.page();
+    if (!window_ || !page)
+        return;
+    QString heading = page->keyword;
+    if (page->kind == ShownPage::Kind::WebPage || page->kind == ShownPage::Kind::StartSite)
+        heading = page->address;
+    const FavoriteToggle toggle = favoriteToggleFor(shown_, lists_);
+    window_->header().show(heading.isEmpty() ? kAskForTerm : heading, toggle.enabled,
+                           toggle.checked);
+    // The line for an entry found as another form of the term stays with it.
+    if (page->isEntry() && page->keyword == formNote_.first)
+        window_->header().setNote(formNote_.second);
+    // The title cuts a long name short as the answer's title does.
+    PopupAnswer named;
+    named.kind = heading.isEmpty() ? PopupAnswer::Kind::AskForTerm : PopupAnswer::Kind::Entry;
+    named.keyword = heading;
+    window_->setWindowTitle(popupTitle(named));
 }
 
 void PopupCommand::runLocalCommand(const QString& command, const QString& argument)
 {
     // The commands the popup's pages offer; any other name is not the popup's.
     if (command == kShowEntryCommand)
-        push(lookUpHere(argument));
+        showAnswer(lookUpHere(argument));
     else if (command == kSearchWebCommand)
         Q_EMIT webSearchRequested(argument);
     else if (command == kTryAgainCommand)
@@ -194,13 +332,9 @@ void PopupCommand::runLocalCommand(const QString& command, const QString& argume
 
 void PopupCommand::toggleFavorite()
 {
-    if (at_ < 0 || trail_[size_t(at_)].kind != PopupAnswer::Kind::Entry) {
-        if (window_)
-            window_->header().setFavorite(false);
-        return;
-    }
-    const PopupAnswer& entry = trail_[size_t(at_)];
-    window_->header().setFavorite(lists_.toggleFavorite(entry.keyword, entry.address));
+    // The header follows through favoritesChanged.
+    toggleFavoriteOnScreen(shown_, lists_);
+    showHeader();
 }
 
 void PopupCommand::zoomTo(double factor)

@@ -82,6 +82,7 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
         const QPointer<QWidget> focused = QApplication::focusWidget();
         home_ = new HomeWindow(context_, settings_, shown_, online_, host_);
         home_->setStartPageFacts(startFacts_);
+        home_->setEntryAtAddress(entryAt_);
         home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         connect(home_, &HomeWindow::navigationChanged, this,
@@ -120,6 +121,13 @@ void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)
     startFacts_ = std::move(facts);
     if (home_)
         home_->setStartPageFacts(startFacts_);
+}
+
+void BrowserWindows::setEntryAtAddress(EntryAtAddress entryAt)
+{
+    entryAt_ = std::move(entryAt);
+    if (home_)
+        home_->setEntryAtAddress(entryAt_);
 }
 
 void BrowserWindows::showStartPageAgain()

@@ -46,6 +46,8 @@ public:
     void showLocalPageInHome(const QString& html);
     // What the home window's start page tells when the maker's site fails.
     void setStartPageFacts(std::function<StartPageFacts()> facts);
+    // What tells the home pane's links to a keyword's page from others.
+    void setEntryAtAddress(EntryAtAddress entryAt);
     // The start page, when the home pane shows it, again with the facts as they are now.
     void showStartPageAgain();
     // Closes the web-search window if one is open and opens a new one, which
@@ -57,6 +59,9 @@ public:
     // the windows save nothing without them.
     void setSavedPages(SavedPages& saved);
     SavedPages* savedPages() const { return saved_; }
+    // The one page saver of the browser profile every pane of the program uses;
+    // null until there are saved pages.
+    PageSaver* pageSaver() const { return saver_; }
     // Shows an entry's saved copy in the home window; false when there is none.
     bool showSavedCopy(const QString& address);
 
@@ -100,6 +105,7 @@ private:
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;
     std::function<StartPageFacts()> startFacts_;
+    EntryAtAddress entryAt_;
     struct LocalCommandOwner
     {
         QPointer<QObject> owner;

@@ -33,10 +33,7 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
     auto* page = static_cast<PanePage*>(homePane_->page());
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
     connect(page, &PanePage::webLoadSucceeded, this, &HomeWindow::onWebLoadSucceeded);
-    connect(page, &PanePage::linkFollowed, this, [this](const QUrl& url) {
-        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
-                    EntryOnScreen::Showing::Read);
-    });
+    connect(page, &PanePage::linkFollowed, this, &HomeWindow::onLinkFollowed);
     savedCopyBar_ = new SavedCopyBar(this);
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
     // The note above the pane follows the page on screen, however it came there.
@@ -111,7 +108,13 @@ bool HomeWindow::showSavedCopy(const QString& address)
         return false;
     ShownPage page;
     page.kind = ShownPage::Kind::SavedCopy;
+    // The keyword whose page the address is, as a link to it would name it; the
+    // copy's own keyword for a page the dictionary no longer has.
     page.keyword = copy->keywords.value(0);
+    if (auto entry = entryAt_ ? entryAt_(QUrl(address)) : std::nullopt) {
+        page.keyword = entry->keyword;
+        page.record = entry->record;
+    }
     page.address = address;
     page.savedAt = copy->savedAt;
     shown_.show(std::move(page), EntryOnScreen::Showing::Read);
@@ -186,6 +189,17 @@ void HomeWindow::onWebLoadSucceeded()
     const ShownPage* now = shown_.page();
     if (saver_ && now && now->kind == ShownPage::Kind::LiveEntry)
         saver_->save(*homePane_->page(), now->address, {now->keyword});
+}
+
+void HomeWindow::onLinkFollowed(const QUrl& url)
+{
+    // The pane is on its way there already: the page is only named. A link to a
+    // keyword's page is that entry, read; its saved copy stands in should it fail.
+    if (auto entry = entryAt_ ? entryAt_(url) : std::nullopt)
+        shown_.show(std::move(*entry), EntryOnScreen::Showing::Read);
+    else
+        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
+                    EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::showLocalPage(const QString& html)

@@ -59,6 +59,9 @@ public:
     }
     // The start page, when it is on screen, again with the facts as they are now.
     void showStartPageAgain();
+    // What tells a link to a keyword's page from any other: a link followed to
+    // one shows that entry. Without it every link leads to a web page.
+    void setEntryAtAddress(EntryAtAddress entryAt) { entryAt_ = std::move(entryAt); }
 
 Q_SIGNALS:
     // The pane went to another page, so Back and Forward may have changed.
@@ -71,6 +74,7 @@ protected:
 private:
     void onNetworkLoadFailed(const QUrl& url);
     void onWebLoadSucceeded();
+    void onLinkFollowed(const QUrl& url);
     // Shows a page of the trail again, as it was shown.
     void showAgain(const ShownPage& page);
     void showCopy(const QString& filePath);
@@ -82,6 +86,7 @@ private:
     EntryOnScreen& shown_;
     QWebEngineView* homePane_ = nullptr;
     std::function<StartPageFacts()> startFacts_;
+    EntryAtAddress entryAt_;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;

@@ -34,12 +34,17 @@ SavedCopyBar::SavedCopyBar(QWidget* parent) : QWidget(parent)
 void SavedCopyBar::showFor(const QDateTime& savedAt, Reason reason)
 {
     QString text = u"Saved copy from " + savedTimeText(savedAt);
-    if (reason == Reason::LoadFailed)
+    QString button = QStringLiteral("Load the Live Page");
+    if (reason == Reason::LoadFailed) {
         text += u" \u00b7 This page could not be loaded now";
+        button = QStringLiteral("Try Again");
+    } else if (reason == Reason::LiveReady) {
+        text += u" \u00b7 The live page is ready";
+        button = QStringLiteral("Show the Live Page");
+    }
     label_->setText(text);
     setAccessibleName(text);
-    button_->setText(reason == Reason::LoadFailed ? QStringLiteral("Try Again")
-                                                  : QStringLiteral("Load the Live Page"));
+    button_->setText(button);
     show();
 }
 

@@ -20,7 +20,9 @@ public:
         // The live page could not be loaded now.
         LoadFailed,
         // The user reads saved copies first, or chose the copy.
-        Chosen
+        Chosen,
+        // The live page loaded while the user was reading the copy, and waits.
+        LiveReady
     };
 
     explicit SavedCopyBar(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "ui/browser/SavedCopyBar.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -47,8 +48,11 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
             &PopupWindow::favoriteToggleRequested);
     savedCopyBar_ = new SavedCopyBar(this);
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, [this] {
-        const QString address = liveAddress_;
+        if (liveWaiting_)
+            return bringBehindToFront();
+        const QString address = copyOf_;
         showLive(address);
+        Q_EMIT liveAsked();
     });
     panes_ = new QStackedLayout;
     paneA_ = newPane(kFrontPane, this);
@@ -64,17 +68,36 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
             } else if (!liveAddress_.isEmpty()) {
                 // The copy stays, and says the live page could not be had now.
                 savedCopyBar_->showFor(savedAt_, SavedCopyBar::Reason::LoadFailed);
-                liveAddress_ = url.toString();
+                liveAddress_.clear();
+                Q_EMIT liveBehindFailed();
             }
+        });
+        connect(page, &PanePage::linkFollowed, this, [this, pane](const QUrl& url) {
+            if (pane != front())
+                return;
+            // A link out of a saved copy leaves the copy, and its live page behind.
+            if (!savedAt_.isNull()) {
+                stopBehind();
+                forgetCopy();
+            }
+            Q_EMIT linkFollowed(url);
         });
         connect(page, &QWebEnginePage::loadFinished, this, [this, pane](bool ok) {
             if (ok && pane == front() && !savedAt_.isNull() && pane->url().isLocalFile())
                 qCInfo(lcPopup, "saved copy shown");
         });
         connect(page, &PanePage::webLoadSucceeded, this, [this, pane] {
-            if (pane == behind() && !liveAddress_.isEmpty())
-                bringBehindToFront();
+            if (pane == front()) {
+                Q_EMIT liveLoaded();
+            } else if (!liveAddress_.isEmpty()) {
+                if (!copyIsBeingRead())
+                    return bringBehindToFront();
+                // The reader keeps the copy and its place in it until they ask.
+                liveWaiting_ = true;
+                savedCopyBar_->showFor(savedAt_, SavedCopyBar::Reason::LiveReady);
+            }
         });
+        watchForReading(pane);
     }
     panes_->setCurrentWidget(paneA_);
     layout->addWidget(header_);
@@ -91,6 +114,52 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Q_EMIT actualSizeRequested(); });
     addShortcut(QKeySequence::Copy,
                 [this] { front()->page()->triggerAction(QWebEnginePage::Copy); });
+}
+
+void PopupWindow::watchForReading(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool PopupWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // The engine puts its own widget in the pane, which takes the keys.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchForReading(child);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (!savedAt_.isNull()) {
+            for (QObject* at = watched; at; at = at->parent())
+                if (at == front()) {
+                    copyTouched_ = true;
+                    break;
+                }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PopupWindow::copyIsBeingRead() const
+{
+    const QWebEnginePage* page = front()->page();
+    return copyTouched_ || page->hasSelection() || !page->scrollPosition().isNull();
+}
+
+void PopupWindow::forgetCopy()
+{
+    savedAt_ = {};
+    copyOf_.clear();
+    copyTouched_ = false;
+    liveWaiting_ = false;
+    savedCopyBar_->hide();
 }
 
 void PopupWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& action)
@@ -113,29 +182,38 @@ QWebEngineView* PopupWindow::behind() const
 void PopupWindow::stopBehind()
 {
     liveAddress_.clear();
+    liveWaiting_ = false;
     behind()->stop();
 }
 
 void PopupWindow::showLive(const QString& address)
 {
     stopBehind();
-    savedAt_ = {};
+    forgetCopy();
     painted_ = false;
-    savedCopyBar_->hide();
     openInPane(*front(), address);
 }
 
 void PopupWindow::showSavedCopy(const QString& filePath, const QDateTime& savedAt,
-                                const QString& liveAddress)
+                                const QString& address, CopyShowing showing)
 {
     stopBehind();
+    forgetCopy();
     painted_ = false;
     savedAt_ = savedAt;
-    savedCopyBar_->showFor(savedAt, SavedCopyBar::Reason::Chosen);
+    copyOf_ = address;
+    savedCopyBar_->showFor(savedAt, showing == CopyShowing::StandIn
+                                        ? SavedCopyBar::Reason::LoadFailed
+                                        : SavedCopyBar::Reason::Chosen);
     pageOf(*front()).showSavedCopy(filePath);
     // The live page comes in behind the copy; should it fail, the copy stays.
-    if (openInPane(*behind(), liveAddress))
-        liveAddress_ = liveAddress;
+    if (showing == CopyShowing::LiveBehind && openInPane(*behind(), address))
+        liveAddress_ = address;
+}
+
+QWebEnginePage& PopupWindow::frontPage() const
+{
+    return *front()->page();
 }
 
 void PopupWindow::bringBehindToFront()
@@ -143,8 +221,7 @@ void PopupWindow::bringBehindToFront()
     QWebEngineView* live = behind();
     QWebEngineView* copy = front();
     liveAddress_.clear();
-    savedAt_ = {};
-    savedCopyBar_->hide();
+    forgetCopy();
     panes_->setCurrentWidget(live);
     live->setObjectName(kFrontPane);
     copy->setObjectName(kBehindPane);
@@ -156,9 +233,8 @@ void PopupWindow::bringBehindToFront()
 void PopupWindow::showLocalPage(const QString& html)
 {
     stopBehind();
-    savedAt_ = {};
+    forgetCopy();
     painted_ = false;
-    savedCopyBar_->hide();
     pageOf(*front()).showLocalPage(html);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QStackedLayout;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace lexivane {
@@ -18,9 +19,10 @@ class SavedCopyBar;
 // The look-up popup: a small window above the others, without a task-bar entry,
 // with the header line and a browser pane. A saved copy is shown at once while
 // the live page loads in a second pane behind it, which takes the front when it
-// has loaded. Escape closes it; so does losing the focus unless it is pinned;
-// closed, it is unpinned. What to show, and what the keys and buttons do, is the
-// popup command's.
+// has loaded, unless the user is reading the copy (has scrolled, selected or
+// typed in it): then the note says the live page is ready and offers it. Escape
+// closes it; so does losing the focus unless it is pinned; closed, it is
+// unpinned. What to show, and what the keys and buttons do, is the popup command's.
 // It holds its shape: nothing it shows changes its size; only the user does, by
 // resizing it, and that size is the one it opens with next time.
 class PopupWindow final : public QWidget
@@ -42,12 +44,22 @@ public:
 
     // The live page of an address in the front pane.
     void showLive(const QString& address);
-    // A saved copy at once, its note above it, and the live page of liveAddress
-    // loading behind it.
-    void showSavedCopy(const QString& filePath, const QDateTime& savedAt,
-                       const QString& liveAddress);
+    enum class CopyShowing
+    {
+        // The copy at once, the live page of its address loading behind it.
+        LiveBehind,
+        // The copy in place of its live page, which could not be loaded; the
+        // note says so and offers to try again.
+        StandIn
+    };
+    // A saved copy of an address, its note above it.
+    void showSavedCopy(const QString& filePath, const QDateTime& savedAt, const QString& address,
+                       CopyShowing showing);
     // A page the program made.
     void showLocalPage(const QString& html);
+
+    // The page of the pane in front, as the engine is to save it.
+    QWebEnginePage& frontPage() const;
 
     double zoomFactor() const;
     void setZoomFactor(double factor);
@@ -55,8 +67,16 @@ public:
 Q_SIGNALS:
     // The front pane's live page could not be loaded for a network reason.
     void liveLoadFailed(const QUrl& url);
-    // The live page loaded behind a saved copy now stands in its place.
+    // The front pane's live page loaded.
+    void liveLoaded();
+    // The live page loaded behind a saved copy could not be had: the copy stays.
+    void liveBehindFailed();
+    // The live page loaded behind the saved copy now stands in its place.
     void liveTookOver();
+    // The user asked for the live page from the saved copy's note: it loads in front.
+    void liveAsked();
+    // The user followed a link in the front pane to another page, which is on its way.
+    void linkFollowed(const QUrl& url);
     void localCommandChosen(const QString& command, const QString& argument, int from);
     void favoriteToggleRequested();
     void backRequested();
@@ -69,6 +89,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -76,6 +97,12 @@ private:
     QWebEngineView* behind() const;
     void bringBehindToFront();
     void stopBehind();
+    // Whether the user has scrolled, selected or typed in the saved copy in front.
+    bool copyIsBeingRead() const;
+    // No saved copy is on screen any more.
+    void forgetCopy();
+    // Watches the pane and the widgets the engine puts in it for the user's keys.
+    void watchForReading(QWidget* widget);
     void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
     QMargins knownFrame();
     void placeAgainOnceFramed();
@@ -85,11 +112,17 @@ private:
     QStackedLayout* panes_ = nullptr;
     QWebEngineView* paneA_ = nullptr;
     QWebEngineView* paneB_ = nullptr;
-    // The saved copy on screen: its time, and the live address loading behind it.
+    // The saved copy on screen: its time, the address it is a copy of, and the
+    // live address loading behind it.
     QDateTime savedAt_;
+    QString copyOf_;
     QString liveAddress_;
     // Whether the popup has been painted since it was given something to show.
     bool painted_ = false;
+    // The user has typed or turned the wheel in the saved copy on screen.
+    bool copyTouched_ = false;
+    // The live page has loaded behind a copy that is being read, and waits.
+    bool liveWaiting_ = false;
     // Its size to open with, and where it was placed: the pointer, the size it
     // was given, and the window manager's frame as known then.
     QSize openingSize_;
