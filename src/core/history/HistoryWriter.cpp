@@ -8,9 +8,9 @@ namespace lexivane {
 
 HistoryWriter::HistoryWriter(HistoryFile file) : file_(std::move(file)) {}
 
-void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
+QFuture<Status> HistoryWriter::write(std::function<Status(HistoryFile&)> change)
 {
-    worker_.run([this, change = std::move(change)] {
+    return worker_.run([this, change = std::move(change)] {
         // A disk that is full now may have room later: each change is tried, and
         // the first failure is logged.
         const Status written = change(file_);
@@ -19,6 +19,7 @@ void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
             qCWarning(lcHistoryWriter).noquote() << "History and favorites could not be written to"
                                                  << file_.path() << u"(" + written.error() + u")";
         }
+        return written;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "HistoryMenus.h"
+#include "WriteFailureReports.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryPages.h"
@@ -133,6 +134,7 @@ void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, Entry
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
     new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, settings,
                        desktop);
+    reportWriteFailures(lists, mainWindow);
 }
 
 namespace {
