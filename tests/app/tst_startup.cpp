@@ -401,6 +401,7 @@ void StartUpTest::exitDuringSaveAllEndsTheRun()
     QVERIFY(!run->isFinished());
 
     bool cancelledAtOnce = false;
+    QStringList afterExit{"(not seen)"};
     QElapsedTimer ending;
     QTimer::singleShot(0, [&] {
         if (closeBox)
@@ -408,6 +409,9 @@ void StartUpTest::exitDuringSaveAllEndsTheRun()
         else
             MainWindowControls(program->mainWindow).exitAction->trigger();
         cancelledAtOnce = run && run->isFinished() && run->wasCancelled();
+        // Only the farewell window is left, the run's window gone with the main one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        afterExit = visibleWindowNames();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* farewell = qobject_cast<ReferAFriendWindow*>(w))
                 QTimer::singleShot(0, farewell, [farewell] {
@@ -422,6 +426,7 @@ void StartUpTest::exitDuringSaveAllEndsTheRun()
     const qint64 tookMs = ending.elapsed();
 
     QVERIFY(cancelledAtOnce);
+    QCOMPARE(afterExit, QStringList{"ReferAFriendWindow"});
     QCOMPARE(status, 0);
     QCOMPARE(f.recorded().endRequests, 1);
     QVERIFY2(tookMs < 5000, qPrintable(QString::number(tookMs) + " ms"));

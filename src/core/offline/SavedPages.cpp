@@ -35,8 +35,12 @@ SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
 
 SavedPages::~SavedPages()
 {
-    // What was stored last is committed before the worker ends.
-    worker_.run([this] { writer_.commitStored(); });
+    // What was stored last is committed before the worker ends; a page still being
+    // written now will never be taken, and its unfinished file goes.
+    worker_.run([this] {
+        writer_.commitStored();
+        QDir(folder_ + u'/' + QStringView(kPartialFolderName)).removeRecursively();
+    });
 }
 
 SavedIndexReader* SavedPages::reader()
