@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -40,6 +41,12 @@ using namespace lexivane::testing;
 namespace {
 
 const QStringList kKeywords{"Tarot", "Aura", "Tarot", "Zodiac"};
+
+QByteArray fileBytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList visibleWindowNames()
 {
@@ -111,6 +118,7 @@ private Q_SLOTS:
     void startShowsTheMainWindowAfterTheReminder_data();
     void startShowsTheMainWindowAfterTheReminder();
     void secondStartEndsAtTheMessage();
+    void lockLeftEmptyKeepsNoOneOut();
     void viewChoicesAndZoomSurviveARestart();
     void favoritesAndWindowGeometrySurviveARestart();
     void programEndsOnlyWhenTheFarewellWindowCloses();
@@ -327,6 +335,27 @@ void StartUpTest::secondStartEndsAtTheMessage()
     QVERIFY(f.recorded().openedAddresses.isEmpty());
     // Nor was the connection checked.
     QCOMPARE(f.recorded().onlineChecks, 0);
+}
+
+// A crash on a full disk leaves the data folder's lock empty: the next start takes
+// the folder and runs, with no word of another program.
+void StartUpTest::lockLeftEmptyKeepsNoOneOut()
+{
+    StartFixture f("empty-lock");
+    QTemporaryDir data;
+    QFile lock(data.filePath("empty-lock.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    SingleInstance instance(f.context.applicationName, f.lockFolder.path(), data.path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left by no running program \\(it is "
+                                                          "empty\\): moved aside"));
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
+
+    QVERIFY(program);
+    QVERIFY(!f.recorded().messageTexts().contains("Application is already running"));
+    QVERIFY(program->mainWindow.isVisible());
+    QCOMPARE(fileBytesOf(lock.fileName()).split('\n').value(0),
+             QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
