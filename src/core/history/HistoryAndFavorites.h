@@ -48,7 +48,8 @@ public:
     void clearHistory();
 
     bool isFavorite(const QString& keyword) const;
-    // True when the keyword is a favorite now.
+    // True when the keyword is a favorite now; should the file not take the change,
+    // the list goes back to what the file holds (writeFailed).
     bool toggleFavorite(const QString& keyword, const QString& address);
     void removeFavorite(const QString& keyword);
     // The favorites not there yet are added at once. whenKept (when given) learns,

@@ -49,7 +49,7 @@ bool takeLock(QLockFile& lock, const QString& socketPath)
                   qUtf8Printable(path));
         QFile::remove(path);
     }
-    // Two rounds: one for the lock found, one for a program that took it meanwhile.
+    // A few rounds: the lock found may go, or another start take it, meanwhile.
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
         // What is no file is no one's lock; the lock's own reading would follow a
