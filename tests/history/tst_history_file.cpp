@@ -549,8 +549,8 @@ void HistoryFileTest::fullDiskLosesNothingWithoutAWord()
     QSignalSpy failures(&lists, &HistoryAndFavorites::writeFailed);
     QSignalSpy keptAgain(&lists, &HistoryAndFavorites::writesKeptAgain);
     RecordingDesktop desktop;
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(u"could not be written to .* \\(the disk is full\\)"_qs));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(u"could not be written to .* \\(the disk is full\\)"_qs));
     if (change == u"add") {
         QVERIFY(lists.toggleFavorite(u"Aura"_qs, u"http://h.example/a"_qs));
     } else if (change == u"remove") {
