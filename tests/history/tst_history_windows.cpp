@@ -3,6 +3,7 @@
 #include "core/history/FavoritesFile.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
+#include "core/platform/SerialWorker.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
 #include "support/Controls.h"
@@ -48,7 +49,8 @@ struct Program : WebContext
                                                      window->dictionary, window->settings, desktop)
                                       .display;
         wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen, display,
-                            lists, window->dictionary, window->settings, desktop);
+                            lists, window->dictionary, window->diskWorker, window->settings,
+                            desktop);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 
@@ -318,8 +320,10 @@ void HistoryWindowsTest::favoriteNotKeptOnAFullDisk()
     SmallDisk disk(256 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable("no small disk can be mounted here: " + disk.reason()));
+    // Outlives the program's lists, whose writes it runs.
+    SerialWorker worker;
     Program p;
-    QVERIFY(p.lists.useFile(disk.filePath("history.sqlite")));
+    QVERIFY(p.lists.useFile(disk.filePath("history.sqlite"), worker));
     p.display("Zodiac");
     p.lists.waitForWrites();
     QVERIFY(disk.fill());

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace lexivane {
 
@@ -48,6 +49,23 @@ public:
     };
     Q_ENUM(Value)
 
+    // A preference that is a choice, on or off: its row reads it from [View],
+    // writes it back, announces its change and, when it has one, makes its item in
+    // the View menu, the items in the order of the rows. Its default is the
+    // member's own in Preferences.
+    struct Choice
+    {
+        Value which;
+        // Its key in [View].
+        QStringView key;
+        bool Preferences::*member;
+        // The View menu item that shows and sets it: the action's object name and
+        // caption; none when the name is empty.
+        QStringView actionName;
+        QStringView caption;
+    };
+    static std::span<const Choice> choices();
+
     // Reads the file once; a value that is missing or that does not read as its
     // type keeps its default.
     explicit Settings(const QString& applicationName = {}, QObject* parent = nullptr);
@@ -63,16 +81,9 @@ public:
     bool readSavedCopiesFirst() const { return preferences_.readSavedCopiesFirst; }
     bool matchWithoutAccents() const { return preferences_.matchWithoutAccents; }
 
-    void setFilterAsYouType(bool on);
-    void setShowEntryOnSelection(bool on);
-    void setPagesFillWindow(bool on);
     void setZoomFactor(double factor);
-    void setKeepHistory(bool on);
-    void setEnterShowsEntry(bool on);
-    void setReadSavedCopiesFirst(bool on);
-    void setMatchWithoutAccents(bool on);
-    // The View menu's choices by name: FilterAsYouType to MatchWithoutAccents,
-    // ZoomFactor and the values that are no choice aside.
+    // The choices by name (a row of choices()); a value that is no choice reads
+    // as off and is not set.
     bool choice(Value which) const;
     void setChoice(Value which, bool on);
 
@@ -104,8 +115,6 @@ Q_SIGNALS:
     void changed(lexivane::Settings::Value which);
 
 private:
-    void setFlag(bool Preferences::*flag, Value which, bool on);
-    static bool Preferences::*choiceFlag(Value which);
     void writePreferences();
     void writeWindowGeometry();
     void writePopupSize();
