@@ -424,7 +424,9 @@ void StartUpTest::exitDuringSaveAllEndsTheRun()
     f.recorded().answers.enqueue(MessageAnswer::Yes);
     controlNamed<QAction>(program->mainWindow, "saveAllEntriesAction")->trigger();
     auto* command = program->mainWindow.findChild<SavedEntriesCommand*>();
-    QVERIFY(command && command->saveAllRun());
+    QVERIFY(command);
+    // The question comes once the saved copies' times are read.
+    QVERIFY(waitUntil([&] { return command->saveAllRun() != nullptr; }, 20000));
     QPointer<SaveAllRun> run = command->saveAllRun();
     QVERIFY(waitUntil([&] { return server.requests.size() >= kSaveAllParallelPages; }, 20000));
     QVERIFY(!run->isFinished());
