@@ -51,6 +51,7 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
                                  dictionary.current().size(), dictionary.path(),
                                  context.endpoints.makerSite};
             facts.historyKeptAs = history.keptAsideFileName();
+            facts.historyNotKept = history.writeFailure();
             if (savedSpace->isFinished()) {
                 const SavedSpace space = savedSpace->result();
                 facts.savedCount = space.count;

@@ -1,9 +1,12 @@
 #include "app/ProgramIcon.h"
 #include "app/StartUpSequence.h"
+#include "browser/LoopbackWebServer.h"
 #include "browser/WebEngineTestMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
+#include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
+#include "support/EventWait.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
 #include "support/MainWindowHarness.h"
@@ -11,9 +14,11 @@
 #include "ui/browser/HomeWindow.h"
 #include "ui/dialogs/ReferAFriendWindow.h"
 #include "ui/mainwindow/MainWindow.h"
+#include "ui/saving/SaveAllRun.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -35,6 +41,12 @@ using namespace lexivane::testing;
 namespace {
 
 const QStringList kKeywords{"Tarot", "Aura", "Tarot", "Zodiac"};
+
+QByteArray fileBytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList visibleWindowNames()
 {
@@ -106,9 +118,14 @@ private Q_SLOTS:
     void startShowsTheMainWindowAfterTheReminder_data();
     void startShowsTheMainWindowAfterTheReminder();
     void secondStartEndsAtTheMessage();
+    void lockLeftEmptyKeepsNoOneOut();
     void viewChoicesAndZoomSurviveARestart();
     void favoritesAndWindowGeometrySurviveARestart();
     void programEndsOnlyWhenTheFarewellWindowCloses();
+    void exitDuringSaveAllEndsTheRun_data();
+    void exitDuringSaveAllEndsTheRun();
+    void exitDuringSaveAllEndsTheProcess_data();
+    void exitDuringSaveAllEndsTheProcess();
     void realSecondStartShowsTheMessage();
     void programIconIsDrawnAtSixteenPixels();
     void eachMenuGivesEveryItemItsOwnAccessKey_data();
@@ -320,6 +337,27 @@ void StartUpTest::secondStartEndsAtTheMessage()
     QCOMPARE(f.recorded().onlineChecks, 0);
 }
 
+// A crash on a full disk leaves the data folder's lock empty: the next start takes
+// the folder and runs, with no word of another program.
+void StartUpTest::lockLeftEmptyKeepsNoOneOut()
+{
+    StartFixture f("empty-lock");
+    QTemporaryDir data;
+    QFile lock(data.filePath("empty-lock.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    SingleInstance instance(f.context.applicationName, f.lockFolder.path(), data.path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left by no running program \\(it is "
+                                                          "empty\\): moved aside"));
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
+
+    QVERIFY(program);
+    QVERIFY(!f.recorded().messageTexts().contains("Application is already running"));
+    QVERIFY(program->mainWindow.isVisible());
+    QCOMPARE(fileBytesOf(lock.fileName()).split('\n').value(0),
+             QByteArray::number(QCoreApplication::applicationPid()));
+}
+
 void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
 {
     StartFixture f("farewell");
@@ -347,6 +385,157 @@ void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
     QCOMPARE(f.recorded().endRequests, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(visibleWindowNames(), QStringList{});
+}
+
+void StartUpTest::exitDuringSaveAllEndsTheRun_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("File, Exit") << false;
+    QTest::newRow("main window's close box") << true;
+}
+
+// Save All of pages that are slow to come: leaving the main window cancels the run
+// at once (nothing half-written stays), and once the farewell window closes the
+// program is gone within its time, however long the pages would have taken.
+void StartUpTest::exitDuringSaveAllEndsTheRun()
+{
+    QFETCH(bool, closeBox);
+    LoopbackWebServer server;
+    std::vector<DictionaryEntry> entries;
+    for (const char* key : {"Tarot", "Aura", "Rune", "Zodiac", "Sigil", "Bell"}) {
+        const QString path = "/" + QString(key).toLower();
+        server.setSilent(path);
+        entries.push_back(entry(key, server.address(path)));
+    }
+    StartFixture f("exitDuringSaveAll");
+    f.dictionaryPath = makeDictionary(f.dir, entries, "slow.dll");
+    f.context.endpoints.makerSite = server.address("/maker");
+    // The saved pages go to a data folder of this test's own.
+    QTemporaryDir data;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+
+    SingleInstance instance(f.context.applicationName, f.lockFolder.path());
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
+    QVERIFY(program);
+    QCoreApplication::processEvents();
+
+    f.recorded().answers.enqueue(MessageAnswer::Yes);
+    controlNamed<QAction>(program->mainWindow, "saveAllEntriesAction")->trigger();
+    auto* command = program->mainWindow.findChild<SavedEntriesCommand*>();
+    QVERIFY(command);
+    // The question comes once the saved copies' times are read.
+    QVERIFY(waitUntil([&] { return command->saveAllRun() != nullptr; }, 20000));
+    QPointer<SaveAllRun> run = command->saveAllRun();
+    QVERIFY(waitUntil([&] { return server.requests.size() >= kSaveAllParallelPages; }, 20000));
+    QVERIFY(!run->isFinished());
+
+    bool cancelledAtOnce = false;
+    QStringList afterExit{"(not seen)"};
+    QElapsedTimer ending;
+    QTimer::singleShot(0, [&] {
+        if (closeBox)
+            program->mainWindow.close();
+        else
+            MainWindowControls(program->mainWindow).exitAction->trigger();
+        cancelledAtOnce = run && run->isFinished() && run->wasCancelled();
+        // Only the farewell window is left, the run's window gone with the main one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        afterExit = visibleWindowNames();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* farewell = qobject_cast<ReferAFriendWindow*>(w))
+                QTimer::singleShot(0, farewell, [farewell] {
+                    controlNamed<QPushButton>(*farewell, "exitButton")->click();
+                });
+        ending.start();
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    const int status = QApplication::exec();
+    // What main does after its loop: the program's state goes, then the process.
+    program.reset();
+    const qint64 tookMs = ending.elapsed();
+
+    QVERIFY(cancelledAtOnce);
+    QCOMPARE(afterExit, QStringList{"ReferAFriendWindow"});
+    QCOMPARE(status, 0);
+    QCOMPARE(f.recorded().endRequests, 1);
+    QVERIFY2(tookMs < 5000, qPrintable(QString::number(tookMs) + " ms"));
+    // Nothing half-written is left behind.
+    QCOMPARE(QDir(data.filePath("lexivane/saved/partial")).entryList(QDir::Files), QStringList());
+}
+
+// The same in a process of its own, up to its last step: the pages the run asked
+// for still unanswered, the process is gone within its time after Exit.
+void StartUpTest::exitDuringSaveAllEndsTheProcess_data()
+{
+    // What every entry page does: "silent" (the server never answers), or the
+    // page's own script.
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QByteArray>("script");
+    // Save All's time for a page: a short one has slots replace their pages first.
+    QTest::addColumn<int>("timeoutMs");
+    // How many requests the server sees before Exit.
+    QTest::addColumn<int>("requests");
+    QTest::newRow("server never answers") << "silent" << QByteArray() << 30000 << 4;
+    QTest::newRow("server never answers, pages out of time")
+        << "silent" << QByteArray() << 500 << 8;
+    QTest::newRow("script runs for ever once loaded")
+        << "script" << QByteArray("setTimeout(() => { for (;;) {} }, 0);") << 30000 << 4;
+    QTest::newRow("script runs for ever once loaded, pages out of time")
+        << "script" << QByteArray("setTimeout(() => { for (;;) {} }, 0);") << 500 << 8;
+    QTest::newRow("script runs for ever while loading")
+        << "script" << QByteArray("for (;;) {}") << 30000 << 4;
+}
+
+void StartUpTest::exitDuringSaveAllEndsTheProcess()
+{
+    QFETCH(QString, pages);
+    QFETCH(QByteArray, script);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, requests);
+    LoopbackWebServer server;
+    std::vector<DictionaryEntry> entries;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray key = "Entry" + QByteArray::number(i);
+        const QString path = "/entry" + QString::number(i);
+        if (pages == "silent")
+            server.setSilent(path);
+        else
+            server.setPage(path, "<html><head><title>" + key +
+                                     "</title></head><body><p>Entry</p><script>" + script +
+                                     "</script></body></html>");
+        entries.push_back(entry(QString::fromLatin1(key), server.address(path)));
+    }
+    QTemporaryDir dir, lockFolder, data, config;
+    const QString dictionary = makeDictionary(dir, entries, "slow.dll");
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", data.path());
+    env.insert("XDG_CONFIG_HOME", config.path());
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(LEXIVANE_EXIT_PROBE, {dictionary, server.address("/maker"), lockFolder.path(),
+                                      QString::number(timeoutMs)});
+    QVERIFY(probe.waitForStarted(10000));
+    QVERIFY(waitUntil([&] { return probe.canReadLine(); }, 30000));
+    QCOMPARE(probe.readLine().trimmed(), "saving");
+    // The run's pages are on their way, and stay so.
+    QVERIFY(waitUntil([&] { return server.requests.size() >= requests; }, 30000));
+
+    QElapsedTimer ending;
+    ending.start();
+    probe.write("exit\n");
+    const bool ended = waitUntil([&] { return probe.state() == QProcess::NotRunning; }, 5000);
+    const qint64 tookMs = ending.elapsed();
+    if (!ended) {
+        probe.kill();
+        probe.waitForFinished(10000);
+    }
+    QVERIFY2(ended, qPrintable("still running after " + QString::number(tookMs) + " ms"));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(QDir(data.filePath("lexivane/saved/partial")).entryList(QDir::Files), QStringList());
 }
 
 void StartUpTest::realSecondStartShowsTheMessage()

@@ -390,27 +390,39 @@ void LocalPagesTest::savedEntriesLine()
 
 void LocalPagesTest::historyKeptAsideLine_data()
 {
+    // The name the unreadable history file was kept under; what the history file
+    // did not take last; a line the page holds.
     QTest::addColumn<QString>("keptAs");
+    QTest::addColumn<QString>("notKept");
     QTest::addColumn<QString>("line");
-    QTest::newRow("none kept") << QString() << QString();
-    QTest::newRow("damaged") << "history.sqlite.damaged-20261213-164000"
+    QTest::newRow("none kept") << QString() << QString() << QString();
+    QTest::newRow("damaged") << "history.sqlite.damaged-20261213-164000" << QString()
                              << "<p class=\"note\">Your history file could not be read; it was "
                                 "kept as <bdi>history.sqlite.damaged-20261213-164000</bdi> and a "
                                 "new one started. The favorites kept in it were set aside with "
                                 "it.</p>";
-    QTest::newRow("escaped") << "h<b>&.newer-1"
+    QTest::newRow("escaped") << "h<b>&.newer-1" << QString()
                              << "kept as <bdi>h&lt;b&gt;&amp;.newer-1</bdi> and a new one started.";
+    QTest::newRow("favorite not kept")
+        << QString() << "The favorite could not be kept: the disk is full"
+        << "<p class=\"note\">The favorite could not be kept: the disk is full. What you do now "
+           "may not be there when the program starts again.</p>";
+    QTest::newRow("not kept, escaped")
+        << QString() << "History could not be kept: it cannot be written (<b>&)"
+        << "History could not be kept: it cannot be written (&lt;b&gt;&amp;). What you do now";
 }
 
 void LocalPagesTest::historyKeptAsideLine()
 {
     QFETCH(QString, keptAs);
+    QFETCH(QString, notKept);
     QFETCH(QString, line);
     StartPageFacts facts = kFacts;
     facts.historyKeptAs = keptAs;
+    facts.historyNotKept = notKept;
     const QString html = startPageHtml(facts, {});
     if (line.isEmpty())
-        QVERIFY(!html.contains(u"history file"_qs));
+        QVERIFY(!html.contains(u"history file"_qs) && !html.contains(u"could not be kept"_qs));
     else
         QVERIFY2(html.contains(line), qPrintable(html));
 }

@@ -6,7 +6,9 @@
 #include "core/platform/SerialWorker.h"
 #include "core/platform/Settings.h"
 #include "core/store/Database.h"
+#include "support/EventWait.h"
 #include "support/RecordingDesktop.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -23,6 +26,8 @@ using lexivane::testing::keywordsOf;
 using lexivane::testing::kHistoryStart;
 using lexivane::testing::minuteClock;
 using lexivane::testing::RecordingDesktop;
+using lexivane::testing::SmallDisk;
+using lexivane::testing::waitUntil;
 
 namespace {
 
@@ -79,6 +84,8 @@ private Q_SLOTS:
     void favoritesExportedAndImported();
     void importTakesAtMostTheLimit_data();
     void importTakesAtMostTheLimit();
+    void fullDiskLosesNothingWithoutAWord_data();
+    void fullDiskLosesNothingWithoutAWord();
 
 private:
     QTemporaryDir dir_;
@@ -517,6 +524,105 @@ void HistoryFileTest::importTakesAtMostTheLimit()
     QCOMPARE(desktop.messageTexts(), QStringList{said});
     // All or none.
     QCOMPARE(lists.favorites().size(), said.startsWith(u"No") ? 1 : lines + 1);
+}
+
+void HistoryFileTest::fullDiskLosesNothingWithoutAWord_data()
+{
+    // The change asked for on a full disk; what the status line is told (empty:
+    // nothing, the import says it in its own report); that report.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("add a favorite (Ctrl+D)")
+        << "add"
+        << "The favorite could not be kept: the disk is full" << QString();
+    QTest::newRow("remove a favorite")
+        << "remove"
+        << "The favorite could not be removed: the disk is full" << QString();
+    QTest::newRow("import") << "import" << QString()
+                            << "No favorites were imported from fav3.tsv: none of the 2 new ones "
+                               "could be stored, the disk is full.\r"
+                               "1 was a favorite already and was left out.";
+    QTest::newRow("history, two visits")
+        << "visit"
+        << "History could not be kept: the disk is full" << QString();
+    QTest::newRow("clear history") << "clear"
+                                   << "History could not be cleared: the disk is full" << QString();
+}
+
+void HistoryFileTest::fullDiskLosesNothingWithoutAWord()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    QFETCH(QString, reported);
+    SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(u"no small disk can be mounted here: "_qs + disk.reason()));
+    const QString path = disk.filePath(u"history.sqlite"_qs);
+    const QString favoritesFile = dir_.filePath(u"fav3.tsv"_qs);
+    writeBytes(favoritesFile, "Rune\thttp://h.example/r\nBell\thttp://h.example/b\n"
+                              "Sigil\thttp://h.example/s\n");
+
+    SerialWorker worker;
+    HistoryAndFavorites lists(minuteClock());
+    QVERIFY(lists.useFile(path, worker));
+    lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
+    lists.toggleFavorite(u"Rune"_qs, u"http://h.example/r"_qs);
+    lists.waitForWrites();
+    QVERIFY(disk.fill());
+
+    QSignalSpy failures(&lists, &HistoryAndFavorites::writeFailed);
+    QSignalSpy keptAgain(&lists, &HistoryAndFavorites::writesKeptAgain);
+    RecordingDesktop desktop;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(u"could not be written to .* \\(the disk is full\\)"_qs));
+    if (change == u"add") {
+        QVERIFY(lists.toggleFavorite(u"Aura"_qs, u"http://h.example/a"_qs));
+    } else if (change == u"remove") {
+        QVERIFY(!lists.toggleFavorite(u"Rune"_qs, u"http://h.example/r"_qs));
+    } else if (change == u"import") {
+        desktop.filesToChoose << favoritesFile;
+        Settings settings;
+        importFavorites(desktop, lists, settings, [](const QString&) { return true; });
+        QVERIFY(waitUntil([&] { return !desktop.messages.isEmpty(); }, 10000));
+    } else if (change == u"visit") {
+        lists.record(u"Aura"_qs, u"http://h.example/a"_qs, true);
+        lists.record(u"Sigil"_qs, u"http://h.example/s"_qs, true);
+    } else if (change == u"clear") {
+        lists.clearHistory();
+    }
+    lists.waitForWrites();
+    QVERIFY(waitUntil([&] { return !lists.writeFailure().isEmpty(); }, 10000));
+    // Every continuation of the writes has come by now.
+    QCoreApplication::processEvents();
+    QCOMPARE(desktop.messageTexts(), reported.isEmpty() ? QStringList() : QStringList{reported});
+    if (!reported.isEmpty())
+        QCOMPARE(desktop.messages.first().icon, MessageIcon::Error);
+    QStringList saidTexts;
+    for (const QList<QVariant>& signal : std::as_const(failures))
+        saidTexts.append(signal.first().toString());
+    // Once, however many visits went unkept.
+    QCOMPARE(saidTexts, said.isEmpty() ? QStringList() : QStringList{said});
+
+    // The favorites show what the file holds: nothing the user did is shown as kept
+    // when it is not.
+    QCOMPARE(keywordsOf(lists.favorites()), QStringList{u"Rune"_qs});
+    if (change == u"clear")
+        QCOMPARE(keywordsOf(lists.history()), QStringList{u"Tarot"_qs});
+
+    // Room again: the next change is kept, and the failure is over.
+    disk.makeRoom();
+    QVERIFY(lists.toggleFavorite(u"Zodiac"_qs, u"http://h.example/z"_qs));
+    lists.waitForWrites();
+    QVERIFY(waitUntil([&] { return keptAgain.size() == 1; }, 10000));
+    QVERIFY(lists.writeFailure().isEmpty());
+    QCOMPARE(failures.size(), saidTexts.size());
+
+    // What was there before the disk filled is all there.
+    HistoryAndFavorites again;
+    QVERIFY(again.useFile(path, worker));
+    QCOMPARE(keywordsOf(again.favorites()), (QStringList{u"Rune"_qs, u"Zodiac"_qs}));
+    QVERIFY(keywordsOf(again.history()).contains(u"Tarot"_qs));
 }
 
 QTEST_GUILESS_MAIN(HistoryFileTest)

@@ -3,10 +3,13 @@
 #include "core/history/FavoritesFile.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
+#include "core/platform/SerialWorker.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
 #include "support/Controls.h"
+#include "support/EventWait.h"
 #include "support/Fixtures.h"
+#include "support/SmallDisk.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QWebEngineView>
 #include <optional>
@@ -104,6 +108,7 @@ private Q_SLOTS:
     void keywordTheDictionaryLacks();
     void clearHistoryFromItsPage();
     void importReadsOffTheInterfaceThread();
+    void favoriteNotKeptOnAFullDisk();
 };
 
 void HistoryWindowsTest::menusStandBetweenViewAndHelp()
@@ -308,6 +313,42 @@ void HistoryWindowsTest::importReadsOffTheInterfaceThread()
             !p.window->mainWindow.findChild<UpdateProgressDialog*>()->isVisible());
     QCOMPARE(p.lists.favorites().size(), kMostImportedLines);
     QVERIFY(p.lists.isFavorite("Aura"));
+}
+
+void HistoryWindowsTest::favoriteNotKeptOnAFullDisk()
+{
+    SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable("no small disk can be mounted here: " + disk.reason()));
+    // Outlives the program's lists, whose writes it runs.
+    SerialWorker worker;
+    Program p;
+    QVERIFY(p.lists.useFile(disk.filePath("history.sqlite"), worker));
+    p.display("Zodiac");
+    p.lists.waitForWrites();
+    QVERIFY(disk.fill());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("could not be written to .*disk is full"));
+
+    QAction* toggle = p.action("toggleFavoriteAction");
+    auto* statusLine = p.window->mainWindow.findChild<QLabel*>("statusLine");
+    QVERIFY(statusLine);
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(waitUntil(
+        [&] { return statusLine->text() == "The favorite could not be kept: the disk is full"; },
+        10000));
+    QVERIFY(statusLine->isVisible());
+    // The star and the menu show what the file holds.
+    QVERIFY(p.favorites().isEmpty());
+    QCOMPARE(toggle->text(), "&Add to Favorites");
+
+    // With room again, Ctrl+D keeps it, and says so.
+    disk.makeRoom();
+    QTest::keyClick(&p.window->mainWindow, Qt::Key_D, Qt::ControlModifier);
+    p.lists.waitForWrites();
+    QVERIFY(waitUntil([&] { return p.lists.writeFailure().isEmpty(); }, 10000));
+    QCOMPARE(p.favorites(), QStringList{"Zodiac"});
+    QCOMPARE(statusLine->text(), favoriteToggledText("Zodiac", true));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(HistoryWindowsTest)

@@ -5,14 +5,19 @@
 #include "core/platform/XdgVariables.h"
 #include "core/platform/ZoomSteps.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace lexivane;
@@ -171,6 +176,67 @@ struct Probe
     }
 };
 
+// A lock as a program on this machine writes it: process, program, machine name,
+// machine id, boot id.
+QByteArray lockText(qint64 pid, const QString& program,
+                    const QString& host = QSysInfo::machineHostName(),
+                    const QByteArray& hostId = QSysInfo::machineUniqueId(),
+                    const QByteArray& bootId = QSysInfo::bootUniqueId())
+{
+    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n' +
+           hostId + '\n' + bootId + '\n';
+}
+
+QString thisProgram()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+// Every entry below folder, with what a change to it would alter.
+QMap<QString, QByteArray> snapshotOf(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status = {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        QByteArray facts = QByteArray::number(status.st_mode) + ' ' +
+                           QByteArray::number(status.st_size) + ' ' +
+                           QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
+                           QByteArray::number(qint64(status.st_mtim.tv_nsec)) + ' ';
+        if (S_ISREG(status.st_mode))
+            facts += fileBytes(path);
+        entries.insert(path, facts);
+    }
+    return entries;
+}
+
+// A program listening on a local socket, as a running program's hand-over does.
+struct ListeningSocket
+{
+    int fd = -1;
+    explicit ListeningSocket(const QString& path)
+    {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~ListeningSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -206,6 +272,8 @@ private Q_SLOTS:
     void runtimeFolderIsThisUsersAlone_data();
     void runtimeFolderIsThisUsersAlone();
     void lockOfAnotherUserIsNotTrusted();
+    void plantedDataFolderLocks_data();
+    void plantedDataFolderLocks();
     void handOverNoteOfAnotherUserIsNotTrusted();
     void relativeXdgVariablesAreIgnored_data();
     void relativeXdgVariablesAreIgnored();
@@ -849,6 +917,172 @@ void PlatformTest::lockOfAnotherUserIsNotTrusted()
     struct stat lock = {};
     QCOMPARE(::stat(QFile::encodeName(instance.lockFilePath()).constData(), &lock), 0);
     QCOMPARE(lock.st_uid, ::geteuid());
+}
+
+void PlatformTest::plantedDataFolderLocks_data()
+{
+    // What stands at the data folder's lexivane.lock when a program starts, whether
+    // the start takes the folder, and what the log says (a pattern; empty: nothing
+    // checked).
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("claimed");
+    QTest::addColumn<QString>("logged");
+    const QString movedAside = QStringLiteral("left by no running program \\(%1\\): moved aside");
+    QTest::newRow("empty") << "empty" << true << movedAside.arg("it is empty");
+    QTest::newRow("text") << "text" << true << movedAside.arg("it holds no lock's text");
+    QTest::newRow("folder") << "folder" << true << movedAside.arg("it is a folder");
+    QTest::newRow("link to a file outside")
+        << "link to file" << true << movedAside.arg("it is a link to .*");
+    QTest::newRow("link to a folder outside")
+        << "link to folder" << true << movedAside.arg("it is a link to .*");
+    QTest::newRow("link to nothing")
+        << "dangling link" << true << movedAside.arg("it is a link to .*");
+    QTest::newRow("pipe") << "pipe" << true << movedAside.arg("it is not a file");
+    QTest::newRow("dead process, this boot") << "dead process" << true << QString();
+    QTest::newRow("live process, earlier boot") << "earlier boot" << true << QString();
+    QTest::newRow("live other program under this one's name")
+        << "other program as ours" << true << QString();
+    QTest::newRow("live other program")
+        << "other program" << true << movedAside.arg("it names another program, sleep");
+    QTest::newRow("another user") << "other user" << true << QString();
+    QTest::newRow("live program, this machine") << "live" << false << QString();
+    QTest::newRow("another machine")
+        << "other host" << false
+        << QStringLiteral("held by a program on another machine, elsewhere.example");
+    QTest::newRow("text, but the program answers") << "text, answering" << false << QString();
+}
+
+void PlatformTest::plantedDataFolderLocks()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, claimed);
+    QFETCH(QString, logged);
+    if (planted == u"other user" && ::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+
+    QTemporaryDir scratch;
+    const QString runtime = scratch.filePath("run");
+    const QString data = scratch.filePath("data/lexivane");
+    const QString outside = scratch.filePath("outside");
+    for (const QString& folder : {runtime, data, QString(outside + "/folder")})
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile target(outside + "/file");
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.write("not a lock\n");
+    target.close();
+    QFile inside(outside + "/folder/inside");
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+
+    const QString lockPath = data + "/lexivane.lock";
+    const auto write = [&lockPath](const QByteArray& bytes) {
+        QFile lock(lockPath);
+        return lock.open(QIODevice::WriteOnly) && lock.write(bytes) == bytes.size();
+    };
+    QProcess other;
+    const auto otherPid = [&other]() -> qint64 {
+        other.start("sleep", {"60"});
+        return other.waitForStarted(10000) ? other.processId() : -1;
+    };
+    std::unique_ptr<ListeningSocket> answering;
+    if (planted == u"empty") {
+        QVERIFY(write({}));
+    } else if (planted == u"text") {
+        QVERIFY(write("Application is running\n"));
+    } else if (planted == u"text, answering") {
+        QVERIFY(write("Application is running\n"));
+        // The note of a program that runs with another runtime folder.
+        answering = std::make_unique<ListeningSocket>(scratch.filePath("socket"));
+        QVERIFY(answering->fd >= 0);
+        QFile note(data + "/lexivane.handover");
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(QFile::encodeName(scratch.filePath("socket")));
+    } else if (planted == u"folder") {
+        QVERIFY(QDir().mkpath(lockPath + "/inner"));
+    } else if (planted == u"link to file") {
+        QVERIFY(QFile::link(outside + "/file", lockPath));
+    } else if (planted == u"link to folder") {
+        QVERIFY(QFile::link(outside + "/folder", lockPath));
+    } else if (planted == u"dangling link") {
+        QVERIFY(QFile::link(outside + "/missing", lockPath));
+    } else if (planted == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+    } else if (planted == u"dead process") {
+        QProcess ended;
+        ended.start("true", QStringList());
+        QVERIFY(ended.waitForStarted(10000));
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished(10000));
+        QVERIFY(write(lockText(pid, thisProgram())));
+    } else if (planted == u"earlier boot") {
+        // This very process, so that only the boot tells the lock is old.
+        QVERIFY(write(lockText(QCoreApplication::applicationPid(), thisProgram(),
+                               QSysInfo::machineHostName(), QSysInfo::machineUniqueId(),
+                               "00000000-0000-0000-0000-000000000000")));
+    } else if (planted == u"other program as ours") {
+        const qint64 pid = otherPid();
+        QVERIFY(pid > 0);
+        QVERIFY(write(lockText(pid, thisProgram())));
+    } else if (planted == u"other program") {
+        const qint64 pid = otherPid();
+        QVERIFY(pid > 0);
+        QVERIFY(write(lockText(pid, "sleep")));
+    } else if (planted == u"other user") {
+        QVERIFY(write(lockText(QCoreApplication::applicationPid(), thisProgram())));
+        QCOMPARE(::chown(QFile::encodeName(lockPath).constData(), 65534, 65534), 0);
+    } else if (planted == u"live") {
+        QVERIFY(write(lockText(QCoreApplication::applicationPid(), thisProgram())));
+    } else if (planted == u"other host") {
+        QVERIFY(write(lockText(QCoreApplication::applicationPid(), thisProgram(),
+                               "elsewhere.example", "0123456789abcdef0123456789abcdef")));
+    } else {
+        QFAIL("no such planted lock");
+    }
+    const QByteArray plantedBytes = planted == u"pipe" ? QByteArray() : fileBytes(lockPath);
+    const QMap<QString, QByteArray> outsideBefore = snapshotOf(outside);
+
+    // The lock is the user's alone however open the umask is.
+    const mode_t umask = ::umask(0);
+    SingleInstance instance("lexivane", runtime, data);
+    QVERIFY(instance.claim());
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+    const bool took = instance.claimDataFolder();
+    ::umask(umask);
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished(10000);
+    }
+    QCOMPARE(took, claimed);
+
+    QCOMPARE(snapshotOf(outside), outsideBefore);
+    const QStringList aside =
+        QDir(data).entryList({"lexivane.lock.stale-*"}, QDir::AllEntries | QDir::System);
+    struct stat lock = {};
+    QCOMPARE(::lstat(QFile::encodeName(lockPath).constData(), &lock), 0);
+    if (!claimed) {
+        // Honoured: left as it was.
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(fileBytes(lockPath), plantedBytes);
+        return;
+    }
+    QVERIFY(S_ISREG(lock.st_mode));
+    QCOMPARE(lock.st_uid, ::geteuid());
+    QCOMPARE(lock.st_mode & 0777, 0600u);
+    QVERIFY(fileBytes(lockPath).startsWith(
+        QByteArray(QByteArray::number(QCoreApplication::applicationPid()) + '\n')));
+    if (logged.contains(u"moved aside")) {
+        // What stood there is kept as it was, beside the new lock.
+        QCOMPARE(aside.size(), 1);
+        const QString kept = data + u'/' + aside.first();
+        if (planted.contains(u"link"))
+            QVERIFY(QFileInfo(kept).isSymLink());
+        else if (planted == u"folder")
+            QVERIFY(QFileInfo::exists(kept + "/inner"));
+        else if (planted != u"pipe")
+            QCOMPARE(fileBytes(kept), plantedBytes);
+    }
 }
 
 void PlatformTest::handOverNoteOfAnotherUserIsNotTrusted()

@@ -120,14 +120,27 @@ QString favoritesImportReport(const QString& fileName, const FavoritesFileConten
                               const FavoritesImport& import)
 {
     QStringList lines;
-    lines.append(QStringLiteral("%1 imported from %2.")
-                     .arg(count(import.added, u"favorite", u"favorites"), fileName));
+    // The file took all of them or none.
+    const bool stored = import.notStored == 0;
+    if (stored)
+        lines.append(QStringLiteral("%1 imported from %2.")
+                         .arg(count(import.added, u"favorite", u"favorites"), fileName));
+    else if (import.notStored == 1)
+        lines.append(QStringLiteral("No favorites were imported from %1: the new one could not be "
+                                    "stored, %2.")
+                         .arg(fileName, import.notStoredReason));
+    else
+        lines.append(QStringLiteral("No favorites were imported from %1: none of the %2 new ones "
+                                    "could be stored, %3.")
+                         .arg(fileName)
+                         .arg(import.notStored)
+                         .arg(import.notStoredReason));
     if (import.duplicates > 0)
         lines.append(import.duplicates == 1
                          ? QStringLiteral("1 was a favorite already and was left out.")
                          : QStringLiteral("%1 were favorites already and were left out.")
                                .arg(import.duplicates));
-    if (!import.unknownKeywords.isEmpty())
+    if (stored && !import.unknownKeywords.isEmpty())
         lines.append(import.unknownKeywords.size() == 1
                          ? QStringLiteral("1 is not in this dictionary; it is kept and marked.")
                          : QStringLiteral("%1 are not in this dictionary; they are kept and "

@@ -31,6 +31,10 @@ struct FavoritesImport
     int duplicates = 0;
     // Added, but this dictionary has no such keyword.
     QStringList unknownKeywords;
+    // Of those added, the ones the file did not take (and the list no longer
+    // holds), and why.
+    int notStored = 0;
+    QString notStoredReason{};
 };
 
 // Adds the read favorites that are not favorites yet, each stamped with now.

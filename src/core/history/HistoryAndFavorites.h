@@ -2,7 +2,9 @@
 
 #include "FavoritesRules.h"
 #include "HistoryRecords.h"
+#include "core/store/Outcome.h"
 
+#include <QFuture>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -48,22 +50,54 @@ public:
     void clearHistory();
 
     bool isFavorite(const QString& keyword) const;
-    // True when the keyword is a favorite now.
+    // True when the keyword is a favorite now; should the file not take the change,
+    // the list goes back to what the file holds (writeFailed).
     bool toggleFavorite(const QString& keyword, const QString& address);
     void removeFavorite(const QString& keyword);
+    // The favorites not there yet are added at once. whenKept (when given) learns,
+    // on this object's thread, whether the file took them: one change, so all or
+    // none; notStored then counts those it did not take and says why, and they are
+    // gone from the list again.
     FavoritesImport importFavorites(const FavoritesList& read,
-                                    const std::function<bool(const QString&)>& inDictionary);
+                                    const std::function<bool(const QString&)>& inDictionary,
+                                    std::function<void(const FavoritesImport&)> whenKept = {});
+
+    // What the last change the file did not take said, until one it takes; empty
+    // when the file holds every change.
+    const QString& writeFailure() const { return writeFailure_; }
 
 Q_SIGNALS:
     void historyChanged();
     void favoritesChanged();
+    // A change the user asked for did not reach the file, said once by its cause
+    // ("The favorite could not be kept: the disk is full"); a favorite's star then
+    // shows again what the file holds. History that cannot be kept is said once a
+    // run, not once a visit. An import says so in its own report (whenKept).
+    void writeFailed(const QString& text);
+    // A change reached the file after one that did not.
+    void writesKeptAgain();
 
 private:
+    enum class Change
+    {
+        Visit,
+        ClearHistory,
+        AddFavorite,
+        RemoveFavorite,
+        Import,
+    };
+    // Follows one change to the file; undo (run on failure) takes back what the
+    // lists show of it.
+    void afterWrite(QFuture<Status> written, Change change, std::function<void()> undo,
+                    std::function<void(const Status&)> then = {});
+
     Clock clock_;
     std::unique_ptr<HistoryWriter> writer_;
     HistoryList history_;
     FavoritesList favorites_;
     QString keptAside_;
+    QString writeFailure_;
+    bool historyFailureSaid_ = false;
 };
 
 } // namespace lexivane

@@ -81,8 +81,14 @@ void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const Q
         desktop.showMessage(favoritesImportFailure(name, read.error()), MessageIcon::Error);
         return;
     }
-    const FavoritesImport imported = lists.importFavorites(read->favorites, inDictionary);
-    desktop.showMessage(favoritesImportReport(name, *read, imported));
+    // Said once the file has them, or has said why not.
+    lists.importFavorites(read->favorites, inDictionary,
+                          [&desktop, name, contents = *read](const FavoritesImport& imported) {
+                              desktop.showMessage(favoritesImportReport(name, contents, imported),
+                                                  imported.notStored > 0
+                                                      ? MessageIcon::Error
+                                                      : MessageIcon::Information);
+                          });
 }
 
 } // namespace lexivane

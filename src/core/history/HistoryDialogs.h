@@ -43,7 +43,8 @@ QString chooseFavoritesToImport(Desktop& desktop, Settings& settings);
 void importFavorites(Desktop& desktop, HistoryAndFavorites& lists, Settings& settings,
                      const std::function<bool(const QString&)>& inDictionary);
 // The end of that, once the chosen file at path has been read (off the interface
-// thread, readFavoritesFile): the favorites added and the message.
+// thread, readFavoritesFile): the favorites added and, once the history file has
+// them or has said why not, the message. desktop must outlive lists' writes.
 void finishFavoritesImport(Desktop& desktop, HistoryAndFavorites& lists, const QString& path,
                            const Outcome<FavoritesFileContents>& read,
                            const std::function<bool(const QString&)>& inDictionary);

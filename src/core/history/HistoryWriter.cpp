@@ -16,9 +16,9 @@ HistoryWriter::~HistoryWriter()
     worker_.waitForJobs();
 }
 
-void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
+QFuture<Status> HistoryWriter::write(std::function<Status(HistoryFile&)> change)
 {
-    worker_.run([this, change = std::move(change)] {
+    return worker_.run([this, change = std::move(change)] {
         // A disk that is full now may have room later: each change is tried, and
         // the first failure is logged.
         const Status written = change(file_);
@@ -27,6 +27,7 @@ void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
             qCWarning(lcHistoryWriter).noquote() << "History and favorites could not be written to"
                                                  << file_.path() << u"(" + written.error() + u")";
         }
+        return written;
     });
 }
 

@@ -20,7 +20,8 @@ public:
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
-    void write(std::function<Status(HistoryFile&)> change);
+    // What came of the change; its continuations run where their owner says.
+    QFuture<Status> write(std::function<Status(HistoryFile&)> change);
     void waitForWrites();
 
 private:

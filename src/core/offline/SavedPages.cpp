@@ -41,8 +41,12 @@ SavedPages::SavedPages(QString folder, SerialWorker& worker, EntriesSource entri
 
 SavedPages::~SavedPages()
 {
-    // What was stored last is committed, and no job is left to use the writer.
-    worker_.run([this] { writer_.commitStored(); });
+    // What was stored last is committed, and no job is left to use the writer; a
+    // page still being written now will never be taken, and its unfinished file goes.
+    worker_.run([this] {
+        writer_.commitStored();
+        QDir(folder_ + u'/' + QStringView(kPartialFolderName)).removeRecursively();
+    });
     worker_.waitForJobs();
 }
 

@@ -228,6 +228,9 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
         body += u"<p class=\"note\">Your history file could not be read; it was kept as " +
                 isolated(facts.historyKeptAs) +
                 u" and a new one started. The favorites kept in it were set aside with it.</p>";
+    if (!facts.historyNotKept.isEmpty())
+        body += u"<p class=\"note\">" + htmlEscaped(facts.historyNotKept) +
+                u". What you do now may not be there when the program starts again.</p>";
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";

@@ -91,6 +91,9 @@ struct StartPageFacts
     // The name an unreadable history file was kept under in this run, for a line
     // that says so; empty when none was.
     QString historyKeptAs{};
+    // What the history file did not take last, while it takes nothing
+    // ("The favorite could not be kept: the disk is full"); empty when it takes all.
+    QString historyNotKept{};
 };
 
 // The home pane's page when the maker's site cannot be loaded at start.

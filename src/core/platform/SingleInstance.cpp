@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "LockHolder.h"
 #include "RuntimeFolder.h"
 
 #include <QDir>
@@ -23,20 +24,84 @@ bool ownedByAnotherUser(const QString& path)
            status.st_uid != ::geteuid();
 }
 
-// A lock file of another user is never trusted: it is put aside so the claim is
-// made anew.
-bool tryLock(QLockFile& lock)
+bool isFileOrMissing(const QString& path)
 {
-    if (ownedByAnotherUser(lock.fileName())) {
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+// The lock is the user's alone, whatever the umask made of it.
+void keepPrivate(const QString& path)
+{
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qCWarning(lcSingleInstance, "%s cannot be kept private", qUtf8Printable(path));
+}
+
+// Takes the lock unless a running program holds it. A lock of another user is never
+// trusted: it is put aside so the claim is made anew. A lock no running program
+// holds (lockHolderAt) is moved aside and the claim made anew, unless the program
+// behind socketPath still answers.
+bool takeLock(QLockFile& lock, const QString& socketPath)
+{
+    const QString path = lock.fileName();
+    if (ownedByAnotherUser(path) && isFileOrMissing(path)) {
         qCWarning(lcSingleInstance, "%s belongs to another user and is not trusted",
-                  qUtf8Printable(lock.fileName()));
-        QFile::remove(lock.fileName());
+                  qUtf8Printable(path));
+        QFile::remove(path);
     }
-    if (lock.tryLock(0))
-        return true;
-    // No lock could be made at all (a folder that cannot be written): no one else
-    // holds it either.
-    return lock.error() != QLockFile::LockFailedError;
+    // A few rounds: the lock found may go, or another start take it, meanwhile.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        // What is no file is no one's lock; the lock's own reading would follow a
+        // link, or wait on a pipe.
+        if (isFileOrMissing(path)) {
+            if (lock.tryLock(0)) {
+                keepPrivate(path);
+                return true;
+            }
+            // No lock could be made at all (a folder that cannot be written): no one
+            // else holds it either.
+            if (lock.error() != QLockFile::LockFailedError)
+                return true;
+        }
+        const LockHolder holder = lockHolderAt(path, runningProgramName());
+        switch (holder.kind) {
+        case LockHolder::Kind::Gone:
+            continue;
+        case LockHolder::Kind::Running:
+            qCInfo(lcSingleInstance, "%s is held: %s", qUtf8Printable(path),
+                   qUtf8Printable(holder.description));
+            return false;
+        case LockHolder::Kind::OtherHost:
+            qCWarning(lcSingleInstance,
+                      "%s is held by a program on another machine, %s; it is honoured as it "
+                      "cannot be checked from here",
+                      qUtf8Printable(path), qUtf8Printable(holder.description));
+            return false;
+        case LockHolder::Kind::Stale:
+            break;
+        }
+        if (socketAnswers(socketPath)) {
+            qCInfo(lcSingleInstance, "%s is held: %s, but the program at %s answers",
+                   qUtf8Printable(path), qUtf8Printable(holder.description),
+                   qUtf8Printable(socketPath));
+            return false;
+        }
+        const QString aside = moveLockAside(path);
+        if (aside.isEmpty()) {
+            // Kept out for ever by a lock no one holds would be worse than two
+            // programs on one folder.
+            qCWarning(lcSingleInstance,
+                      "%s is left by no running program (%s) and cannot be "
+                      "moved aside: the program starts without it",
+                      qUtf8Printable(path), qUtf8Printable(holder.description));
+            return true;
+        }
+        qCWarning(lcSingleInstance, "%s is left by no running program (%s): moved aside to %s",
+                  qUtf8Printable(path), qUtf8Printable(holder.description),
+                  qUtf8Printable(QFileInfo(aside).fileName()));
+    }
+    return false;
 }
 
 } // namespace
@@ -75,7 +140,7 @@ bool SingleInstance::claim()
 {
     if (!lock_ || lock_->isLocked())
         return true;
-    return tryLock(*lock_);
+    return takeLock(*lock_, handOverSocketPath_);
 }
 
 bool SingleInstance::claimDataFolder()
@@ -85,7 +150,7 @@ bool SingleInstance::claimDataFolder()
     const QString folder = QFileInfo(dataLock_->fileName()).absolutePath();
     if (!QDir().mkpath(folder))
         qCWarning(lcSingleInstance, "no claim in %s: it cannot be made", qUtf8Printable(folder));
-    if (!tryLock(*dataLock_))
+    if (!takeLock(*dataLock_, dataFolderHandOverPath()))
         return false;
     if (!dataLock_->isLocked())
         return true;

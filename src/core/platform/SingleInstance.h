@@ -10,8 +10,12 @@ namespace lexivane {
 // application in the user's private runtime folder, and another in the user's data
 // folder, for a program started with another runtime folder (another session of
 // the same user) must not write the same history and saved pages. The claim lasts
-// as long as this object; a lock left behind by an instance that crashed is
-// recognised as stale (its process is gone) and taken over.
+// as long as this object. A lock names a running program only when it reads as
+// one of this program alive on this machine, or the program still holds it open,
+// or its hand-over socket answers; one of another machine is honoured, and the log
+// names that machine. Anything else (a crash's lock, an empty file, other text, a
+// folder, a link) is moved aside, never followed, and the claim made anew. The
+// lock is the user's alone (0600) whatever the umask.
 class SingleInstance
 {
 public:

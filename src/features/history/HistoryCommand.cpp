@@ -1,6 +1,7 @@
 #include "HistoryCommand.h"
 
 #include "HistoryMenus.h"
+#include "WriteFailureReports.h"
 #include "core/history/EntriesRead.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryDialogs.h"
@@ -130,6 +131,7 @@ EntriesRead& wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browser
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
     new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, diskWorker,
                        settings, desktop);
+    reportWriteFailures(lists, mainWindow);
     auto* recorder = new EntriesRead(lists, settings, &mainWindow);
     recorder->listenTo(shown);
     return *recorder;

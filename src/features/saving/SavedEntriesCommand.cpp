@@ -55,10 +55,13 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
             desktop_.showMessage(u"Not every saved copy could be removed: " + failure,
                                  MessageIcon::Warning);
     });
-    // Closing the program stops the run; what it saved stays.
+    // Closing the program stops the run; what it saved stays. Its window goes with
+    // the main window: the farewell window is then the only one left.
     connect(&mainWindow_, &MainWindow::unloading, this, [this] {
         if (run_)
             run_->cancel();
+        if (runWindow_)
+            runWindow_->close();
     });
 }
 
