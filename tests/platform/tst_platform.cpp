@@ -85,6 +85,8 @@ QString valueText(const Settings& settings, Settings::Value which)
         return flag(settings.readSavedCopiesFirst());
     case Settings::Value::MatchWithoutAccents:
         return flag(settings.matchWithoutAccents());
+    case Settings::Value::ReaderView:
+        return flag(settings.readerView());
     case Settings::Value::WindowGeometry: {
         const auto& kept = settings.windowGeometry();
         if (!kept)
@@ -130,6 +132,8 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
         return settings.setReadSavedCopiesFirst(on);
     case Settings::Value::MatchWithoutAccents:
         return settings.setMatchWithoutAccents(on);
+    case Settings::Value::ReaderView:
+        return settings.setReaderView(on);
     case Settings::Value::WindowGeometry: {
         const QStringList parts = text.split(u',');
         return settings.setWindowGeometry(
@@ -291,6 +295,7 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"enter shows the entry", V::EnterShowsEntry, "true", true},
         {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
         {"match without accents", V::MatchWithoutAccents, "true", true},
+        {"reader view", V::ReaderView, "true", true},
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
         {"popup size", V::PopupSize, "600,420", true},
         {"no popup size: none kept", V::PopupSize, "none", false},
@@ -368,6 +373,8 @@ void PlatformTest::settingsReadTheFileOfEarlierVersions()
     QByteArray withLaterChoices = kEarlierFile;
     withLaterChoices.replace("KeepHistory=false\n",
                              "KeepHistory=false\nMatchWithoutAccents=false\n");
+    withLaterChoices.replace("ReadSavedCopiesFirst=true\n",
+                             "ReadSavedCopiesFirst=true\nReaderView=false\n");
     QCOMPARE(fileBytes(configFolder_.filePath("now.ini")), withLaterChoices);
 }
 

@@ -18,6 +18,7 @@ const QString kKeepHistory = QStringLiteral("KeepHistory");
 const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
 const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
 const QString kMatchWithoutAccents = QStringLiteral("MatchWithoutAccents");
+const QString kReaderView = QStringLiteral("ReaderView");
 
 const QString kWindowSection = QStringLiteral("Window");
 const QString kFilesSection = QStringLiteral("Files");
@@ -66,6 +67,7 @@ Preferences readPreferences(QSettings& file)
     read.enterShowsEntry = readFlag(file, kEnterShowsEntry, read.enterShowsEntry);
     read.readSavedCopiesFirst = readFlag(file, kReadSavedCopiesFirst, read.readSavedCopiesFirst);
     read.matchWithoutAccents = readFlag(file, kMatchWithoutAccents, read.matchWithoutAccents);
+    read.readerView = readFlag(file, kReaderView, read.readerView);
     bool isNumber = false;
     const double zoom = file.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
@@ -148,6 +150,8 @@ bool Preferences::*Settings::choiceFlag(Value which)
         return &Preferences::readSavedCopiesFirst;
     case Value::MatchWithoutAccents:
         return &Preferences::matchWithoutAccents;
+    case Value::ReaderView:
+        return &Preferences::readerView;
     case Value::ZoomFactor:
     case Value::WindowGeometry:
     case Value::PopupSize:
@@ -205,6 +209,11 @@ void Settings::setMatchWithoutAccents(bool on)
     setFlag(&Preferences::matchWithoutAccents, Value::MatchWithoutAccents, on);
 }
 
+void Settings::setReaderView(bool on)
+{
+    setFlag(&Preferences::readerView, Value::ReaderView, on);
+}
+
 void Settings::setZoomFactor(double factor)
 {
     if (preferences_.zoomFactor == factor)
@@ -226,6 +235,7 @@ void Settings::writePreferences()
     file_->setValue(kEnterShowsEntry, preferences_.enterShowsEntry);
     file_->setValue(kReadSavedCopiesFirst, preferences_.readSavedCopiesFirst);
     file_->setValue(kMatchWithoutAccents, preferences_.matchWithoutAccents);
+    file_->setValue(kReaderView, preferences_.readerView);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     file_->setValue(kZoomFactor, QString::number(preferences_.zoomFactor, 'g', 4));
     file_->setValue(kKeepHistory, preferences_.keepHistory);

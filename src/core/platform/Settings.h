@@ -40,6 +40,7 @@ public:
         EnterShowsEntry,
         ReadSavedCopiesFirst,
         MatchWithoutAccents,
+        ReaderView,
         WindowGeometry,
         PopupSize,
         FavoritesFolder,
@@ -62,6 +63,7 @@ public:
     bool enterShowsEntry() const { return preferences_.enterShowsEntry; }
     bool readSavedCopiesFirst() const { return preferences_.readSavedCopiesFirst; }
     bool matchWithoutAccents() const { return preferences_.matchWithoutAccents; }
+    bool readerView() const { return preferences_.readerView; }
 
     void setFilterAsYouType(bool on);
     void setShowEntryOnSelection(bool on);
@@ -71,7 +73,8 @@ public:
     void setEnterShowsEntry(bool on);
     void setReadSavedCopiesFirst(bool on);
     void setMatchWithoutAccents(bool on);
-    // The View menu's choices by name: FilterAsYouType to MatchWithoutAccents,
+    void setReaderView(bool on);
+    // The View menu's choices by name: FilterAsYouType to ReaderView,
     // ZoomFactor and the values that are no choice aside.
     bool choice(Value which) const;
     void setChoice(Value which, bool on);

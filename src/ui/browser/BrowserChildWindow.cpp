@@ -57,6 +57,12 @@ QWebEngineView* BrowserChildWindow::makePane(const QString& name)
     return pane_;
 }
 
+void BrowserChildWindow::addCompanionPane(QWebEngineView* pane)
+{
+    pane->setZoomFactor(zoomFactor());
+    companions_.append(pane);
+}
+
 void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument, int from)
 {
     switch (command) {
@@ -111,6 +117,8 @@ void BrowserChildWindow::setZoomFactor(double factor)
 {
     if (pane_)
         pane_->setZoomFactor(factor);
+    for (QWebEngineView* companion : std::as_const(companions_))
+        companion->setZoomFactor(factor);
 }
 
 void BrowserChildWindow::reloadPage()
@@ -121,10 +129,18 @@ void BrowserChildWindow::reloadPage()
 
 void BrowserChildWindow::showFindBar()
 {
-    if (!pane_)
+    QWebEngineView* pane = paneOnScreen();
+    if (!pane)
         return;
-    if (!findBar_)
-        findBar_ = new FindBar(*pane_, this);
+    // The strip searches the pane it was made for.
+    if (findBar_ && findBarPane_ != pane) {
+        delete findBar_;
+        findBar_ = nullptr;
+    }
+    if (!findBar_) {
+        findBar_ = new FindBar(*pane, this);
+        findBarPane_ = pane;
+    }
     placeFindBar();
     findBar_->open();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ArticleExtractor.h"
 #include "BrowserChildWindow.h"
 #include "PaneCommands.h"
 #include "core/pages/EntryOnScreen.h"
 #include "core/pages/LocalPages.h"
 
+#include <QTimer>
 #include <functional>
 
+class QLabel;
 class QWebEngineView;
 
 namespace lexivane {
@@ -59,6 +62,11 @@ public:
     }
     // The start page, when it is on screen, again with the facts as they are now.
     void showStartPageAgain();
+    // Whether addresses in an article are pages of keywords, for their mark.
+    void setEntryCheck(ArticleExtractor::EntryCheck check)
+    {
+        extractor_->setEntryCheck(std::move(check));
+    }
 
 Q_SIGNALS:
     // The pane went to another page, so Back and Forward may have changed.
@@ -67,6 +75,7 @@ Q_SIGNALS:
 protected:
     void layOutFor(const HostDimensions& host) override;
     void layOutFilled() override;
+    QWebEngineView* paneOnScreen() const override;
 
 private:
     void onNetworkLoadFailed(const QUrl& url);
@@ -79,12 +88,34 @@ private:
     void setSavedCopyBar(const ShownPage* page);
     void placePane(const QRect& area);
 
+    // The reader view (View, Reader View): the article of each page alone, in the
+    // program's own page over the pane; the page as it is where none is found.
+    enum class Reading
+    {
+        Off,
+        // A page is loading or being read; the reader pane stays blank meanwhile.
+        Waiting,
+        Article,
+        NoArticle
+    };
+    void setReaderView(bool on);
+    void readPage();
+    void setReading(Reading reading);
+
     EntryOnScreen& shown_;
     QWebEngineView* homePane_ = nullptr;
     std::function<StartPageFacts()> startFacts_;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;
+    QWebEngineView* readerPane_ = nullptr;
+    ArticleExtractor* extractor_ = nullptr;
+    QLabel* noArticleLine_ = nullptr;
+    Reading reading_ = Reading::Off;
+    // A page whose document never gets ready (a script that never ends while it
+    // is parsed) is shown as it is after a while.
+    QTimer waitingPatience_;
+    bool readingUnderWay_ = false;
 };
 
 } // namespace lexivane

@@ -333,6 +333,7 @@ void MainWindow::buildViewMenu()
         // A choice changed elsewhere shows here too.
         connect(&settings_, &Settings::changed, a,
                 [this, a, which] { a->setChecked(settings_.choice(which)); });
+        return a;
     };
     choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
            Settings::Value::FilterAsYouType);
@@ -348,6 +349,9 @@ void MainWindow::buildViewMenu()
     // A is Actual Size's key in this menu.
     choice("matchWithoutAccentsAction", QStringLiteral("&Match Without Accents"),
            Settings::Value::MatchWithoutAccents);
+    // F9: no other key of the window or its panes has it.
+    choice("readerViewAction", QStringLiteral("&Reader View"), Settings::Value::ReaderView)
+        ->setShortcut(QKeySequence(Qt::Key_F9));
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,

@@ -1,0 +1,124 @@
+#include "PopupReader.h"
+
+#include "ui/browser/LocalPageServer.h"
+#include "ui/browser/PanePage.h"
+#include "ui/browser/ReaderPane.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace lexivane {
+
+PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
+    : QWidget(parent), panes_(panes)
+{
+    setObjectName(QStringLiteral("popupReader"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    readerPane_ = newReaderPane(QStringLiteral("popupReaderPane"), this);
+    connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this,
+            &PopupReader::linkChosen);
+    layout->addWidget(readerPane_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 4, 6, 4);
+    wholeButton_ = new QPushButton(QStringLiteral("Read the Whole Entry"), this);
+    wholeButton_->setObjectName(QStringLiteral("readWholeEntryButton"));
+    pageButton_ = new QPushButton(QStringLiteral("Show the Page"), this);
+    pageButton_->setObjectName(QStringLiteral("showThePageButton"));
+    buttons->addWidget(wholeButton_);
+    buttons->addWidget(pageButton_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(wholeButton_, &QPushButton::clicked, this, [this] { show(Part::Whole); });
+    connect(pageButton_, &QPushButton::clicked, this, [this] { show(Part::None); });
+    hide();
+    for (QWebEngineView* pane : panes_)
+        watch(pane);
+}
+
+void PopupReader::watch(QWebEngineView* pane)
+{
+    auto* page = static_cast<PanePage*>(pane->page());
+    auto* extractor = new ArticleExtractor(*page, this);
+    extractors_.append(extractor);
+    pane->installEventFilter(this);
+    // A new page in the pane on screen takes the old article away; a page loading
+    // behind a saved copy leaves the copy's.
+    connect(page, &QWebEnginePage::loadStarted, this, [this, pane, extractor] {
+        if (pane != paneOnScreen())
+            return;
+        extractor->cancel();
+        show(Part::None);
+    });
+    connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
+        if (pane == paneOnScreen())
+            extractor->read();
+    });
+    connect(extractor, &ArticleExtractor::articleFound, this,
+            [this, pane](const ExtractedArticle& article) {
+                if (pane != paneOnScreen())
+                    return;
+                article_ = article;
+                show(Part::Lead);
+            });
+}
+
+void PopupReader::setEntryCheck(const ArticleExtractor::EntryCheck& check)
+{
+    for (ArticleExtractor* extractor : std::as_const(extractors_))
+        extractor->setEntryCheck(check);
+}
+
+void PopupReader::setZoomFactor(double factor)
+{
+    readerPane_->setZoomFactor(factor);
+}
+
+QWebEngineView* PopupReader::paneOnScreen() const
+{
+    for (QWebEngineView* pane : panes_)
+        if (pane->isVisibleTo(parentWidget()))
+            return pane;
+    return panes_.value(0);
+}
+
+void PopupReader::show(Part part)
+{
+    part_ = part;
+    if (part == Part::None) {
+        hide();
+        return;
+    }
+    const ReaderStyle style{pageColours(palette())};
+    readerPageOf(*readerPane_)
+        .showHtml(part == Part::Lead ? leadPageHtml(article_, style)
+                                     : readerPageHtml(article_, style));
+    wholeButton_->setVisible(part == Part::Lead);
+    if (QWebEngineView* pane = paneOnScreen()) {
+        readerPane_->setZoomFactor(pane->zoomFactor());
+        cover(*pane);
+    }
+    QWidget::show();
+    raise();
+}
+
+void PopupReader::cover(const QWebEngineView& pane)
+{
+    setGeometry(pane.geometry());
+}
+
+bool PopupReader::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show) &&
+        watched == paneOnScreen())
+        cover(*static_cast<QWebEngineView*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lexivane

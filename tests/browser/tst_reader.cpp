@@ -1,0 +1,264 @@
+#include "BrowserFixture.h"
+#include "ReaderFixturePages.h"
+#include "WebEngineTestMain.h"
+#include "support/Controls.h"
+#include "support/SavedPageFiles.h"
+#include "ui/browser/BrowserWindows.h"
+#include "ui/browser/HomeWindow.h"
+#include "ui/browser/PanePage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QWebEngineScript>
+
+using namespace lexivane;
+using namespace lexivane::testing;
+
+namespace {
+
+const HostDimensions kHost{15360, 10200, 2925, 645, 525, 540};
+
+struct Windows : WebContext
+{
+    Windows() : WebContext(true)
+    {
+        area.resize(1000, 700);
+        area.show();
+        server.setPage("/article", encyclopediaPage());
+        server.setPage("/links", linksPage());
+    }
+    QMdiArea area;
+    Settings settings;
+    EntryOnScreen shown;
+    BrowserWindows browsers{area, context, settings, shown, true, [] {
+                                return kHost;
+                            }};
+};
+
+QWebEngineView& homePaneOf(HomeWindow& home)
+{
+    return *controlNamed<QWebEngineView>(home, "homePane");
+}
+
+QWebEngineView& readerPaneOf(HomeWindow& home)
+{
+    return *controlNamed<QWebEngineView>(home, "readerPane");
+}
+
+QLabel& noArticleLineOf(HomeWindow& home)
+{
+    return *controlNamed<QLabel>(home, "noArticleLine");
+}
+
+// Reader pages run no script of their own; the tests read them from the
+// program's script world.
+QVariant readerScript(QWebEngineView& pane, const QString& script)
+{
+    const auto answer = std::make_shared<LateAnswer<QVariant>>();
+    pane.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                               [answer](const QVariant& result) {
+                                   answer->value = result;
+                                   answer->done = true;
+                               });
+    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
+        qWarning("the reader pane ran no script");
+    return answer->value;
+}
+
+// The article is on screen in the reader pane, loaded to its end.
+bool showsArticle(HomeWindow& home)
+{
+    QWebEngineView& reader = readerPaneOf(home);
+    return reader.isVisibleTo(&home) && !reader.page()->isLoading() &&
+           paneText(reader).contains(kLeadSentences[0]);
+}
+
+bool showsPageAsItIs(HomeWindow& home)
+{
+    return !readerPaneOf(home).isVisibleTo(&home) && noArticleLineOf(home).isVisibleTo(&home);
+}
+
+void verifyArticleAlone(QWebEngineView& reader)
+{
+    const QString text = paneText(reader);
+    for (const QString& sentence : kLeadSentences + kSectionSentences)
+        QVERIFY2(text.contains(sentence), qPrintable(sentence));
+    for (const QString& furniture : kFurniture)
+        QVERIFY2(!text.contains(furniture), qPrintable(furniture));
+}
+
+} // namespace
+
+class ReaderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showsTheArticleAloneAndThePageWhenTurnedOff();
+    void showsThePageAsItIsWithoutAnArticle_data();
+    void showsThePageAsItIsWithoutAnArticle();
+    void hostilePagesNeitherHangNorRunScript_data();
+    void hostilePagesNeitherHangNorRunScript();
+    void readsASavedCopyWithItsScriptsOff();
+    void followsZoomFindBackAndForward();
+};
+
+void ReaderTest::showsTheArticleAloneAndThePageWhenTurnedOff()
+{
+    Windows w;
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home(w.server.address("/article"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    verifyArticleAlone(readerPaneOf(home));
+    QVERIFY(!noArticleLineOf(home).isVisibleTo(&home));
+
+    w.settings.setReaderView(false);
+    QVERIFY(!readerPaneOf(home).isVisibleTo(&home));
+    QVERIFY(!noArticleLineOf(home).isVisibleTo(&home));
+    QVERIFY(homePaneOf(home).isVisibleTo(&home));
+    QVERIFY(paneText(homePaneOf(home)).contains("Welcome to the Occult Encyclopaedia"));
+
+    // Turned on over a page already shown, it reads that page.
+    w.settings.setReaderView(true);
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+}
+
+void ReaderTest::showsThePageAsItIsWithoutAnArticle_data()
+{
+    QTest::addColumn<QString>("path"); // empty: one of the program's own pages
+
+    QTest::newRow("a page of links") << "/links";
+    QTest::newRow("a few words") << "/short";
+    QTest::newRow("the program's own page") << "";
+}
+
+void ReaderTest::showsThePageAsItIsWithoutAnArticle()
+{
+    QFETCH(QString, path);
+    Windows w;
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home(w.server.address("/article"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    if (path.isEmpty())
+        home.showLocalPage(localPage("Own page", "<p>A page of the program's.</p>", {}));
+    else
+        home.navigate(w.server.address(path));
+    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    QCOMPARE(noArticleLineOf(home).text(),
+             "No article was found on this page; it is shown as it is.");
+    QVERIFY(homePaneOf(home).isVisibleTo(&home));
+}
+
+void ReaderTest::hostilePagesNeitherHangNorRunScript_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("article"); // whether an article must come out of it
+
+    QTest::newRow("script and event attributes in the article")
+        << encyclopediaPage(
+               "<script>document.title = 'ran'</script>"
+               "<img src=\"data:image/png;base64,AAAA\" onerror=\"document.title = 'ran'\">"
+               "<p onclick=\"document.title = 'ran'\">Clicked <a href=\"javascript:document.title "
+               "= 'ran'\">here</a> or <a href=\"lexivane:/show-entry?text=tarot\">there</a>.</p>"
+               "<iframe src=\"/frame\"></iframe><form action=\"/send\"><input name=\"x\"></form>")
+        << true;
+    QTest::newRow("an endless script while the page is parsed")
+        << encyclopediaPage("<script>for (;;) {}</script>") << false;
+    QTest::newRow("an endless script once the document is ready")
+        << encyclopediaPage({}, "<script>document.addEventListener('DOMContentLoaded', () => "
+                                "setTimeout(() => { for (;;) {} }, 0));</script>")
+        << false;
+    QTest::newRow("a page that rewrites its document while it is read")
+        << encyclopediaPage({}, "<script>setInterval(() => { for (const p of "
+                                "document.querySelectorAll('p')) p.append(' Again.'); "
+                                "document.body.append(document.createElement('div')); }, 0);"
+                                "</script>")
+        << true;
+    const QByteArray paragraph =
+        "<p>A long page goes on and on, with commas, clauses, and more words than anyone "
+        "reads in a pane, and it still must not hold the program up.</p>";
+    QTest::newRow("a 5 MB page") << encyclopediaPage(
+                                        paragraph.repeated(5'000'000 / paragraph.size()))
+                                 << false;
+}
+
+void ReaderTest::hostilePagesNeitherHangNorRunScript()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, article);
+    Windows w;
+    w.server.setPage("/hostile", page);
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home(w.server.address("/hostile"));
+    QWebEngineView& reader = readerPaneOf(home);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home) || showsArticle(home), kWebTimeoutMs);
+    if (article)
+        QVERIFY(showsArticle(home));
+    if (!showsArticle(home))
+        return;
+    const QString markup = readerScript(reader, "document.documentElement.outerHTML").toString();
+    for (const char* active :
+         {"<script", "onerror", "onclick", "javascript:", "lexivane:", "<iframe", "<form"})
+        QVERIFY2(!markup.contains(QLatin1StringView(active), Qt::CaseInsensitive), active);
+    QVERIFY(markup.contains("Content-Security-Policy"));
+    // What held them is still there, only without them (a script link is left as
+    // its text).
+    if (markup.contains("Clicked"))
+        QVERIFY2(markup.contains("Clicked here or <a>there</a>."),
+                 qPrintable(markup.mid(markup.indexOf("Clicked") - 80, 200)));
+    else
+        QVERIFY(!QByteArray(QTest::currentDataTag()).startsWith("script"));
+    QVERIFY(w.server.requestsFor("/frame").size() <= 1);
+}
+
+void ReaderTest::readsASavedCopyWithItsScriptsOff()
+{
+    Windows w;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("article.mhtml");
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(mhtmlOfHtml(w.server.address("/article"), "Astral projection",
+                           encyclopediaPage("<script>document.title = 'ran'</script>")));
+    file.close();
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home();
+    w.server.stop();
+    static_cast<PanePage*>(homePaneOf(home).page())->showSavedCopy(copy);
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    verifyArticleAlone(readerPaneOf(home));
+    QVERIFY(homePaneOf(home).title() != "ran");
+}
+
+void ReaderTest::followsZoomFindBackAndForward()
+{
+    Windows w;
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home(w.server.address("/article"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+
+    home.setZoomFactor(1.5);
+    QCOMPARE(readerPaneOf(home).zoomFactor(), 1.5);
+
+    // Find in page searches the article on screen: the site's words are not there.
+    home.showFindBar();
+    auto* findBox = controlNamed<QLineEdit>(home, "findBox");
+    auto* result = controlNamed<QLabel>(home, "findResult");
+    QTest::keyClicks(findBox, "mystery schools");
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "1 of 1", kWebTimeoutMs);
+    findBox->clear();
+    QTest::keyClicks(findBox, "Random article");
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(), "No matches", kWebTimeoutMs);
+
+    home.navigate(w.server.address("/links"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    home.runPaneCommand(PaneCommand::Back);
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QCOMPARE(homePaneOf(home).url().toString(), w.server.address("/article"));
+    home.runPaneCommand(PaneCommand::Forward);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+}
+
+LEXIVANE_WEBENGINE_TEST_MAIN(ReaderTest)
+#include "tst_reader.moc"
