@@ -34,8 +34,8 @@ PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
     buttons->addWidget(pageButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(wholeButton_, &QPushButton::clicked, this, [this] { show(Part::Whole); });
-    connect(pageButton_, &QPushButton::clicked, this, [this] { show(Part::None); });
+    connect(wholeButton_, &QPushButton::clicked, this, [this] { showPart(Part::Whole); });
+    connect(pageButton_, &QPushButton::clicked, this, [this] { showPart(Part::None); });
     hide();
     for (QWebEngineView* pane : panes_)
         watch(pane);
@@ -53,7 +53,7 @@ void PopupReader::watch(QWebEngineView* pane)
         if (pane != paneOnScreen())
             return;
         extractor->cancel();
-        show(Part::None);
+        showPart(Part::None);
     });
     connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
         if (pane == paneOnScreen())
@@ -64,7 +64,7 @@ void PopupReader::watch(QWebEngineView* pane)
                 if (pane != paneOnScreen())
                     return;
                 article_ = article;
-                show(Part::Lead);
+                showPart(Part::Lead);
             });
 }
 
@@ -87,7 +87,7 @@ QWebEngineView* PopupReader::paneOnScreen() const
     return panes_.value(0);
 }
 
-void PopupReader::show(Part part)
+void PopupReader::showPart(Part part)
 {
     part_ = part;
     if (part == Part::None) {

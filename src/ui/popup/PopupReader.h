@@ -41,7 +41,7 @@ private:
         Whole
     };
     void watch(QWebEngineView* pane);
-    void show(Part part);
+    void showPart(Part part);
     QWebEngineView* paneOnScreen() const;
     void cover(const QWebEngineView& pane);
 

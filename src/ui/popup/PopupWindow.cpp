@@ -1,5 +1,6 @@
 #include "PopupWindow.h"
 
+#include "PopupReader.h"
 #include "ui/browser/PanePage.h"
 #include "ui/browser/SavedCopyBar.h"
 
@@ -70,6 +71,11 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
         });
     }
     panes_->setCurrentWidget(paneA_);
+    // The definition first, over the pane, when the page has an article.
+    reader_ = new PopupReader({paneA_, paneB_}, this);
+    reader_->setZoomFactor(zoomFactor);
+    connect(reader_, &PopupReader::linkChosen, this,
+            [this](const QUrl& url) { openInPane(*front(), url.toString()); });
     layout->addWidget(header_);
     layout->addWidget(savedCopyBar_);
     layout->addLayout(panes_, 1);
@@ -164,6 +170,7 @@ void PopupWindow::setZoomFactor(double factor)
 {
     paneA_->setZoomFactor(factor);
     paneB_->setZoomFactor(factor);
+    reader_->setZoomFactor(factor);
 }
 
 bool PopupWindow::event(QEvent* event)

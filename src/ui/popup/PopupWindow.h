@@ -11,6 +11,7 @@ class QWebEngineView;
 
 namespace lexivane {
 
+class PopupReader;
 class SavedCopyBar;
 
 // The look-up popup: a small window above the others, without a task-bar entry,
@@ -70,6 +71,7 @@ private:
     QStackedLayout* panes_ = nullptr;
     QWebEngineView* paneA_ = nullptr;
     QWebEngineView* paneB_ = nullptr;
+    PopupReader* reader_ = nullptr;
     // The saved copy on screen: its time, and the live address loading behind it.
     QDateTime savedAt_;
     QString liveAddress_;
