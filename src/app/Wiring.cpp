@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "StartUpSequence.h"
+#include "core/lookup/EntryAddresses.h"
 #include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
@@ -29,6 +30,7 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
     browsers.setSavedPages(saved);
+    browsers.setEntryCheck(entryAddressFilter(dictionary));
     new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
     // The start page is asked for its facts when the maker's site fails, so the
     // keyword count is the dictionary's as it is then. The saved space reads every

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <memory>
 
@@ -88,6 +89,21 @@ inline QVariant runScript(QWebEngineView& pane, const QString& script)
     });
     if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
         qWarning("the pane ran no script");
+    return answer->value;
+}
+
+// Runs a script in the program's own script world of the pane's page, which runs
+// where the page's scripts are off (reader pages, saved copies).
+inline QVariant runProgramWorldScript(QWebEngineView& pane, const QString& script)
+{
+    const auto answer = std::make_shared<LateAnswer<QVariant>>();
+    pane.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                               [answer](const QVariant& result) {
+                                   answer->value = result;
+                                   answer->done = true;
+                               });
+    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
+        qWarning("the pane ran no script in the program's world");
     return answer->value;
 }
 

@@ -52,21 +52,6 @@ QLabel& noArticleLineOf(HomeWindow& home)
     return *controlNamed<QLabel>(home, "noArticleLine");
 }
 
-// Reader pages run no script of their own; the tests read them from the
-// program's script world.
-QVariant readerScript(QWebEngineView& pane, const QString& script)
-{
-    const auto answer = std::make_shared<LateAnswer<QVariant>>();
-    pane.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                               [answer](const QVariant& result) {
-                                   answer->value = result;
-                                   answer->done = true;
-                               });
-    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
-        qWarning("the reader pane ran no script");
-    return answer->value;
-}
-
 // The article is on screen in the reader pane, loaded to its end.
 bool showsArticle(HomeWindow& home)
 {
@@ -102,6 +87,7 @@ private Q_SLOTS:
     void hostilePagesNeitherHangNorRunScript();
     void readsASavedCopyWithItsScriptsOff();
     void followsZoomFindBackAndForward();
+    void marksLinksToEntriesAndFollowsLinksInThePane();
 };
 
 void ReaderTest::showsTheArticleAloneAndThePageWhenTurnedOff()
@@ -197,7 +183,8 @@ void ReaderTest::hostilePagesNeitherHangNorRunScript()
         QVERIFY(showsArticle(home));
     if (!showsArticle(home))
         return;
-    const QString markup = readerScript(reader, "document.documentElement.outerHTML").toString();
+    const QString markup =
+        runProgramWorldScript(reader, "document.documentElement.outerHTML").toString();
     for (const char* active :
          {"<script", "onerror", "onclick", "javascript:", "lexivane:", "<iframe", "<form"})
         QVERIFY2(!markup.contains(QLatin1StringView(active), Qt::CaseInsensitive), active);
@@ -257,6 +244,51 @@ void ReaderTest::followsZoomFindBackAndForward()
     QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
     QCOMPARE(homePaneOf(home).url().toString(), w.server.address("/article"));
     home.runPaneCommand(PaneCommand::Forward);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+}
+
+void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
+{
+    Windows w;
+    const QString entry = w.server.address("/entry/tarot");
+    QStringList asked;
+    w.browsers.setEntryCheck([&](const QStringList& addresses) {
+        asked = addresses;
+        return addresses.filter("/entry/");
+    });
+    w.settings.setReaderView(true);
+    HomeWindow& home = w.browsers.home(w.server.address("/article"));
+    QWebEngineView& reader = readerPaneOf(home);
+    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(asked.contains(entry));
+    const QVariantList marked =
+        runProgramWorldScript(reader,
+                              "Array.from(document.querySelectorAll('a.entry'), "
+                              "a => [a.href, a.title, getComputedStyle(a, '::after').content])")
+            .toList();
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(marked[0].toList().value(0).toString(), entry);
+    QCOMPARE(marked[0].toList().value(1).toString(), "An entry of this dictionary");
+    QVERIFY(marked[0].toList().value(2).toString() != "none");
+
+    // A click on the link, as a user's: the pane goes to its page.
+    const QVariantList at =
+        runProgramWorldScript(
+            reader, "(() => { const r = document.querySelector('a.entry')"
+                    ".getClientRects()[0]; return [r.left + 2, r.top + r.height / 2]; })()")
+            .toList();
+    QCOMPARE(at.size(), 2);
+    // Mouse input before the page has drawn two frames is dropped by the engine.
+    const QString drawn = QStringLiteral(
+        "(() => { if (window.drawn === undefined) { window.drawn = false;"
+        " requestAnimationFrame(() => requestAnimationFrame(() => { window.drawn = true; })); }"
+        " return window.drawn; })()");
+    QTRY_VERIFY_WITH_TIMEOUT(runProgramWorldScript(reader, drawn).toBool(), kWebTimeoutMs);
+    QWidget* target = reader.focusProxy() ? reader.focusProxy() : &reader;
+    QTest::mouseClick(target, Qt::LeftButton, {},
+                      QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
+    QTRY_COMPARE_WITH_TIMEOUT(homePaneOf(home).url().toString(), entry, kWebTimeoutMs);
+    QCOMPARE(w.shown.page()->address, entry);
     QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWebEngineScript>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -56,8 +57,14 @@ private Q_SLOTS:
 void PopupReaderTest::leadFirstThenTheWholeEntryOrThePage()
 {
     Popup p;
+    p.window.setEntryCheck(
+        [](const QStringList& addresses) { return addresses.filter("/entry/tarot"); });
     p.window.showLive(p.server.address("/article"));
     QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[1]), kWebTimeoutMs);
+    // The lead's link to another entry carries the mark.
+    QCOMPARE(
+        runProgramWorldScript(p.readerPane(), "document.querySelector('a.entry').title").toString(),
+        "An entry of this dictionary");
     const QString lead = paneText(p.readerPane());
     QVERIFY(lead.startsWith("Astral projection"));
     QVERIFY(lead.contains(kLeadSentences[0]));

@@ -1,6 +1,7 @@
 #include "PopupCommand.h"
 
 #include "core/history/HistoryAndFavorites.h"
+#include "core/lookup/EntryAddresses.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Desktop.h"
@@ -59,6 +60,7 @@ PopupWindow& PopupCommand::ensureWindow()
     window_ = std::make_unique<PopupWindow>(settings_.zoomFactor());
     PopupWindow* window = window_.get();
     window->resize(settings_.popupSize().value_or(kDefaultPopupSize));
+    window->setEntryCheck(entryAddressFilter(dictionary_));
     connect(&window->header(), &PopupHeader::openInMainRequested, this, [this] {
         if (at_ < 0)
             return;

@@ -84,12 +84,9 @@ void ArticleExtractor::finish(quint64 reading, const QVariant& found)
         return;
     }
     QJsonArray entries;
-    if (isEntry_) {
-        const QStringList links = answer.value(QStringLiteral("links")).toStringList();
-        for (const QString& link : links)
-            if (isEntry_(QUrl(link)))
-                entries.append(link);
-    }
+    if (isEntry_)
+        entries = QJsonArray::fromStringList(
+            isEntry_(answer.value(QStringLiteral("links")).toStringList()));
     const QString call = u"lexivaneReader.finish(" +
                          QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)) +
                          u");";

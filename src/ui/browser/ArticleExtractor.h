@@ -20,8 +20,8 @@ class ArticleExtractor final : public QObject
 {
     Q_OBJECT
 public:
-    // Whether an address is the page of a keyword of the dictionary.
-    using EntryCheck = std::function<bool(const QUrl&)>;
+    // Those of the addresses that are pages of keywords of the dictionary.
+    using EntryCheck = std::function<QStringList(const QStringList& addresses)>;
 
     explicit ArticleExtractor(QWebEnginePage& page, QObject* parent = nullptr);
 

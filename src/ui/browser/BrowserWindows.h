@@ -46,6 +46,8 @@ public:
     void showLocalPageInHome(const QString& html);
     // What the home window's start page tells when the maker's site fails.
     void setStartPageFacts(std::function<StartPageFacts()> facts);
+    // Which links in an article lead to entries, for the home window's reader.
+    void setEntryCheck(ArticleExtractor::EntryCheck check);
     // The start page, when the home pane shows it, again with the facts as they are now.
     void showStartPageAgain();
     // Closes the web-search window if one is open and opens a new one, which
@@ -100,6 +102,7 @@ private:
     QPointer<HomeWindow> home_;
     QPointer<WebSearchWindow> webSearch_;
     std::function<StartPageFacts()> startFacts_;
+    ArticleExtractor::EntryCheck entryCheck_;
     struct LocalCommandOwner
     {
         QPointer<QObject> owner;

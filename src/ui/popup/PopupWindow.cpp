@@ -161,6 +161,11 @@ void PopupWindow::showLocalPage(const QString& html)
     pageOf(*front()).showLocalPage(html);
 }
 
+void PopupWindow::setEntryCheck(const ArticleExtractor::EntryCheck& check)
+{
+    reader_->setEntryCheck(check);
+}
+
 double PopupWindow::zoomFactor() const
 {
     return front()->zoomFactor();

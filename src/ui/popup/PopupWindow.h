@@ -2,6 +2,7 @@
 
 #include "PopupHeader.h"
 #include "core/pages/LocalPages.h"
+#include "ui/browser/ArticleExtractor.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -36,6 +37,9 @@ public:
                        const QString& liveAddress);
     // A page the program made.
     void showLocalPage(const QString& html);
+
+    // Which links in an article lead to entries, for their mark.
+    void setEntryCheck(const ArticleExtractor::EntryCheck& check);
 
     double zoomFactor() const;
     void setZoomFactor(double factor);
