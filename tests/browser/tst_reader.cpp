@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
 
@@ -212,8 +213,13 @@ void ReaderTest::readsASavedCopyWithItsScriptsOff()
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home();
     w.server.stop();
-    static_cast<PanePage*>(homePaneOf(home).page())->showSavedCopy(copy);
+    auto* page = static_cast<PanePage*>(homePaneOf(home).page());
+    QSignalSpy ready(page, &PanePage::documentReady);
+    page->showSavedCopy(copy);
     QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    // The program's script world told the document ready, with the page's own
+    // scripts off.
+    QVERIFY(!ready.isEmpty());
     verifyArticleAlone(readerPaneOf(home));
     QVERIFY(homePaneOf(home).title() != "ran");
 }
