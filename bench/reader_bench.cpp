@@ -2,7 +2,8 @@
 // encyclopedia's article, served on a loopback server. Per run: from the pane's
 // document ready to the article found, and to the reader page loaded; and what
 // reading it adds to the resident memory of this process and the engine's
-// (the page loaded without reading, against the same page read and shown).
+// (the page loaded without reading, against the same page once read, and once
+// its reader page is shown as well).
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 reader_bench [RUNS]
 #include "BenchTiming.h"
 #include "browser/LoopbackWebServer.h"
@@ -41,7 +42,7 @@ qint64 residentKb()
             continue;
         const QByteArray text = stat.readAll();
         const auto field = [&text](const QByteArray& name) {
-            const qsizetype at = text.indexOf("\n" + name + ":");
+            const qsizetype at = text.indexOf(QByteArray("\n" + name + ":"));
             if (at < 0)
                 return QByteArray();
             const qsizetype end = text.indexOf('\n', at + 1);
@@ -109,7 +110,7 @@ int main(int argc, char* argv[])
     server.setPage(QStringLiteral("/article"), article);
     std::printf("article: %.2f MB\n", double(article.size()) / 1e6);
 
-    std::vector<double> found, shown, addedKb;
+    std::vector<double> found, shown, readingKb, addedKb;
     for (int run = 0; run < runs; ++run) {
         QWebEngineView pane;
         pane.setPage(new PanePage(&pane));
@@ -133,9 +134,11 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         double articleAt = -1;
+        qint64 afterReading = 0;
         QObject::connect(&extractor, &ArticleExtractor::articleFound, reader,
                          [&](const ExtractedArticle& found) {
                              articleAt = msSince(timer);
+                             afterReading = residentKb();
                              readerPageOf(*reader).showHtml(readerPageHtml(found, {}));
                          });
         // A document ready as the pane tells it: the read starts there.
@@ -148,12 +151,16 @@ int main(int argc, char* argv[])
         settle(500);
         found.push_back(articleAt);
         shown.push_back(readerAt);
+        readingKb.push_back(double(afterReading - before));
         addedKb.push_back(double(residentKb() - before));
         delete reader;
     }
     std::printf("document ready -> article found: median %.1f ms\n", median(found));
     std::printf("document ready -> reader page loaded: median %.1f ms\n", median(shown));
-    std::printf("memory added by reading and showing it: median %.1f MB\n",
+    std::printf("memory added by reading it (the article found): median %.1f MB\n",
+                median(readingKb) / 1024.0);
+    std::printf("memory added by reading and showing it (with the reader pane's page): "
+                "median %.1f MB\n",
                 median(addedKb) / 1024.0);
     return 0;
 }

@@ -81,22 +81,23 @@ var lexivaneReader = (function () {
       return { found: false, reason: "too large" };
     var copy = document.cloneNode(true);
     copy.querySelectorAll(FURNITURE).forEach(function (e) { e.remove(); });
-    var result = new Readability(copy, { maxElemsToParse: MOST_ELEMENTS }).parse();
+    // The article's element itself, not its markup: it lives in the copy, a
+    // document without a window, where nothing runs or loads.
+    var result = new Readability(copy, { maxElemsToParse: MOST_ELEMENTS, disableJSONLD: true,
+      serializer: function (element) { return element; } }).parse();
     if (!result || !result.content)
       return { found: false, reason: "no article" };
-    // An inert document: nothing in it runs or loads.
-    var parsed = new DOMParser().parseFromString(
-      "<!DOCTYPE html><html><body>" + result.content + "</body></html>", "text/html");
-    clean(parsed.body);
+    var body = result.content;
+    clean(body);
     var linkText = 0;
     var links = {};
-    parsed.body.querySelectorAll("a").forEach(function (a) {
+    body.querySelectorAll("a").forEach(function (a) {
       linkText += text(a).length;
       if (a.hasAttribute("href"))
         links[a.getAttribute("href")] = true;
     });
-    kept = { title: result.title || document.title || "", body: parsed.body,
-      textLength: text(parsed.body).length, linkTextLength: linkText };
+    kept = { title: result.title || document.title || "", body: body,
+      textLength: text(body).length, linkTextLength: linkText };
     return { found: true, links: Object.keys(links) };
   }
 
