@@ -6,9 +6,13 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+
+// The popup's category: the moment the lead is on screen, for timing it from outside.
+Q_LOGGING_CATEGORY(lcPopupLead, "lexivane.popup", QtWarningMsg)
 
 namespace lexivane {
 
@@ -23,6 +27,10 @@ PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
     readerPane_ = newReaderPane(QStringLiteral("popupReaderPane"), this);
     connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this,
             &PopupReader::linkChosen);
+    connect(readerPane_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && part_ == Part::Lead)
+            qCInfo(lcPopupLead, "lead shown");
+    });
     layout->addWidget(readerPane_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 4);
