@@ -109,8 +109,9 @@ void PopupReaderTest::aHangingPageLeavesThePopupFree()
     p.window.showLive(p.server.address("/hanging"));
     QTRY_COMPARE_WITH_TIMEOUT(p.server.requestsFor("/hanging").size(), 1, kWebTimeoutMs);
     QVERIFY(!p.reader().isVisible());
-    // The next entry is read as if nothing had happened.
-    p.window.showLive(p.server.address("/article"));
+    // The next entry is read as if nothing had happened. (It is on another site:
+    // the engine would give a page of the same site to the busy page's process.)
+    p.window.showLive(QString(p.server.address("/article")).replace("127.0.0.1", "localhost"));
     QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
 }
 
