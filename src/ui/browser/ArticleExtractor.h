@@ -32,8 +32,9 @@ public:
     // Drops the reading under way: no answer comes for it.
     void cancel();
 
-    // How long a page may take to answer.
-    static constexpr int kPatienceMs = 3000;
+    // How long a page may take to answer: a very large article on a busy machine
+    // takes seconds; a page that takes longer is taken as busy for good.
+    static constexpr int kPatienceMs = 15000;
 
 Q_SIGNALS:
     void articleFound(const lexivane::ExtractedArticle& article);

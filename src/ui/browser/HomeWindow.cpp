@@ -3,7 +3,7 @@
 #include "AddressPolicy.h"
 #include "LocalPageServer.h"
 #include "PanePage.h"
-#include "ReaderPane.h"
+#include "ReaderView.h"
 #include "SavedCopyBar.h"
 #include "core/offline/SavedPages.h"
 #include "ui/saving/PageSaver.h"
@@ -39,55 +39,11 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
         shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
                     EntryOnScreen::Showing::Read);
     });
-    // Made right after the pane, so it lies over it and under the bars and the
-    // find strip.
-    readerPane_ = newReaderPane(QStringLiteral("readerPane"), this);
-    readerPane_->hide();
-    addCompanionPane(readerPane_);
-    connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this,
+    reader_ = new ReaderView(*homePane_, *this);
+    addCompanionPane(&reader_->readerPane());
+    connect(reader_, &ReaderView::linkChosen, this,
             [this](const QUrl& url) { navigate(url.toString()); });
-    extractor_ = new ArticleExtractor(*page, this);
-    connect(
-        extractor_, &ArticleExtractor::articleFound, this, [this](const ExtractedArticle& article) {
-            readingUnderWay_ = false;
-            if (reading_ == Reading::Off)
-                return;
-            readerPageOf(*readerPane_).showHtml(readerPageHtml(article, {pageColours(palette())}));
-            setReading(Reading::Article);
-        });
-    connect(extractor_, &ArticleExtractor::noArticle, this, [this] {
-        readingUnderWay_ = false;
-        if (reading_ != Reading::Off)
-            setReading(Reading::NoArticle);
-    });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        if (reading_ == Reading::Off)
-            return;
-        extractor_->cancel();
-        readingUnderWay_ = false;
-        setReading(Reading::Waiting);
-    });
-    connect(page, &PanePage::documentReady, this, [this] {
-        if (reading_ != Reading::Off)
-            readPage();
-    });
-    // A load that told no ready document (a jump inside the page) is read at its end.
-    connect(page, &QWebEnginePage::loadFinished, this, [this] {
-        if (reading_ == Reading::Waiting && !readingUnderWay_)
-            readPage();
-    });
-    waitingPatience_.setSingleShot(true);
-    waitingPatience_.setInterval(2 * ArticleExtractor::kPatienceMs);
-    connect(&waitingPatience_, &QTimer::timeout, this, [this] {
-        if (reading_ == Reading::Waiting && !readingUnderWay_)
-            setReading(Reading::NoArticle);
-    });
-    noArticleLine_ = new QLabel(
-        QStringLiteral("No article was found on this page; it is shown as it is."), this);
-    noArticleLine_->setObjectName(QStringLiteral("noArticleLine"));
-    noArticleLine_->setContentsMargins(6, 2, 6, 2);
-    noArticleLine_->setForegroundRole(QPalette::PlaceholderText);
-    noArticleLine_->hide();
+    connect(reader_, &ReaderView::lineToggled, this, &HomeWindow::fitToMainWindow);
     savedCopyBar_ = new SavedCopyBar(this);
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
     // The note above the pane follows the page on screen, however it came there.
@@ -97,56 +53,19 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
     });
     connect(&settings_, &Settings::changed, this, [this](Settings::Value which) {
         if (which == Settings::Value::ReaderView)
-            setReaderView(settings_.readerView());
+            reader_->setOn(settings_.readerView());
     });
-    setReaderView(settings_.readerView());
+    reader_->setOn(settings_.readerView());
 }
 
-void HomeWindow::setReaderView(bool on)
+void HomeWindow::setEntryCheck(ArticleExtractor::EntryCheck check)
 {
-    if (on == (reading_ != Reading::Off))
-        return;
-    if (!on) {
-        extractor_->cancel();
-        readingUnderWay_ = false;
-        setReading(Reading::Off);
-        return;
-    }
-    setReading(Reading::Waiting);
-    // The page on screen is read now; one still loading when its document is ready.
-    if (!homePane_->url().isEmpty() && !homePane_->page()->isLoading())
-        readPage();
-}
-
-void HomeWindow::readPage()
-{
-    readingUnderWay_ = true;
-    extractor_->read();
-}
-
-void HomeWindow::setReading(Reading reading)
-{
-    // Blank in the palette's colours while a page loads, rather than the last article.
-    if (reading == Reading::Waiting && reading_ != Reading::Waiting)
-        readerPageOf(*readerPane_).showHtml(readerPageHtml({}, {pageColours(palette())}));
-    reading_ = reading;
-    if (reading == Reading::Waiting)
-        waitingPatience_.start();
-    else
-        waitingPatience_.stop();
-    // Offline at start, the notice stands where the panes would.
-    readerPane_->setVisible(homePane_->isVisibleTo(this) &&
-                            (reading == Reading::Waiting || reading == Reading::Article));
-    const bool lineWanted = reading == Reading::NoArticle;
-    if (lineWanted != noArticleLine_->isVisible()) {
-        noArticleLine_->setVisible(lineWanted);
-        fitToMainWindow();
-    }
+    reader_->setEntryCheck(std::move(check));
 }
 
 QWebEngineView* HomeWindow::paneOnScreen() const
 {
-    return readerPane_->isVisible() ? readerPane_ : homePane_;
+    return reader_->covers() ? &reader_->readerPane() : homePane_;
 }
 
 bool HomeWindow::canGoBack() const
@@ -388,7 +307,7 @@ void HomeWindow::placePane(const QRect& area)
 {
     QRect pane = area;
     for (QWidget* bar :
-         {static_cast<QWidget*>(savedCopyBar_), static_cast<QWidget*>(noArticleLine_)}) {
+         {static_cast<QWidget*>(savedCopyBar_), static_cast<QWidget*>(&reader_->noArticleLine())}) {
         if (!bar->isVisible())
             continue;
         const int barHeight = bar->sizeHint().height();
@@ -396,7 +315,7 @@ void HomeWindow::placePane(const QRect& area)
         pane.setTop(pane.top() + barHeight);
     }
     homePane_->setGeometry(pane);
-    readerPane_->setGeometry(pane);
+    reader_->readerPane().setGeometry(pane);
     placeOfflineNotice(pane);
 }
 

@@ -6,15 +6,14 @@
 #include "core/pages/EntryOnScreen.h"
 #include "core/pages/LocalPages.h"
 
-#include <QTimer>
 #include <functional>
 
-class QLabel;
 class QWebEngineView;
 
 namespace lexivane {
 
 class PageSaver;
+class ReaderView;
 class SavedCopyBar;
 class SavedPages;
 struct SavedCopy;
@@ -63,10 +62,7 @@ public:
     // The start page, when it is on screen, again with the facts as they are now.
     void showStartPageAgain();
     // Whether addresses in an article are pages of keywords, for their mark.
-    void setEntryCheck(ArticleExtractor::EntryCheck check)
-    {
-        extractor_->setEntryCheck(std::move(check));
-    }
+    void setEntryCheck(ArticleExtractor::EntryCheck check);
 
 Q_SIGNALS:
     // The pane went to another page, so Back and Forward may have changed.
@@ -88,33 +84,14 @@ private:
     void setSavedCopyBar(const ShownPage* page);
     void placePane(const QRect& area);
 
-    // The reader view (View, Reader View): the article of each page alone, in the
-    // program's own page over the pane; the page as it is where none is found.
-    enum class Reading
-    {
-        Off,
-        // A page is loading or being read; the reader pane stays blank meanwhile.
-        Waiting,
-        Article,
-        NoArticle
-    };
-    void setReaderView(bool on);
-    void readPage();
-    void setReading(Reading reading);
-
     EntryOnScreen& shown_;
     QWebEngineView* homePane_ = nullptr;
     std::function<StartPageFacts()> startFacts_;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;
-    QWebEngineView* readerPane_ = nullptr;
-    ArticleExtractor* extractor_ = nullptr;
-    QLabel* noArticleLine_ = nullptr;
-    Reading reading_ = Reading::Off;
-    // A page whose document never gets ready (a script that never ends while it
-    // is parsed) is shown as it is after a while.
-    QTimer waitingPatience_;
+    // View, Reader View over the pane.
+    ReaderView* reader_ = nullptr;
     bool readingUnderWay_ = false;
 };
 

@@ -20,6 +20,10 @@ ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
 
 void ReaderWebPage::showHtml(const QString& html)
 {
+    // A load asked for while another is under way may be dropped by the engine,
+    // which then stays on the earlier page: the blank page a reading replaces at
+    // once, for one. Stopping nothing does nothing.
+    triggerAction(QWebEnginePage::Stop);
     shown_ = LocalPageServer::of(*profile()).publish(html);
     setUrl(shown_);
 }
