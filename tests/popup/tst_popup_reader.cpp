@@ -8,6 +8,7 @@
 #include "ui/popup/PopupWindow.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void leadFirstThenTheWholeEntryOrThePage();
     void leadFromTheSavedCopyAtOnce();
     void aHangingPageLeavesThePopupFree();
+    void aPageWithoutAnArticleIsShownAsItIs();
 };
 
 void PopupReaderTest::leadFirstThenTheWholeEntryOrThePage()
@@ -113,6 +115,21 @@ void PopupReaderTest::aHangingPageLeavesThePopupFree()
     // the engine would give a page of the same site to the busy page's process.)
     p.window.showLive(QString(p.server.address("/article")).replace("127.0.0.1", "localhost"));
     QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
+}
+
+void PopupReaderTest::aPageWithoutAnArticleIsShownAsItIs()
+{
+    Popup p;
+    p.server.setPage("/links", linksPage());
+    p.window.showLive(p.server.address("/links"));
+    auto* line = controlNamed<QLabel>(p.window, "popupNoArticleLine");
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), kWebTimeoutMs);
+    QCOMPARE(line->text(), "No article was found on this page; it is shown as it is.");
+    QVERIFY(!p.reader().isVisible());
+    // An article next: the line goes.
+    p.window.showLive(p.server.address("/article"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
+    QVERIFY(!line->isVisible());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(PopupReaderTest)

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +46,13 @@ PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
     connect(wholeButton_, &QPushButton::clicked, this, [this] { showPart(Part::Whole); });
     connect(pageButton_, &QPushButton::clicked, this, [this] { showPart(Part::None); });
     hide();
+    noArticleLine_ = new QLabel(
+        QStringLiteral("No article was found on this page; it is shown as it is."), parent);
+    noArticleLine_->setObjectName(QStringLiteral("popupNoArticleLine"));
+    noArticleLine_->setContentsMargins(6, 2, 6, 2);
+    noArticleLine_->setAutoFillBackground(true);
+    noArticleLine_->setForegroundRole(QPalette::PlaceholderText);
+    noArticleLine_->hide();
     for (QWebEngineView* pane : panes_)
         watch(pane);
 }
@@ -61,6 +69,7 @@ void PopupReader::watch(QWebEngineView* pane)
         if (pane != paneOnScreen())
             return;
         extractor->cancel();
+        noArticleLine_->hide();
         showPart(Part::None);
     });
     connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
@@ -72,8 +81,16 @@ void PopupReader::watch(QWebEngineView* pane)
                 if (pane != paneOnScreen())
                     return;
                 article_ = article;
+                noArticleLine_->hide();
                 showPart(Part::Lead);
             });
+    connect(extractor, &ArticleExtractor::noArticle, this, [this, pane] {
+        if (pane != paneOnScreen())
+            return;
+        cover(*pane);
+        noArticleLine_->show();
+        noArticleLine_->raise();
+    });
 }
 
 void PopupReader::setEntryCheck(const ArticleExtractor::EntryCheck& check)
@@ -117,7 +134,11 @@ void PopupReader::showPart(Part part)
 
 void PopupReader::cover(const QWebEngineView& pane)
 {
-    setGeometry(pane.geometry());
+    const QRect area = pane.geometry();
+    setGeometry(area);
+    const int lineHeight = noArticleLine_->sizeHint().height();
+    noArticleLine_->setGeometry(area.left(), area.bottom() + 1 - lineHeight, area.width(),
+                                lineHeight);
 }
 
 bool PopupReader::eventFilter(QObject* watched, QEvent* event)

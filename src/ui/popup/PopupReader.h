@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class QWebEngineView;
 
@@ -15,7 +16,8 @@ namespace lexivane {
 // first image, typeset by the program, with "Read the Whole Entry" (the article
 // alone) and "Show the Page" (the page as it is) below. It reads the page of
 // whichever of the given panes is on screen as soon as its document is ready, a
-// saved copy included, and stays away from a page without an article.
+// saved copy included; a page without an article is shown as it is, with a quiet
+// line over its foot that says so.
 class PopupReader final : public QWidget
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ private:
     QWebEngineView* readerPane_ = nullptr;
     QPushButton* wholeButton_ = nullptr;
     QPushButton* pageButton_ = nullptr;
+    // Over the bottom of the pane, for a page without an article.
+    QLabel* noArticleLine_ = nullptr;
     ExtractedArticle article_;
     Part part_ = Part::None;
 };
