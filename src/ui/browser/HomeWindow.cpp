@@ -40,7 +40,7 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
                     EntryOnScreen::Showing::Read);
     });
     reader_ = new ReaderView(*homePane_, *this);
-    addCompanionPane(&reader_->readerPane());
+    connect(reader_, &ReaderView::readerPaneMade, this, &HomeWindow::addCompanionPane);
     connect(reader_, &ReaderView::linkChosen, this,
             [this](const QUrl& url) { navigate(url.toString()); });
     connect(reader_, &ReaderView::lineToggled, this, &HomeWindow::fitToMainWindow);
@@ -65,7 +65,7 @@ void HomeWindow::setEntryCheck(ArticleExtractor::EntryCheck check)
 
 QWebEngineView* HomeWindow::paneOnScreen() const
 {
-    return reader_->covers() ? &reader_->readerPane() : homePane_;
+    return reader_->covers() ? reader_->readerPane() : homePane_;
 }
 
 bool HomeWindow::canGoBack() const
@@ -315,7 +315,7 @@ void HomeWindow::placePane(const QRect& area)
         pane.setTop(pane.top() + barHeight);
     }
     homePane_->setGeometry(pane);
-    reader_->readerPane().setGeometry(pane);
+    reader_->place(pane);
     placeOfflineNotice(pane);
 }
 

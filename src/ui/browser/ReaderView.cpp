@@ -15,9 +15,6 @@ namespace lexivane {
 ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
     : QObject(&window), pane_(pane), window_(window)
 {
-    readerPane_ = newReaderPane(QStringLiteral("readerPane"), &window);
-    readerPane_->hide();
-    connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this, &ReaderView::linkChosen);
     noArticleLine_ = new QLabel(
         QStringLiteral("No article was found on this page; it is shown as it is."), &window);
     noArticleLine_->setObjectName(QStringLiteral("noArticleLine"));
@@ -65,16 +62,45 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
         if (reading_ != Reading::Waiting)
             return;
         if (readingUnderWay_)
-            readerPane_->hide();
+            blank_->hide();
         else
             setReading(Reading::NoArticle);
     });
+}
+
+void ReaderView::makeReaderPane()
+{
+    // Made when first wanted: a pane costs the engine a page of its own.
+    blank_ = new QWidget(&window_);
+    blank_->setObjectName(QStringLiteral("readerBlank"));
+    blank_->setAutoFillBackground(true);
+    blank_->setBackgroundRole(QPalette::Base);
+    blank_->hide();
+    blank_->stackUnder(noArticleLine_);
+    blank_->setGeometry(pane_.geometry());
+    readerPane_ = newReaderPane(QStringLiteral("readerPane"), &window_);
+    readerPane_->hide();
+    readerPane_->stackUnder(noArticleLine_);
+    readerPane_->setGeometry(pane_.geometry());
+    readerPane_->setZoomFactor(pane_.zoomFactor());
+    connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this, &ReaderView::linkChosen);
+    Q_EMIT readerPaneMade(readerPane_);
+}
+
+void ReaderView::place(const QRect& paneGeometry)
+{
+    if (!readerPane_)
+        return;
+    blank_->setGeometry(paneGeometry);
+    readerPane_->setGeometry(paneGeometry);
 }
 
 void ReaderView::setOn(bool on)
 {
     if (on == (reading_ != Reading::Off))
         return;
+    if (on && !readerPane_)
+        makeReaderPane();
     extractor_->cancel();
     readingUnderWay_ = false;
     if (!on) {
@@ -90,7 +116,7 @@ void ReaderView::setOn(bool on)
 
 bool ReaderView::covers() const
 {
-    return readerPane_->isVisibleTo(&window_);
+    return readerPane_ && readerPane_->isVisibleTo(&window_);
 }
 
 void ReaderView::read()
@@ -102,8 +128,6 @@ void ReaderView::read()
 
 void ReaderView::setReading(Reading reading)
 {
-    if (reading == Reading::Waiting && reading_ != Reading::Waiting)
-        readerPageOf(*readerPane_).showHtml(readerPageHtml({}, {pageColours(window_.palette())}));
     qCDebug(lcReader) << "reading" << int(reading_) << "->" << int(reading) << pane_.url();
     reading_ = reading;
     if (reading == Reading::Waiting)
@@ -111,8 +135,11 @@ void ReaderView::setReading(Reading reading)
     else
         waitingPatience_.stop();
     // Offline at start, the notice stands where the panes would.
-    readerPane_->setVisible(pane_.isVisibleTo(&window_) &&
-                            (reading == Reading::Waiting || reading == Reading::Article));
+    if (readerPane_) {
+        const bool paneShown = pane_.isVisibleTo(&window_);
+        blank_->setVisible(paneShown && reading == Reading::Waiting);
+        readerPane_->setVisible(paneShown && reading == Reading::Article);
+    }
     const bool lineWanted = reading == Reading::NoArticle;
     if (lineWanted != noArticleLine_->isVisibleTo(&window_)) {
         noArticleLine_->setVisible(lineWanted);

@@ -13,7 +13,7 @@ namespace lexivane {
 // View, Reader View over a window's browser pane: each page's article alone, in a
 // reader pane of the program's laid over the browser pane; the page as it is, with
 // a quiet line that says so, where no article is found. While a page loads, the
-// reader pane stays blank in the palette's colours rather than show the last
+// pane is covered in the palette's colour rather than show the site or the last
 // article, for a moment: a page whose reading takes longer shows as it is until
 // its article comes, and one whose document never gets ready (a script that never
 // ends while it is parsed) is taken as one without an article.
@@ -21,8 +21,9 @@ class ReaderView final : public QObject
 {
     Q_OBJECT
 public:
-    // The reader pane and the line are made as children of the window, right after
-    // its browser pane, so they lie over it and under what comes later.
+    // The line is made as a child of the window right after its browser pane, and
+    // the reader pane (when first turned on) between the two, so both lie over the
+    // pane and under what the window adds later.
     ReaderView(QWebEngineView& pane, QWidget& window);
 
     void setOn(bool on);
@@ -30,8 +31,11 @@ public:
     {
         extractor_->setEntryCheck(std::move(check));
     }
-    // The reader pane, shown over the browser pane while it is in use.
-    QWebEngineView& readerPane() const { return *readerPane_; }
+    // The reader pane, shown over the browser pane while it is in use; none until
+    // the view is first turned on.
+    QWebEngineView* readerPane() const { return readerPane_; }
+    // Where the browser pane is: the reader pane takes the same place.
+    void place(const QRect& paneGeometry);
     // The line saying that the page is shown as it is.
     QLabel& noArticleLine() const { return *noArticleLine_; }
     bool covers() const;
@@ -41,6 +45,8 @@ Q_SIGNALS:
     void linkChosen(const QUrl& url);
     // The line came or went: the window lays its pane out again.
     void lineToggled();
+    // The reader pane was made; it follows the window's zoom from now on.
+    void readerPaneMade(QWebEngineView* pane);
 
 private:
     enum class Reading
@@ -51,12 +57,16 @@ private:
         Article,
         NoArticle
     };
+    void makeReaderPane();
     void read();
     void setReading(Reading reading);
 
     QWebEngineView& pane_;
     QWidget& window_;
     QWebEngineView* readerPane_ = nullptr;
+    // Stands over the pane, in the palette's colour, while a page is on its way:
+    // no page of its own, so no load of the reader pane races the article's.
+    QWidget* blank_ = nullptr;
     QLabel* noArticleLine_ = nullptr;
     ArticleExtractor* extractor_ = nullptr;
     Reading reading_ = Reading::Off;
