@@ -8,6 +8,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/lookup/DisplayCommand.h"
 #include "features/lookup/LookupCommands.h"
+#include "features/lookup/LookupMessages.h"
 #include "features/lookup/SearchCommand.h"
 #include "ui/widgets/KeptGeometry.h"
 #include "ui/widgets/ShutDownProgram.h"
@@ -158,6 +159,9 @@ void showMainWindow(RunningProgram& program, const AppContext& context)
                      });
     program.mainWindow.show();
     program.termHandOver->attach(program.mainWindow, program.lookups->search);
+    // The popup's look for other forms of a term needs the keywords' stems: made
+    // now, off this thread, so that they are there when the popup first asks.
+    program.dictionary.current().stems->prepare(program.settings->matchWithoutAccents());
 }
 
 void wirePopup(RunningProgram& program, const AppContext& context)
@@ -199,8 +203,10 @@ void showInMainWindow(RunningProgram& program, const PopupAnswer& answer)
         program.lookups->display.showChosenKeyword(answer.keyword);
         return;
     case PopupAnswer::Kind::Suggestions:
+        // The popup said so already: no message box, the same page as after one.
         window.setSearchText(answer.keyword);
-        program.lookups->search.runFromEnter();
+        showKeywordNotFoundPage(window, program.browsers, program.dictionary.current(),
+                                answer.keyword, answer.sameStem);
         return;
     }
 }

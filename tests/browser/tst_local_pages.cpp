@@ -198,6 +198,14 @@ void LocalPagesTest::suggestionsLinks_data()
     QTest::newRow("similar only") << SuggestedKeywords{{}, 0, {"Astrael"}} << QStringList{similar}
                                   << QStringList{"Astrael"} << false;
     QTest::newRow("none") << SuggestedKeywords{} << QStringList{} << QStringList{} << true;
+    const QString forms = u"Other forms of \u201C<bdi>Astral</bdi>\u201D"_qs;
+    QTest::newRow("other forms first")
+        << SuggestedKeywords{{"Astral body"}, 0, {"Astrael"}, {"Astrals", "Astrality"}}
+        << QStringList{forms, begin, similar}
+        << QStringList{"Astrals", "Astrality", "Astral body", "Astrael"} << false;
+    QTest::newRow("other forms only")
+        << SuggestedKeywords{{}, 0, {}, {"Astrals", "Astrality"}} << QStringList{forms}
+        << QStringList{"Astrals", "Astrality"} << false;
 }
 
 void LocalPagesTest::suggestionsLinks()
@@ -384,7 +392,8 @@ void LocalPagesTest::historyKeptAsideLine_data()
     QTest::newRow("damaged") << "history.sqlite.damaged-20261213-164000"
                              << "<p class=\"note\">Your history file could not be read; it was "
                                 "kept as <bdi>history.sqlite.damaged-20261213-164000</bdi> and a "
-                                "new one started.</p>";
+                                "new one started. The favorites kept in it were set aside with "
+                                "it.</p>";
     QTest::newRow("escaped") << "h<b>&.newer-1"
                              << "kept as <bdi>h&lt;b&gt;&amp;.newer-1</bdi> and a new one started.";
 }

@@ -11,6 +11,7 @@
 #include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -112,7 +113,20 @@ void HistoryWindowsTest::menusStandBetweenViewAndHelp()
         if (a->menu())
             titles.append(a->text());
     }
-    QCOMPARE(titles, (QStringList{"&File", "&View", "Hi&story", "F&avorites", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&View", "His&tory", "F&avorites", "&Help"}));
+    // History's access key is no other menu's or button's of the main window.
+    const auto accessKey = [](const QString& text) {
+        const QKeySequence keys = QKeySequence::mnemonic(text);
+        return keys.isEmpty() ? QKeyCombination() : keys[0];
+    };
+    const QKeyCombination history = accessKey("His&tory");
+    QVERIFY(history != QKeyCombination());
+    QStringList others = titles;
+    others.removeAll("His&tory");
+    for (const QAbstractButton* button : p.window->mainWindow.findChildren<QAbstractButton*>())
+        others.append(button->text());
+    for (const QString& other : others)
+        QVERIFY2(accessKey(other) != history, qPrintable(other));
     QVERIFY(p.action("keepHistoryAction")->isChecked());
     QCOMPARE(p.action("keepHistoryAction")->text(), "Keep &History");
 }

@@ -942,7 +942,8 @@ void SavedPagesTest::plantedFiles()
         auto db = Database::openUserFile(indexPath);
         QVERIFY(db);
         QVERIFY(db->exec("UPDATE saved_pages SET file = '../private.html'"));
-        QVERIFY(db->exec("INSERT INTO saved_pages VALUES ('http://entries.example/Secret', "
+        QVERIFY(db->exec("INSERT INTO saved_pages (address, file, keywords, title, saved_at, "
+                         "size, text) VALUES ('http://entries.example/Secret', "
                          "'../private.html', 'Secret', 'Secret', 0, 1, 'planted')"));
     } else if (plant == u"link over copy") {
         QVERIFY(QFile::remove(tarotCopy));

@@ -196,6 +196,8 @@ private Q_SLOTS:
     void settingsReadTheFileOfEarlierVersions();
     void settingsReadBackWhatWasWritten();
     void settingsFileHoldsOnlyShiftedText();
+    void settingsFileIsTheUsersAlone_data();
+    void settingsFileIsTheUsersAlone();
     void preferencesLiveBesideTheShiftedSettings();
     void preferencesFromAHandEditedFile_data();
     void preferencesFromAHandEditedFile();
@@ -393,6 +395,39 @@ void PlatformTest::settingsReadBackWhatWasWritten()
 
     settings.setShiftedValue("Duration", "1/1/27");
     QCOMPARE(settings.shiftedValue("Duration"), "1/1/27");
+}
+
+void PlatformTest::settingsFileIsTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("a file left open to others") << true;
+}
+
+void PlatformTest::settingsFileIsTheUsersAlone()
+{
+    QFETCH(bool, existing);
+    const QString name = existing ? QStringLiteral("open-mode") : QStringLiteral("new-mode");
+    const QString path = configFolder_.filePath(name + ".ini");
+    QFile::remove(path);
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[View]\nZoomFactor=1.5\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther));
+    }
+    // The most open umask a user may start the program with.
+    const mode_t before = ::umask(0);
+    {
+        Settings settings(name);
+        settings.setZoomFactor(2.0);
+        settings.setShiftedValue("Duration", "5/6/26");
+    }
+    ::umask(before);
+    QCOMPARE(QFileInfo(path).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(Settings(name).zoomFactor(), 2.0);
 }
 
 void PlatformTest::settingsFileHoldsOnlyShiftedText()

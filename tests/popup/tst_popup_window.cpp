@@ -12,10 +12,13 @@
 #include "ui/popup/PopupWindow.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -124,6 +127,14 @@ private Q_SLOTS:
     void savedCopyShowsAtOnceWithTheServerDown();
     void liveEntryTakesOverFromItsSavedCopy();
     void favoriteAndSizeAreKept();
+    void sizeHoldsWhateverItShows();
+    void neverLargerThanTheScreenTakes();
+    void closingUnpins();
+    void headerControlsByKeyboard();
+    void focusComesBackAfterAMainWindowDialog_data();
+    void focusComesBackAfterAMainWindowDialog();
+    void openInLexivaneForAMissingTermAsksNothing();
+    void otherFormOfAKeyword();
 
 private:
     QTemporaryDir configFolder_, dataFolder_;
@@ -382,6 +393,208 @@ void PopupWindowTest::favoriteAndSizeAreKept()
     QCOMPARE(first.popup()->size(), QSize(600, 420));
     // What was kept is read again at the next start.
     QCOMPARE(Settings("lexivane").popupSize(), QSize(600, 420));
+}
+
+void PopupWindowTest::sizeHoldsWhateverItShows()
+{
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.server.stop();
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    const QSize size = first.popup()->size();
+    QCOMPARE(size, QSize(480, 360));
+
+    // A selection of 93 characters: cut short in the header and the title.
+    const QString longTerm = QString("Velmorath ").repeated(9) + "xyz";
+    QCOMPARE(longTerm.size(), 93);
+    first.program->popup->lookUp(longTerm);
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsOwnPageWith("was not found"), kWebTimeoutMs);
+    QCOMPARE(first.popup()->size(), size);
+    QVERIFY(first.heading().endsWith(QChar(0x2026)));
+    QVERIFY(first.heading().size() < longTerm.size());
+    QCOMPARE(first.popup()->header().heading(), longTerm);
+    QVERIFY(first.popup()->windowTitle().contains(QChar(0x2026)));
+    QVERIFY(first.popup()->windowTitle().size() < longTerm.size());
+    const auto& header = first.control<QWidget>("popupHeader");
+    QVERIFY(header.width() <= first.popup()->width());
+    QVERIFY(first.control<QToolButton>("pinButton").geometry().right() <= header.width());
+
+    // The saved-copy note and the failure after it wrap in the same width.
+    first.program->popup->lookUp("Velmorath");
+    const auto& bar = first.control<SavedCopyBar>("savedCopyBar");
+    QTRY_VERIFY_WITH_TIMEOUT(bar.text().contains("could not be loaded now"), kWebTimeoutMs);
+    QVERIFY(bar.isVisible());
+    QCOMPARE(first.popup()->size(), size);
+    QVERIFY(bar.width() <= first.popup()->width());
+
+    // Nothing the user did: no size is kept.
+    first.popup()->close();
+    QCOMPARE(first.program->settings->popupSize(), std::nullopt);
+}
+
+void PopupWindowTest::neverLargerThanTheScreenTakes()
+{
+    // A size kept on a larger screen.
+    Settings("lexivane").setPopupSize(QSize(5000, 4000));
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    const QRect screen = first.popup()->screen()->availableGeometry();
+    const QRect framed = first.popup()->frameGeometry();
+    QVERIFY(screen.contains(framed));
+    QVERIFY(framed.width() <= screen.width() * 9 / 10);
+    QVERIFY(framed.height() <= screen.height() * 9 / 10);
+    first.popup()->close();
+    // What was cut to this screen is not kept: the larger screen's size stays.
+    QCOMPARE(first.program->settings->popupSize(), QSize(5000, 4000));
+
+    // The user cannot make it larger either.
+    first.program->popup->lookUp("Orvane");
+    first.popup()->resize(5000, 4000);
+    QVERIFY(first.popup()->width() <= screen.width() * 9 / 10);
+    QVERIFY(first.popup()->height() <= screen.height() * 9 / 10);
+}
+
+void PopupWindowTest::closingUnpins()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    first.control<QToolButton>("pinButton").click();
+    QVERIFY(first.popup()->isPinned());
+    QTest::keyClick(first.popup(), Qt::Key_Escape);
+    QTRY_VERIFY(!first.popup()->isVisible());
+
+    first.program->popup->lookUp("Orvane");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    QVERIFY(!first.popup()->isPinned());
+    QVERIFY(!first.control<QToolButton>("pinButton").isChecked());
+    // Unpinned, it goes when the focus does.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(!first.popup()->isVisible());
+}
+
+void PopupWindowTest::headerControlsByKeyboard()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    auto& favorite = first.control<QToolButton>("favoriteButton");
+    auto& openInMain = first.control<QPushButton>("openInMainButton");
+    auto& pin = first.control<QToolButton>("pinButton");
+    // Each says its keys.
+    QVERIFY2(favorite.toolTip().contains("Ctrl+D"), qPrintable(favorite.toolTip()));
+    QVERIFY2(pin.toolTip().contains("Ctrl+P"), qPrintable(pin.toolTip()));
+    QVERIFY2(openInMain.toolTip().contains("Ctrl+O"), qPrintable(openInMain.toolTip()));
+
+    // Tab goes from one to the next, Space works the one with the focus.
+    favorite.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(favorite.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(openInMain.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(pin.hasFocus());
+    QTest::keyClick(&pin, Qt::Key_Space);
+    QVERIFY(first.popup()->isPinned());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(favorite.hasFocus());
+    QTest::keyClick(&favorite, Qt::Key_Space);
+    QVERIFY(first.program->history.isFavorite("Aura"));
+
+    // The keys, from the page.
+    first.pane().setFocus();
+    // A button's key clicks it as the mouse would, shown pressed for a moment.
+    QTest::keyClick(first.popup(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(!first.popup()->isPinned());
+    QTest::keyClick(first.popup(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(first.popup()->isPinned());
+    QVERIFY(MainWindowControls(first.program->mainWindow).searchBox->text().isEmpty());
+    QTest::keyClick(first.popup(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(MainWindowControls(first.program->mainWindow).searchBox->text(), "Aura");
+}
+
+void PopupWindowTest::focusComesBackAfterAMainWindowDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("message box") << "message";
+    QTest::newRow("file dialog (Import Favorites)") << "file";
+}
+
+void PopupWindowTest::focusComesBackAfterAMainWindowDialog()
+{
+    QFETCH(QString, dialog);
+    Program first;
+    QVERIFY(first.start());
+    MainWindow& main = first.program->mainWindow;
+    QTRY_VERIFY(main.isVisible());
+    first.program->popup->lookUp("Aura");
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    // Pinned, it stays on top while the user turns to the main window's dialog.
+    first.control<QToolButton>("pinButton").click();
+    std::unique_ptr<QDialog> box;
+    if (dialog == "message") {
+        box = std::make_unique<QMessageBox>(QMessageBox::Question, "Lexivane", "Clear history?",
+                                            QMessageBox::Yes | QMessageBox::No, &main);
+    } else {
+        auto* files = new QFileDialog(&main, "Import Favorites");
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        box.reset(files);
+    }
+    // Modal to the whole program, as a message box's or file dialog's run is.
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    box->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), box.get());
+    QVERIFY(first.popup()->isVisible());
+
+    box->done(QDialog::Rejected);
+    QTRY_COMPARE(QApplication::activeWindow(), first.popup());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : first.popup(),
+                    Qt::Key_Escape);
+    QTRY_VERIFY(!first.popup()->isVisible());
+}
+
+void PopupWindowTest::openInLexivaneForAMissingTermAsksNothing()
+{
+    Program cold;
+    QVERIFY(cold.start("\u201cVelmorat\u201d", true));
+    QCOMPARE(cold.heading(), "Velmorat");
+    QTRY_VERIFY_WITH_TIMEOUT(cold.showsOwnPageWith("Velmorath"), kWebTimeoutMs);
+    cold.control<QPushButton>("openInMainButton").click();
+    QTRY_VERIFY(cold.program->mainWindow.isVisible());
+    QCOMPARE(MainWindowControls(cold.program->mainWindow).searchBox->text(), "Velmorat");
+    // The page after "not found", in the home pane, and no message box.
+    QWebEngineView& home = *cold.program->browsers.home().findChild<QWebEngineView*>();
+    QTRY_VERIFY_WITH_TIMEOUT(home.url().scheme() == u"lexivane" && !home.page()->isLoading() &&
+                                 paneText(home).contains("was not found"),
+                             kWebTimeoutMs);
+    QVERIFY(paneText(home).contains("Velmorath"));
+    QVERIFY(cold.desktop.messages.isEmpty());
+}
+
+void PopupWindowTest::otherFormOfAKeyword()
+{
+    Program first;
+    QVERIFY(first.start());
+    first.program->popup->lookUp("\u201cVelmoraths.\u201d");
+    QCOMPARE(first.heading(), "Velmorath");
+    QCOMPARE(first.control<QLabel>("popupNote").text(),
+             QString::fromUtf8("Showing \u201cVelmorath\u201d for \u201cVelmoraths\u201d"));
+    QVERIFY(first.control<QLabel>("popupNote").isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
+    // The next entry, found as it is, has no such line.
+    first.program->popup->lookUp("Aura");
+    QVERIFY(!first.control<QLabel>("popupNote").isVisible());
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(PopupWindowTest)

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,19 @@ void SavingTest::aLoadedPageIsSaved()
                    entryPage(u"Tarot \u2014 cards"_qs,
                              u"The major arcana holds twenty-two caf\u00e9 cards."_qs));
     SavedPages saved(dir.filePath(u"saved"_qs));
+    // A home of its own without a download folder, to see that saving leaves none.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_qs)));
+    const auto restoreHome = qScopeGuard([&] {
+        qputenv("HOME", realHome);
+        if (realConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", realConfig);
+    });
     QWebEngineProfile profile;
     QWebEnginePage page(&profile);
     PageSaver saver(profile, saved);
@@ -88,6 +102,7 @@ void SavingTest::aLoadedPageIsSaved()
     QTRY_VERIFY_WITH_TIMEOUT(!stored.isEmpty(), kWebTimeoutMs);
     const auto copy = saved.find(address);
     QVERIFY(copy);
+    QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     QCOMPARE(copy->title, u"Tarot \u2014 cards"_qs);
     QCOMPARE(copy->keywords, QStringList{u"Tarot"_qs});
     QFile file(copy->filePath);
@@ -196,9 +211,20 @@ void SavingTest::saveAll()
                  server.address(u"/missing"_qs))),
              qPrintable(list));
     QCOMPARE(list.count(u'\n'), 3);
+    // The bar tells how far the run got, failures included, not a share saved.
     QCOMPARE(window.findChild<QProgressBar*>()->value(), 9);
+    QCOMPARE(window.findChild<QProgressBar*>()->text(), u"9 of 9 pages tried"_qs);
     auto* button = window.findChild<QPushButton*>(u"button"_qs);
     QCOMPARE(button->text(), u"Close"_qs);
+    // Laid out one under the other, all in the window: the button below the list.
+    QTRY_VERIFY(button->isVisible() && failureList->isVisible());
+    QVERIFY(window.rect().contains(button->geometry()));
+    QVERIFY(window.rect().contains(failureList->geometry()));
+    QVERIFY2(button->geometry().top() > failureList->geometry().bottom(),
+             qPrintable(u"button at %1, list ends at %2"_qs.arg(button->geometry().top())
+                            .arg(failureList->geometry().bottom())));
+    QVERIFY(status->geometry().bottom() < failureList->geometry().top());
+    QVERIFY(status->height() >= status->heightForWidth(status->width()));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(!window.isVisible());
 }
@@ -231,6 +257,9 @@ void SavingTest::cancelAndResume()
     QVERIFY(window.findChild<QLabel*>(u"status"_qs)
                 ->text()
                 .startsWith(u"Cancelled. This run: 4 of 12 pages saved"_qs));
+    // A run cancelled a third of the way shows a third done, not all of it.
+    QCOMPARE(window.findChild<QProgressBar*>()->value(), 4);
+    QCOMPARE(window.findChild<QProgressBar*>()->text(), u"4 of 12 pages tried"_qs);
     QVERIFY(first.wasCancelled());
     QCOMPARE(first.failedCount(), 0);
 

@@ -9,8 +9,10 @@ namespace {
 DictionaryView emptyView()
 {
     static const auto lowered = std::make_shared<const LoweredKeys>();
+    static const auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
     static const DictionaryView empty{std::make_shared<const DictionarySnapshot>(), lowered,
-                                      std::make_shared<const AccentFreeKeys>(lowered)};
+                                      accentFree,
+                                      std::make_shared<const StemmedKeys>(lowered, accentFree)};
     return empty;
 }
 
@@ -48,7 +50,8 @@ DictionaryView viewOf(std::shared_ptr<const DictionarySnapshot> snapshot)
 {
     auto lowered = std::make_shared<const LoweredKeys>(LoweredKeys::from(*snapshot));
     auto accentFree = std::make_shared<const AccentFreeKeys>(lowered);
-    return {std::move(snapshot), std::move(lowered), std::move(accentFree)};
+    auto stems = std::make_shared<const StemmedKeys>(lowered, accentFree);
+    return {std::move(snapshot), std::move(lowered), std::move(accentFree), std::move(stems)};
 }
 
 std::vector<qsizetype> allRows(const DictionaryView& view)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyStems.h"
 #include "MatchingRules.h"
 #include "core/store/DictionaryReader.h"
 
@@ -34,6 +35,8 @@ struct DictionaryView
     std::shared_ptr<const DictionarySnapshot> snapshot;
     std::shared_ptr<const LoweredKeys> lowered;
     std::shared_ptr<const AccentFreeKeys> accentFree;
+    // The keys by the stems of their words, made when first asked for.
+    std::shared_ptr<const StemmedKeys> stems;
 
     qsizetype size() const { return snapshot->size(); }
     // The keys the keyword list's matching compares with.

@@ -1,5 +1,8 @@
 #include "PageText.h"
 
+#include "FirstSentence.h"
+#include "HtmlScan.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -225,44 +228,6 @@ std::optional<Part> htmlPart(const Part& message, int depth = 0)
 
 // ---- HTML ----
 
-constexpr std::array<std::pair<const char16_t*, char16_t>, 32> kNamedCharacters{{
-    {u"amp", u'&'},         {u"lt", u'<'},          {u"gt", u'>'},          {u"quot", u'"'},
-    {u"apos", u'\''},       {u"nbsp", u'\u00a0'},   {u"copy", u'\u00a9'},   {u"reg", u'\u00ae'},
-    {u"trade", u'\u2122'},  {u"hellip", u'\u2026'}, {u"mdash", u'\u2014'},  {u"ndash", u'\u2013'},
-    {u"lsquo", u'\u2018'},  {u"rsquo", u'\u2019'},  {u"ldquo", u'\u201c'},  {u"rdquo", u'\u201d'},
-    {u"laquo", u'\u00ab'},  {u"raquo", u'\u00bb'},  {u"middot", u'\u00b7'}, {u"bull", u'\u2022'},
-    {u"deg", u'\u00b0'},    {u"para", u'\u00b6'},   {u"sect", u'\u00a7'},   {u"times", u'\u00d7'},
-    {u"eacute", u'\u00e9'}, {u"egrave", u'\u00e8'}, {u"aacute", u'\u00e1'}, {u"agrave", u'\u00e0'},
-    {u"ouml", u'\u00f6'},   {u"uuml", u'\u00fc'},   {u"auml", u'\u00e4'},   {u"szlig", u'\u00df'},
-}};
-
-// Decodes the character reference at text[pos] ('&'); returns how much it used,
-// 0 when it is none.
-qsizetype decodeReference(QStringView text, qsizetype pos, QString& out)
-{
-    const qsizetype semicolon = text.indexOf(u';', pos + 1);
-    if (semicolon < 0 || semicolon - pos > 12)
-        return 0;
-    const QStringView name = text.sliced(pos + 1, semicolon - pos - 1);
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code = name.startsWith(u"#x", Qt::CaseInsensitive)
-                              ? name.sliced(2).toUInt(&ok, 16)
-                              : name.sliced(1).toUInt(&ok, 10);
-        if (!ok || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return 0;
-        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-        return semicolon - pos + 1;
-    }
-    for (const auto& [entity, character] : kNamedCharacters) {
-        if (name == QStringView(entity)) {
-            out += QChar(character);
-            return semicolon - pos + 1;
-        }
-    }
-    return 0;
-}
-
 bool isBlockTag(QStringView name)
 {
     static const QStringList blocks{
@@ -274,44 +239,6 @@ bool isBlockTag(QStringView name)
         u"main"_qs,    u"aside"_qs,  u"figure"_qs,   u"figcaption"_qs, u"address"_qs,
         u"body"_qs,    u"form"_qs,   u"fieldset"_qs, u"caption"_qs};
     return blocks.contains(name);
-}
-
-// Elements whose content a reader never sees as text.
-bool isHiddenContent(QStringView name)
-{
-    return name == u"script" || name == u"style" || name == u"title" || name == u"template" ||
-           name == u"noscript" || name == u"head" || name == u"textarea" || name == u"select";
-}
-
-// The end of the tag that begins at text[pos] ('<'), past its '>'; quoted
-// attribute values may hold '>'.
-qsizetype tagEnd(QStringView text, qsizetype pos)
-{
-    QChar quote;
-    for (qsizetype i = pos + 1; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            return i + 1;
-        }
-    }
-    return text.size();
-}
-
-QString tagName(QStringView text, qsizetype pos, bool* closing)
-{
-    qsizetype i = pos + 1;
-    *closing = i < text.size() && text[i] == u'/';
-    if (*closing)
-        ++i;
-    const qsizetype start = i;
-    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'-'))
-        ++i;
-    return text.sliced(start, i - start).toString().toLower();
 }
 
 // Collects text with blank runs made one space and line breaks kept single.
@@ -360,7 +287,7 @@ QString htmlToPlainText(QStringView html)
         const QChar c = html[pos];
         if (c == u'&') {
             decoded.clear();
-            if (const qsizetype used = decodeReference(html, pos, decoded)) {
+            if (const qsizetype used = decodeCharacterReference(html, pos, decoded)) {
                 text.addText(decoded);
                 pos += used;
                 continue;
@@ -387,12 +314,12 @@ QString htmlToPlainText(QStringView html)
             continue;
         }
         bool closing = false;
-        const QString name = tagName(html, pos, &closing);
-        pos = tagEnd(html, pos);
-        if (!closing && isHiddenContent(name)) {
+        const QString name = htmlTagName(html, pos, &closing);
+        pos = htmlTagEnd(html, pos);
+        if (!closing && isHiddenHtmlContent(name)) {
             const QString closingTag = u"</" + name;
             const qsizetype end = html.indexOf(closingTag, pos, Qt::CaseInsensitive);
-            pos = end < 0 ? html.size() : tagEnd(html, end);
+            pos = end < 0 ? html.size() : htmlTagEnd(html, end);
             continue;
         }
         if (isBlockTag(name))
@@ -409,7 +336,7 @@ QString htmlTitle(QStringView html)
     while ((pos = html.indexOf(u"<title", pos, Qt::CaseInsensitive)) >= 0) {
         const qsizetype after = pos + 6;
         if (after < html.size() && (html[after] == u'>' || html[after].isSpace())) {
-            const qsizetype start = tagEnd(html, pos);
+            const qsizetype start = htmlTagEnd(html, pos);
             qsizetype end = html.indexOf(u"</title", start, Qt::CaseInsensitive);
             if (end < 0)
                 end = html.size();
@@ -418,7 +345,7 @@ QString htmlTitle(QStringView html)
             const QStringView raw = html.sliced(start, end - start);
             for (qsizetype i = 0; i < raw.size();) {
                 if (raw[i] == u'&') {
-                    if (const qsizetype used = decodeReference(raw, i, title)) {
+                    if (const qsizetype used = decodeCharacterReference(raw, i, title)) {
                         i += used;
                         continue;
                     }
@@ -449,6 +376,7 @@ std::optional<PageText> readMhtml(QByteArrayView mhtml)
     if (page.title.isEmpty())
         page.title = htmlTitle(html);
     page.text = htmlToPlainText(html);
+    page.firstSentence = firstSentenceOfPage(html);
     return page;
 }
 

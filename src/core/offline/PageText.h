@@ -18,6 +18,9 @@ struct PageText
     QString address;
     QString title;
     QString text;
+    // The first sentence of the page's article (see firstSentenceOfPage); empty
+    // when it has none.
+    QString firstSentence;
 };
 
 // The page inside a saved MHTML file: its address, its title and the plain text of

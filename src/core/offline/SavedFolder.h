@@ -13,7 +13,8 @@ namespace lexivane {
 // named by a hash of the address, beside the index of what they hold.
 //
 //   saved/
-//     index.sqlite           address, keywords, title, saved time, size, plain text
+//     index.sqlite           address, keywords, title, saved time, size, plain text,
+//                            first sentence
 //     fulltext/              the full-text index over the same pages
 //     <40 hex digits>.mhtml  one saved page
 //     partial/               copies being written; never read, emptied at start

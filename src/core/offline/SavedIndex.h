@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lexivane {
 
@@ -23,6 +24,8 @@ struct SavedPage
     QDateTime savedAt;
     qint64 size = 0;
     QString text;
+    // The first sentence of its article; empty when it has none.
+    QString firstSentence{};
 };
 
 // A saved copy that is there to be shown.
@@ -34,6 +37,9 @@ struct SavedCopy
     QString title;
     QDateTime savedAt;
     qint64 size = 0;
+    // The first sentence of its article, empty when it has none; nullopt for a
+    // copy saved before the index kept first sentences.
+    std::optional<QString> firstSentence{};
 };
 
 struct SavedHit
@@ -41,6 +47,9 @@ struct SavedHit
     SavedCopy copy;
     // A piece of the page's text as HTML: escaped, with the matched words in <mark>.
     QString snippetHtml;
+    // Whether the snippet is from the article's first paragraph, which holds the
+    // first sentence.
+    bool snippetFromLead = false;
 };
 
 struct SavedSearchResult
@@ -103,6 +112,8 @@ public:
     // How many pages the index holds, without looking at their files: quick at any
     // size, where space() reads every file's size.
     qint64 count();
+    // The first sentence of each saved address that has one.
+    QHash<QString, QString> firstSentences();
     // The saved pages holding every word of the query (a quoted phrase as a phrase),
     // best first, from the position first on, at most count.
     Outcome<SavedSearchResult> search(const QString& query, int first = 0,
@@ -163,6 +174,8 @@ public:
     Status commit();
     // Removes the address's entry and file.
     Status remove(const QString& address);
+    // Keeps the first sentence of a copy saved before the index kept them.
+    Status setFirstSentence(const QString& address, const QString& sentence);
     // Removes every saved file and the whole index.
     Status removeAll();
     // Rewrites the full-text index without the room that page-by-page writes leave

@@ -31,6 +31,12 @@ SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
                 writer_.open();
         });
     }
+    worker_.run([this] { return writer_.firstSentences(); })
+        .then(this, [this](QHash<QString, QString> sentences) {
+            // Read before any page this run stores: those come after.
+            firstSentences_ = std::move(sentences);
+            Q_EMIT firstSentencesChanged();
+        });
 }
 
 SavedPages::~SavedPages()
@@ -53,7 +59,39 @@ SavedIndexReader* SavedPages::reader()
 std::optional<SavedCopy> SavedPages::find(const QString& address)
 {
     SavedIndexReader* index = reader();
-    return index ? index->find(address) : std::nullopt;
+    auto copy = index ? index->find(address) : std::nullopt;
+    // A copy saved before the index kept first sentences gets its own when it
+    // is shown.
+    if (copy && !copy->firstSentence)
+        readFirstSentence(address);
+    return copy;
+}
+
+QString SavedPages::firstSentence(const QString& address) const
+{
+    return firstSentences_.value(address);
+}
+
+void SavedPages::readFirstSentence(const QString& address)
+{
+    if (readingFirstSentences_.contains(address))
+        return;
+    readingFirstSentences_.insert(address);
+    worker_.run([this, address] { return writer_.readFirstSentence(address); })
+        .then(this, [this, address](const QString& sentence) {
+            readingFirstSentences_.remove(address);
+            setFirstSentence(address, sentence);
+        });
+}
+
+void SavedPages::setFirstSentence(const QString& address, const QString& sentence)
+{
+    const bool changed = sentence.isEmpty() ? firstSentences_.remove(address)
+                                            : firstSentences_.value(address) != sentence;
+    if (!sentence.isEmpty())
+        firstSentences_.insert(address, sentence);
+    if (changed)
+        Q_EMIT firstSentencesChanged();
 }
 
 qint64 SavedPages::count()
@@ -101,9 +139,10 @@ void SavedPages::storeSavedFile(const QString& temporaryPath, const QString& add
         .then(this, [this](const StoreOutcome& outcome) {
             // Behind the pages stored while this one was: one commit for them all.
             worker_.run([this] { writer_.commitStored(); });
-            if (outcome.failure.isEmpty())
+            if (outcome.failure.isEmpty()) {
+                setFirstSentence(outcome.address, outcome.firstSentence);
                 Q_EMIT stored(outcome.address, outcome.size);
-            else
+            } else
                 Q_EMIT storeFailed(outcome.address, outcome.failure, outcome.folderAtFault);
         });
 }
@@ -113,6 +152,14 @@ void SavedPages::removeAll()
     worker_.run([this] { return writer_.removeAll(); }).then(this, [this](const QString& failure) {
         // The reader opens again on what is left.
         reader_.reset();
+        // What is left keeps its first sentence: the map is read again.
+        firstSentences_.clear();
+        Q_EMIT firstSentencesChanged();
+        worker_.run([this] { return writer_.firstSentences(); })
+            .then(this, [this](QHash<QString, QString> sentences) {
+                firstSentences_ = std::move(sentences);
+                Q_EMIT firstSentencesChanged();
+            });
         Q_EMIT removedAll(failure);
     });
 }

@@ -7,6 +7,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <optional>
 
 namespace lexivane {
@@ -36,6 +37,11 @@ public:
     // How many pages are saved, as the index has it (see SavedIndexReader::count).
     qint64 count();
     QHash<QString, QDateTime> savedTimes();
+    // The first sentence of the address's saved copy, from a map kept on this
+    // thread (the worker reads it from the index at start, and each page stored
+    // updates it): a look-up, quick enough for every row of a list. Empty when
+    // there is none, or none is known yet.
+    QString firstSentence(const QString& address) const;
     // Continue these on the interface thread with then(context, ...).
     QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
     // Every saved page, the one saved last first.
@@ -65,12 +71,19 @@ Q_SIGNALS:
     void storeFailed(const QString& address, const QString& reason, bool folderAtFault);
     // failure is empty when everything was removed.
     void removedAll(const QString& failure);
+    // The first sentences known changed.
+    void firstSentencesChanged();
 
 private:
     SavedIndexReader* reader();
+    void readFirstSentence(const QString& address);
+    void setFirstSentence(const QString& address, const QString& sentence);
 
     QString folder_;
     std::optional<SavedIndexReader> reader_;
+    QHash<QString, QString> firstSentences_;
+    // Copies saved before the index kept first sentences, whose are being read.
+    QSet<QString> readingFirstSentences_;
     // Used by the worker's jobs only.
     SavedPagesWriter writer_;
     // Last: destroyed first, it runs what is queued while the writer is still there.

@@ -2,7 +2,6 @@
 
 #include "PageText.h"
 #include "SavedFolder.h"
-#include "SavedPages.h"
 #include "core/store/PrivateFiles.h"
 
 #include <QFile>
@@ -75,7 +74,7 @@ StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString
     const auto fail = [&](const QString& reason, bool folderAtFault) {
         QFile::remove(temporaryPath);
         qCInfo(lcSavedWriter).noquote() << "not saved:" << address << "-" << reason;
-        return StoreOutcome{address, 0, reason, folderAtFault};
+        return StoreOutcome{address, 0, {}, reason, folderAtFault};
     };
     // The size first: the engine may have written a page larger than is kept.
     if (QFileInfo(temporaryPath).size() > kMaxSavedFileBytes)
@@ -103,20 +102,20 @@ StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString
     mendPrivate(temporaryPath, MendDepth::Path);
     if (Status placed = moveIntoPlace(temporaryPath, saved->filePathFor(address)); !placed)
         return fail(byCause(placed.error()), true);
-    SavedPage page{address, keywords,  text->title, QDateTime::currentDateTimeUtc(),
-                   size,    text->text};
+    SavedPage page{address, keywords,   text->title,        QDateTime::currentDateTimeUtc(),
+                   size,    text->text, text->firstSentence};
     if (Status added = saved->add(page, SavedIndexWriter::Commit::Later); !added) {
         // The file stays: the next rebuild of the index takes it in.
         const QString reason = byCause(added.error());
         qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << reason;
-        return StoreOutcome{address, 0, reason, true};
+        return StoreOutcome{address, 0, {}, reason, true};
     }
     // Not committed yet: SavedPages asks for a commit once it has the news, which
     // commits together the pages stored meanwhile. A read on this writer commits
     // first, so a search made on the news finds the page.
     if (++uncommitted_ >= kPagesPerCommit)
         commitStored();
-    return StoreOutcome{address, size, {}, false};
+    return StoreOutcome{address, size, text->firstSentence, {}, false};
 }
 
 QString SavedPagesWriter::removeAll()
@@ -171,6 +170,29 @@ SavedSpace SavedPagesWriter::space()
     QString failure;
     SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
     return saved ? saved->space() : SavedSpace{};
+}
+
+QHash<QString, QString> SavedPagesWriter::firstSentences()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    return saved ? saved->firstSentences() : QHash<QString, QString>();
+}
+
+QString SavedPagesWriter::readFirstSentence(const QString& address)
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    if (!saved)
+        return {};
+    const auto bytes = readSavedCopy(saved->filePathFor(address));
+    const auto text = bytes ? readMhtml(*bytes) : std::nullopt;
+    if (!text)
+        return {};
+    if (Status s = saved->setFirstSentence(address, text->firstSentence); !s)
+        qCInfo(lcSavedWriter).noquote()
+            << "cannot keep the first sentence of" << address << "-" << s.error();
+    return text->firstSentence;
 }
 
 } // namespace lexivane

@@ -11,6 +11,8 @@ struct StoreOutcome
 {
     QString address;
     qint64 size = 0;
+    // The first sentence of the page's article, when it is saved.
+    QString firstSentence;
     // Empty when the page is saved.
     QString failure;
     // The folder could not take the page (full, unwritable), rather than the page
@@ -41,6 +43,11 @@ public:
     Outcome<SavedSearchResult> search(const QString& query, int first);
     Outcome<SavedSearchResult> newestFirst(int first);
     SavedSpace space();
+    // The first sentence of each saved page that has one.
+    QHash<QString, QString> firstSentences();
+    // Reads the first sentence of a copy saved before the index kept them from its
+    // file, and keeps it; empty when the page has none or the copy cannot be read.
+    QString readFirstSentence(const QString& address);
 
 private:
     SavedIndexWriter* index(QString* failure);

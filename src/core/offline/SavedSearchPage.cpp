@@ -20,6 +20,10 @@ QString hitHtml(const SavedHit& hit)
         u"\"><b>" + isolatedText(name) + u"</b></a>";
     if (!copy.title.isEmpty() && copy.title != name)
         html += u" \u2014 " + isolatedText(copy.title);
+    // What the entry is, when the snippet does not show it already.
+    const QString sentence = copy.firstSentence.value_or(QString());
+    if (!hit.snippetFromLead && !sentence.isEmpty())
+        html += u"<br><i>" + isolatedText(sentence) + u"</i>";
     html +=
         u"<br><span class=\"note\">Saved " + htmlEscaped(savedTimeText(copy.savedAt)) + u"</span>";
     // The snippet comes escaped, with <mark> around the matched words.

@@ -241,8 +241,10 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
                  QStringLiteral("Try the maker's site again")) +
             u".</p>";
     if (!facts.historyKeptAs.isEmpty())
+        // The favorites live in the same file: they went aside with it.
         body += u"<p class=\"note\">Your history file could not be read; it was kept as " +
-                isolated(facts.historyKeptAs) + u" and a new one started.</p>";
+                isolated(facts.historyKeptAs) +
+                u" and a new one started. The favorites kept in it were set aside with it.</p>";
     body += u"<p>The dictionary holds " + QString::number(facts.keywordCount) +
             (facts.keywordCount == 1 ? u" keyword" : u" keywords") + u". Its file is <bdi>" +
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
@@ -282,6 +284,8 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
         return items + u"</ul>";
     };
     QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
+    if (!keywords.otherForms.isEmpty())
+        body += u"<h2>Other forms of " + quoted(term) + u"</h2>" + entryLinks(keywords.otherForms);
     if (!keywords.beginning.isEmpty()) {
         body += u"<h2>Keywords that begin with " + quoted(term) + u"</h2>" +
                 entryLinks(keywords.beginning);
@@ -291,7 +295,7 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
     }
     if (!keywords.similar.isEmpty())
         body += u"<h2>Similar keywords</h2>" + entryLinks(keywords.similar);
-    if (keywords.beginning.isEmpty() && keywords.similar.isEmpty())
+    if (keywords.otherForms.isEmpty() && keywords.beginning.isEmpty() && keywords.similar.isEmpty())
         body += QStringLiteral("<p>No keyword in the dictionary is similar to it.</p>");
     body += u"<p>" + webSearchLink(term, QStringLiteral("Search the web for ")) + u"</p>";
     return page(QStringLiteral("Keyword not found"), body, colours);

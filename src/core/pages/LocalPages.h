@@ -107,6 +107,9 @@ struct SuggestedKeywords
     qsizetype moreBeginning = 0;
     // Similar keywords not among those, best first.
     QStringList similar;
+    // Keywords that are other forms of the term ("Charm" and "Charming" for
+    // "charms"), offered first.
+    QStringList otherForms{};
 };
 
 // After "Keyword not found": the term, the keywords that begin with it, the

@@ -2,12 +2,18 @@
 
 #include "SettingText.h"
 #include "ZoomSteps.h"
+#include "core/store/PrivateFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSettings>
 
 namespace lexivane {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "lexivane.settings", QtWarningMsg)
 
 const QString kViewSection = QStringLiteral("View");
 const QString kFilterAsYouType = QStringLiteral("FilterAsYouType");
@@ -107,6 +113,19 @@ std::optional<QSize> readPopupSize(QSettings& file)
 struct Settings::File : QSettings
 {
     using QSettings::QSettings;
+
+    // Every write goes through here. The file says what the user searched and
+    // where, so it is the user's alone whatever the umask: made 0600 before the
+    // first write, and the atomic rewrite keeps an existing file's mode.
+    void sync()
+    {
+        const QString path = fileName();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (const lexivane::Status made = makePrivateFile(path); !made)
+            qCWarning(lcSettings).noquote()
+                << "The settings file" << path << "could not be made private:" << made.error();
+        QSettings::sync();
+    }
 };
 
 Settings::Settings(const QString& applicationName, QObject* parent) : QObject(parent)

@@ -38,7 +38,8 @@ HistoryMenus::HistoryMenus(HistoryAndFavorites& lists, std::function<bool()> kee
 
 void HistoryMenus::buildHistoryMenu(QWidget* parent)
 {
-    history_ = new PreparedMenu(QStringLiteral("Hi&story"), parent);
+    // Alt+S is the Search button's.
+    history_ = new PreparedMenu(QStringLiteral("His&tory"), parent);
     history_->setObjectName(QStringLiteral("historyMenu"));
     back_ = command(*history_, "historyBackAction", QStringLiteral("&Back"),
                     QKeySequence(Qt::ALT | Qt::Key_Left));

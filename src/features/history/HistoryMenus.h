@@ -13,7 +13,7 @@ namespace lexivane {
 
 class HistoryAndFavorites;
 
-// The "Hi&story" and "F&avorites" menus. Their lists follow the history and the
+// The "His&tory" and "F&avorites" menus. Their lists follow the history and the
 // favorites at once; what their items ask for goes out as signals, for the
 // commands to carry out.
 class HistoryMenus final : public QObject

@@ -8,17 +8,23 @@
 
 namespace lexivane {
 
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term)
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
+                                    const QStringList& otherForms)
 {
     const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
-    const auto keys = [&view](const std::vector<qsizetype>& positions) {
+    // A keyword offered as another form of the term is offered once.
+    const auto keys = [&view, &otherForms](const std::vector<qsizetype>& positions) {
         QStringList keywords;
         for (const qsizetype position : positions)
-            keywords.append(view.snapshot->key(position));
+            if (!otherForms.contains(view.snapshot->key(position)))
+                keywords.append(view.snapshot->key(position));
         return keywords;
     };
-    return {keys(found.beginning), found.beginningCount - qsizetype(found.beginning.size()),
-            keys(found.similar)};
+    SuggestedKeywords suggested{keys(found.beginning),
+                                found.beginningCount - qsizetype(found.beginning.size()),
+                                keys(found.similar)};
+    suggested.otherForms = otherForms;
+    return suggested;
 }
 
 QStringList similarKeywords(const DictionaryView& view, const QString& term)
@@ -38,7 +44,14 @@ void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWind
                            const QString& homeAddress)
 {
     desktop.showMessage(kKeywordNotFoundMessage);
-    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    showKeywordNotFoundPage(mainWindow, browsers, view, term, {}, homeAddress);
+}
+
+void showKeywordNotFoundPage(MainWindow& mainWindow, BrowserWindows& browsers,
+                             const DictionaryView& view, const QString& term,
+                             const QStringList& otherForms, const QString& homeAddress)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term, otherForms);
     browsers.home(homeAddress)
         .showLocalPage(suggestionsPageHtml(term, suggested, pageColours(mainWindow.palette())));
     browsers.showHome();

@@ -14,8 +14,10 @@ struct SuggestedKeywords;
 // The keywords to offer for a term the dictionary lacks, as it holds them: those
 // that begin with it, then the similar ones, best first.
 QStringList similarKeywords(const DictionaryView& view, const QString& term);
-// The same, as the page after "Keyword not found" offers them.
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term);
+// The same, as the page after "Keyword not found" offers them, after the given
+// keywords that are other forms of the term.
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
+                                    const QStringList& otherForms = {});
 
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");
@@ -31,5 +33,10 @@ void askForSearchTerm(Desktop& desktop, MainWindow& mainWindow);
 void reportKeywordNotFound(Desktop& desktop, MainWindow& mainWindow, BrowserWindows& browsers,
                            const DictionaryView& view, const QString& term,
                            const QString& homeAddress = {});
+// The same page without the message, for a term looked up elsewhere (the popup);
+// otherForms are the keywords offered first.
+void showKeywordNotFoundPage(MainWindow& mainWindow, BrowserWindows& browsers,
+                             const DictionaryView& view, const QString& term,
+                             const QStringList& otherForms = {}, const QString& homeAddress = {});
 
 } // namespace lexivane

@@ -5,7 +5,6 @@
 #include "core/lookup/LookupDictionary.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Desktop.h"
-#include "core/platform/PopupPlacement.h"
 #include "core/platform/Settings.h"
 #include "core/platform/ZoomSteps.h"
 #include "features/lookup/LookupMessages.h"
@@ -14,7 +13,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QScreen>
 
 namespace lexivane {
 
@@ -59,7 +57,7 @@ PopupWindow& PopupCommand::ensureWindow()
         return *window_;
     window_ = std::make_unique<PopupWindow>(settings_.zoomFactor());
     PopupWindow* window = window_.get();
-    window->resize(settings_.popupSize().value_or(kDefaultPopupSize));
+    window->setOpeningSize(settings_.popupSize().value_or(kDefaultPopupSize));
     window->setEntryCheck(entryAddressFilter(dictionary_));
     connect(&window->header(), &PopupHeader::openInMainRequested, this, [this] {
         if (at_ < 0)
@@ -82,7 +80,11 @@ PopupWindow& PopupCommand::ensureWindow()
             });
     connect(window, &PopupWindow::liveLoadFailed, this, &PopupCommand::showEntryFailed);
     connect(window, &PopupWindow::closed, this, [this] {
-        settings_.setPopupSize(window_->size());
+        // Only a size the user made is kept: the screen's cut is not.
+        if (const std::optional<QSize> size = window_->sizeMadeByUser()) {
+            settings_.setPopupSize(*size);
+            window_->setOpeningSize(*size);
+        }
         // The next popup starts a trail of its own.
         trail_.clear();
         at_ = -1;
@@ -95,7 +97,7 @@ void PopupCommand::lookUp(const QString& term)
 {
     PopupWindow& window = ensureWindow();
     const bool opening = !window.isVisible();
-    push(popupLookup(dictionary_.current(), term));
+    push(lookUpHere(term));
     if (opening)
         place();
     window.show();
@@ -103,15 +105,18 @@ void PopupCommand::lookUp(const QString& term)
     window.activateWindow();
 }
 
+PopupAnswer PopupCommand::lookUpHere(const QString& term)
+{
+    const DictionaryView view = dictionary_.current();
+    const bool withoutAccents = settings_.matchWithoutAccents();
+    // Made once, off this thread; a term that needs them before then waits.
+    view.stems->prepare(withoutAccents);
+    return popupLookup(view, term, withoutAccents);
+}
+
 void PopupCommand::place()
 {
-    const std::optional<QPoint> pointer = pointerPosition();
-    QScreen* screen = pointer ? QGuiApplication::screenAt(*pointer) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window_->setGeometry(placePopup(window_->size(), pointer, screen->availableGeometry()));
+    window_->placeBeside(pointerPosition());
 }
 
 void PopupCommand::push(const PopupAnswer& answer)
@@ -148,7 +153,7 @@ void PopupCommand::show(const PopupAnswer& answer, bool read)
         window.header().show(answer.keyword, false, false);
         const DictionaryView view = dictionary_.current();
         window.showLocalPage(suggestionsPageHtml(
-            answer.keyword, suggestedKeywords(view, answer.keyword), colours()));
+            answer.keyword, suggestedKeywords(view, answer.keyword, answer.sameStem), colours()));
         return;
     }
     case PopupAnswer::Kind::NoPage:
@@ -157,6 +162,7 @@ void PopupCommand::show(const PopupAnswer& answer, bool read)
         return;
     case PopupAnswer::Kind::Entry:
         window.header().show(answer.keyword, true, lists_.isFavorite(answer.keyword));
+        window.header().setNote(popupFormNote(answer));
         if (const auto copy = saved_ ? saved_->find(answer.address) : std::nullopt)
             window.showSavedCopy(copy->filePath, copy->savedAt, answer.address);
         else
@@ -179,7 +185,7 @@ void PopupCommand::runLocalCommand(LocalCommand command, const QString& argument
 {
     switch (command) {
     case LocalCommand::ShowEntry:
-        push(popupLookup(dictionary_.current(), argument));
+        push(lookUpHere(argument));
         return;
     case LocalCommand::SearchWeb:
         Q_EMIT webSearchRequested(argument);

@@ -52,6 +52,8 @@ Q_SIGNALS:
 
 private:
     PopupWindow& ensureWindow();
+    // The popup's lookup of a term under the matching rules of the View menu.
+    PopupAnswer lookUpHere(const QString& term);
     void place();
     // Shows an answer; read: the user asked for it (recorded when an entry).
     void show(const PopupAnswer& answer, bool read);

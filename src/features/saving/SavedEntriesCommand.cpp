@@ -4,6 +4,7 @@
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchPage.h"
 #include "core/offline/SavedSearchQuery.h"
+#include "core/store/DictionarySnapshot.h"
 #include "features/lookup/LookupMessages.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
@@ -41,6 +42,14 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
                                  [this](const QString&, int) { saveAll(); });
     browsers_.handleLocalCommand(LocalCommand::RemoveSavedCopies, this,
                                  [this](const QString&, int) { removeSavedCopies(); });
+    // A saved entry's first sentence, at a glance in the keyword list.
+    mainWindow_.setKeywordNote(
+        [&saved = saved_](const DictionarySnapshot& dictionary, qsizetype record) {
+            const std::optional<QString> link = dictionary.link(record);
+            return link ? saved.firstSentence(*link) : QString();
+        });
+    connect(&saved_, &SavedPages::firstSentencesChanged, &mainWindow_,
+            &MainWindow::refreshKeywordNote);
     connect(&saved_, &SavedPages::removedAll, this, [this](const QString& failure) {
         if (!failure.isEmpty())
             desktop_.showMessage(u"Not every saved copy could be removed: " + failure,

@@ -19,6 +19,8 @@ SavedCopyBar::SavedCopyBar(QWidget* parent) : QWidget(parent)
     label_->setObjectName(QStringLiteral("savedCopyText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setForegroundRole(QPalette::ToolTipText);
+    // A long note takes a second line, not a wider window.
+    label_->setWordWrap(true);
     button_ = new QPushButton(this);
     button_->setObjectName(QStringLiteral("savedCopyButton"));
     // The bar never takes the keyboard from the page or the search box by itself.

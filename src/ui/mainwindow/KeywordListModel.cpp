@@ -48,6 +48,12 @@ QString KeywordListModel::keyword(qsizetype row) const
     return at < 0 ? QString() : snapshot_->key(at);
 }
 
+QString KeywordListModel::note(qsizetype row) const
+{
+    const qsizetype at = record(row);
+    return at < 0 || !note_ ? QString() : note_(*snapshot_, at);
+}
+
 int KeywordListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(count_);
@@ -55,9 +61,17 @@ int KeywordListModel::rowCount(const QModelIndex& parent) const
 
 QVariant KeywordListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.column() != 0)
+    if (!index.isValid() || index.column() != 0)
         return {};
-    return keyword(index.row());
+    if (role == Qt::DisplayRole)
+        return keyword(index.row());
+    if (role == Qt::ToolTipRole) {
+        // As rich text, which a tooltip wraps; the page's words stay text.
+        const QString text = note(index.row());
+        return text.isEmpty() ? QVariant()
+                              : QVariant(QString(u"<p>" + text.toHtmlEscaped() + u"</p>"));
+    }
+    return {};
 }
 
 QVariant KeywordListModel::headerData(int section, Qt::Orientation orientation, int role) const

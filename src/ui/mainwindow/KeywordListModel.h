@@ -4,6 +4,7 @@
 #include "core/lookup/LookupDictionary.h"
 
 #include <QAbstractListModel>
+#include <functional>
 
 namespace lexivane {
 
@@ -15,6 +16,13 @@ class KeywordListModel final : public QAbstractListModel
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // A word about a listed record (the first sentence of its saved entry), shown
+    // as its row's tooltip; empty for none. Asked for one row at a time, as rows
+    // are pointed at or selected, so it must be quick.
+    using RowNote = std::function<QString(const DictionarySnapshot& dictionary, qsizetype record)>;
+    void setRowNote(RowNote note) { note_ = std::move(note); }
+    QString note(qsizetype row) const;
 
     void setRows(const DictionaryView& view, const std::vector<qsizetype>& rows);
     // Shared, not copied: the filter as you type keeps the same rows to narrow.
@@ -40,6 +48,7 @@ private:
     // Null while the list shows every record.
     std::shared_ptr<const KeyRows> rows_;
     qsizetype count_ = 0;
+    RowNote note_;
 };
 
 } // namespace lexivane

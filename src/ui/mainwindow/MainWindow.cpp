@@ -121,6 +121,25 @@ void MainWindow::showStatusMessage(const QString& text)
                              QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
 }
 
+void MainWindow::setKeywordNote(KeywordListModel::RowNote note)
+{
+    keywordListModel_->setRowNote(std::move(note));
+    refreshKeywordNote();
+}
+
+void MainWindow::refreshKeywordNote()
+{
+    if (!statusLine_)
+        return;
+    const int row = selectedKeywordRow();
+    const QString note = row >= 0 ? keywordListModel_->note(row) : QString();
+    if (note.isEmpty())
+        statusLine_->endLasting();
+    else
+        statusLine_->showLasting(note,
+                                 QRect(childArea_->mapTo(this, QPoint(0, 0)), childArea_->size()));
+}
+
 int MainWindow::px(int twips) const
 {
     return twipsToPixels(twips, logicalDpiY());
@@ -257,6 +276,9 @@ void MainWindow::buildSearchPane()
     connect(keywordList_, &QAbstractItemView::clicked, this, &MainWindow::onKeywordClicked);
     connect(keywordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::onSelectionChanged);
+    // A new list has no selection, and says nothing about the one before.
+    connect(keywordListModel_, &QAbstractItemModel::modelReset, this,
+            &MainWindow::refreshKeywordNote);
     keywordList_->viewport()->installEventFilter(this);
     connect(searchButton_, &QPushButton::clicked, this, &MainWindow::searchClicked);
     connect(searchBox_, &QLineEdit::returnPressed, this, &MainWindow::searchEntered);
@@ -559,6 +581,7 @@ void MainWindow::onSearchTextChanged(const QString& text)
 
 void MainWindow::onSelectionChanged()
 {
+    refreshKeywordNote();
     if (selectedKeywordRow() >= 0)
         Q_EMIT selectedKeywordChanged();
 }

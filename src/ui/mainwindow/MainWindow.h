@@ -75,6 +75,11 @@ public:
     std::optional<SelectedKeyword> selectedKeyword() const;
     // Repaints the list without reading the dictionary again.
     void repaintKeywordList();
+    // A word about a listed keyword, shown as its row's tooltip and, while the
+    // keyword is selected, in the status line; refreshKeywordNote() shows the
+    // selected keyword's again after its word changed.
+    void setKeywordNote(KeywordListModel::RowNote note);
+    void refreshKeywordNote();
     // Whether the toolbar's Back and Forward have a page to go to.
     void setBackForwardEnabled(bool back, bool forward);
     // A short word about what a command did, for a few seconds at the bottom of

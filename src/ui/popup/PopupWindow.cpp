@@ -1,11 +1,15 @@
 #include "PopupWindow.h"
 
+#include "PopupKeys.h"
 #include "PopupReader.h"
+#include "core/platform/PopupPlacement.h"
 #include "ui/browser/PanePage.h"
 #include "ui/browser/SavedCopyBar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
@@ -34,6 +38,9 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
 {
     setObjectName(QStringLiteral("PopupWindow"));
     auto* layout = new QVBoxLayout(this);
+    // What the popup shows never sets its size: a long keyword or a note does not
+    // widen it, as the layout's minimum size would otherwise.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     header_ = new PopupHeader(this);
@@ -81,7 +88,7 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
     layout->addLayout(panes_, 1);
 
     addShortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [this] { Q_EMIT favoriteToggleRequested(); });
+    addShortcut(kPopupFavoriteKeys, [this] { Q_EMIT favoriteToggleRequested(); });
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { Q_EMIT backRequested(); });
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { Q_EMIT forwardRequested(); });
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { Q_EMIT zoomInRequested(); });
@@ -178,8 +185,96 @@ void PopupWindow::setZoomFactor(double factor)
     reader_->setZoomFactor(factor);
 }
 
+namespace {
+
+// The frame the window manager drew around a shown window, when it drew one.
+std::optional<QMargins> frameAround(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect contents = window.geometry();
+    if (!window.isVisible() || frame == contents || !frame.contains(contents))
+        return std::nullopt;
+    return QMargins(contents.left() - frame.left(), contents.top() - frame.top(),
+                    frame.right() - contents.right(), frame.bottom() - contents.bottom());
+}
+
+} // namespace
+
+QMargins PopupWindow::knownFrame()
+{
+    // The popup's own frame once the window manager has drawn it; before that,
+    // another window of the program's tells what to expect.
+    if (const std::optional<QMargins> own = frameAround(*this)) {
+        frame_ = *own;
+        return frame_;
+    }
+    if (frame_.isNull()) {
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (const std::optional<QMargins> other = frameAround(*window)) {
+                frame_ = *other;
+                break;
+            }
+        }
+    }
+    return frame_;
+}
+
+void PopupWindow::placeBeside(std::optional<QPoint> pointer)
+{
+    QScreen* screen = pointer ? QGuiApplication::screenAt(*pointer) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = knownFrame();
+    // The user cannot make it larger than the screen takes either.
+    setMaximumSize(largestPopupSize(area, frame));
+    const QSize size = openingSize_.isValid() ? openingSize_ : this->size();
+    const QRect placed = placePopup(size, pointer, area, frame);
+    setGeometry(placed);
+    placedFor_ = pointer;
+    placedSize_ = placed.size();
+    placedWithFrame_ = frame;
+    awaitingFrame_ = true;
+}
+
+void PopupWindow::placeAgainOnceFramed()
+{
+    // The first popup is placed before the window manager framed it: once the
+    // frame is known, it moves so that the frame, too, clears the pointer.
+    if (!awaitingFrame_ || !frameAround(*this))
+        return;
+    awaitingFrame_ = false;
+    if (knownFrame() != placedWithFrame_) {
+        placeBeside(placedFor_);
+        awaitingFrame_ = false;
+    }
+}
+
+std::optional<QSize> PopupWindow::sizeMadeByUser() const
+{
+    // The popup's content never changes its size, so any other size than the one
+    // it was placed at is the user's.
+    if (placedSize_.isValid() && size() != placedSize_)
+        return size();
+    return std::nullopt;
+}
+
 bool PopupWindow::event(QEvent* event)
 {
+    if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)
+        placeAgainOnceFramed();
+    // A dialog of the main window (a message, Import Favorites) blocks the popup
+    // while it is open, and its end gives the keyboard back to the main window:
+    // the popup on top takes it back.
+    if (event->type() == QEvent::WindowUnblocked && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !QApplication::activeModalWidget()) {
+                raise();
+                activateWindow();
+            }
+        });
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         qCInfo(lcPopup, "popup painted");
@@ -197,6 +292,9 @@ bool PopupWindow::event(QEvent* event)
 void PopupWindow::closeEvent(QCloseEvent* event)
 {
     stopBehind();
+    // A pin holds this popup open, not the next one.
+    header_->setPinned(false);
+    awaitingFrame_ = false;
     QWidget::closeEvent(event);
     Q_EMIT closed();
 }

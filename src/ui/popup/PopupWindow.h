@@ -5,7 +5,9 @@
 #include "ui/browser/ArticleExtractor.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QWidget>
+#include <optional>
 
 class QStackedLayout;
 class QWebEngineView;
@@ -18,8 +20,11 @@ class SavedCopyBar;
 // The look-up popup: a small window above the others, without a task-bar entry,
 // with the header line and a browser pane. A saved copy is shown at once while
 // the live page loads in a second pane behind it, which takes the front when it
-// has loaded. Escape closes it; so does losing the focus unless it is pinned.
-// What to show, and what the keys and buttons do, is the popup command's.
+// has loaded. Escape closes it; so does losing the focus unless it is pinned;
+// closed, it is unpinned. What to show, and what the keys and buttons do, is the
+// popup command's.
+// It holds its shape: nothing it shows changes its size; only the user does, by
+// resizing it, and that size is the one it opens with next time.
 class PopupWindow final : public QWidget
 {
     Q_OBJECT
@@ -28,6 +33,14 @@ public:
 
     PopupHeader& header() { return *header_; }
     bool isPinned() const { return header_->isPinned(); }
+
+    // The size to open with (the one the user made last time).
+    void setOpeningSize(const QSize& size) { openingSize_ = size; }
+    // Places the popup beside the pointer, or in the middle of the screen without
+    // one, at its opening size as far as the screen takes it.
+    void placeBeside(std::optional<QPoint> pointer);
+    // The size the user gave the popup by resizing it since it was placed.
+    std::optional<QSize> sizeMadeByUser() const;
 
     // The live page of an address in the front pane.
     void showLive(const QString& address);
@@ -69,6 +82,8 @@ private:
     void bringBehindToFront();
     void stopBehind();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& action);
+    QMargins knownFrame();
+    void placeAgainOnceFramed();
 
     PopupHeader* header_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;
@@ -81,6 +96,14 @@ private:
     QString liveAddress_;
     // Whether the popup has been painted since it was given something to show.
     bool painted_ = false;
+    // Its size to open with, and where it was placed: the pointer, the size it
+    // was given, and the window manager's frame as known then.
+    QSize openingSize_;
+    std::optional<QPoint> placedFor_;
+    QSize placedSize_;
+    QMargins frame_;
+    QMargins placedWithFrame_;
+    bool awaitingFrame_ = false;
 };
 
 } // namespace lexivane

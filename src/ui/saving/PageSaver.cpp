@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -61,9 +63,22 @@ bool PageSaver::save(QWebEnginePage& page, const QString& address, const QString
                                       << savedFolderProblem(saved_.folder()) << saved_.folder();
         return false;
     }
-    pending_.insert(path, {address, keywords});
+    // The engine makes the desktop's download folder at a page's save, whatever
+    // path the save names and whatever the profile's download path; one it made
+    // only for this is taken away again (when still empty), not left in the home.
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString strayFolder =
+        downloads.isEmpty() || QFileInfo::exists(downloads) ? QString() : downloads;
+    pending_.insert(path, {address, keywords, strayFolder});
     page.save(path, QWebEngineDownloadRequest::MimeHtmlSaveFormat);
     return true;
+}
+
+void PageSaver::removeStrayFolder(const QString& folder)
+{
+    // rmdir leaves a folder that holds anything, and a link is no folder to it.
+    if (!folder.isEmpty() && QDir().rmdir(folder))
+        qCInfo(lcPageSaver).noquote() << "removed the empty folder the engine made:" << folder;
 }
 
 void PageSaver::onDownloadRequested(QWebEngineDownloadRequest* download)
@@ -74,12 +89,14 @@ void PageSaver::onDownloadRequested(QWebEngineDownloadRequest* download)
     const auto found = pending_.constFind(path);
     if (found == pending_.cend())
         return;
+    removeStrayFolder(found->strayFolder);
     if (download->state() == QWebEngineDownloadRequest::DownloadRequested)
         download->accept();
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path] {
         if (!download->isFinished())
             return;
         const Pending pending = pending_.take(path);
+        removeStrayFolder(pending.strayFolder);
         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
             saved_.storeSavedFile(path, pending.address, pending.keywords);
             return;

@@ -39,7 +39,10 @@ private:
     {
         QString address;
         QStringList keywords;
+        // The download folder the engine is about to make for this save alone.
+        QString strayFolder;
     };
+    static void removeStrayFolder(const QString& folder);
     SavedPages& saved_;
     // By the temporary file's path.
     QHash<QString, Pending> pending_;

@@ -41,6 +41,8 @@ SaveAllWindow::SaveAllWindow(SaveAllRun& run, QWidget* parent) : QDialog(parent)
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("bar"));
     bar_->setRange(0, int(std::max<qsizetype>(1, run_.total())));
+    // How far the run got, saved or failed: a share would read as the share saved.
+    bar_->setFormat(QStringLiteral("%v of %m pages tried"));
     timeLeft_ = new QLabel(this);
     timeLeft_->setObjectName(QStringLiteral("timeLeft"));
     failures_ = new QPlainTextEdit(this);
@@ -125,13 +127,27 @@ void SaveAllWindow::showSummary()
     status_->setText(summary);
     keyword_->hide();
     timeLeft_->hide();
-    bar_->setValue(bar_->maximum());
+    bar_->setValue(int(run_.savedCount() + run_.failedCount()));
     QStringList lines;
     for (const SaveAllFailure& failure : run_.failures())
         lines.append(failure.keyword + u": " + failure.reason + u" (" + failure.address + u')');
     failures_->setPlainText(lines.join(u'\n'));
     failures_->setVisible(!lines.isEmpty());
     button_->setText(QStringLiteral("Close"));
+    growToHoldItsContents();
+}
+
+void SaveAllWindow::growToHoldItsContents()
+{
+    // The summary wraps over more lines than the progress did, and the list
+    // comes: the window grows to hold both above the button. Its layout's minimum
+    // counts no wrapped text, so it would not.
+    QLayout* contents = layout();
+    contents->activate();
+    const int needed = contents->hasHeightForWidth() ? contents->totalHeightForWidth(width())
+                                                     : contents->totalSizeHint().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void SaveAllWindow::reject()

@@ -31,6 +31,7 @@ protected:
 private:
     void showProgress();
     void showSummary();
+    void growToHoldItsContents();
 
     SaveAllRun& run_;
     QLabel* status_ = nullptr;
