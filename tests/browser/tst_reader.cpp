@@ -96,7 +96,7 @@ void ReaderTest::showsTheArticleAloneAndThePageWhenTurnedOff()
     Windows w;
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     verifyArticleAlone(readerPaneOf(home));
     QVERIFY(!noArticleLineOf(home).isVisibleTo(&home));
 
@@ -108,7 +108,7 @@ void ReaderTest::showsTheArticleAloneAndThePageWhenTurnedOff()
 
     // Turned on over a page already shown, it reads that page.
     w.settings.setReaderView(true);
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
 }
 
 void ReaderTest::showsThePageAsItIsWithoutAnArticle_data()
@@ -126,12 +126,12 @@ void ReaderTest::showsThePageAsItIsWithoutAnArticle()
     Windows w;
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     if (path.isEmpty())
         home.showLocalPage(localPage("Own page", "<p>A page of the program's.</p>", {}));
     else
         home.navigate(w.server.address(path));
-    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsPageAsItIs(home); }, kWebTimeoutMs));
     QCOMPARE(noArticleLineOf(home).text(),
              "No article was found on this page; it is shown as it is.");
     QVERIFY(homePaneOf(home).isVisibleTo(&home));
@@ -179,7 +179,7 @@ void ReaderTest::hostilePagesNeitherHangNorRunScript()
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home(w.server.address("/hostile"));
     QWebEngineView& reader = readerPaneOf(home);
-    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home) || showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsPageAsItIs(home) || showsArticle(home); }, kWebTimeoutMs));
     if (article)
         QVERIFY(showsArticle(home));
     if (!showsArticle(home))
@@ -216,7 +216,7 @@ void ReaderTest::readsASavedCopyWithItsScriptsOff()
     auto* page = static_cast<PanePage*>(homePaneOf(home).page());
     QSignalSpy ready(page, &PanePage::documentReady);
     page->showSavedCopy(copy);
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     // The program's script world told the document ready, with the page's own
     // scripts off.
     QVERIFY(!ready.isEmpty());
@@ -229,7 +229,7 @@ void ReaderTest::followsZoomFindBackAndForward()
     Windows w;
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
 
     home.setZoomFactor(1.5);
     QCOMPARE(readerPaneOf(home).zoomFactor(), 1.5);
@@ -245,12 +245,12 @@ void ReaderTest::followsZoomFindBackAndForward()
     QTRY_COMPARE_WITH_TIMEOUT(result->text(), "No matches", kWebTimeoutMs);
 
     home.navigate(w.server.address("/links"));
-    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsPageAsItIs(home); }, kWebTimeoutMs));
     home.runPaneCommand(PaneCommand::Back);
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     QCOMPARE(homePaneOf(home).url().toString(), w.server.address("/article"));
     home.runPaneCommand(PaneCommand::Forward);
-    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsPageAsItIs(home); }, kWebTimeoutMs));
 }
 
 void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
@@ -265,7 +265,7 @@ void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
     w.settings.setReaderView(true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
     QWebEngineView& reader = readerPaneOf(home);
-    QTRY_VERIFY_WITH_TIMEOUT(showsArticle(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     QVERIFY(asked.contains(entry));
     const QVariantList marked =
         runProgramWorldScript(reader,
@@ -295,7 +295,7 @@ void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
                       QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
     QTRY_COMPARE_WITH_TIMEOUT(homePaneOf(home).url().toString(), entry, kWebTimeoutMs);
     QCOMPARE(w.shown.page()->address, entry);
-    QTRY_VERIFY_WITH_TIMEOUT(showsPageAsItIs(home), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return showsPageAsItIs(home); }, kWebTimeoutMs));
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(ReaderTest)

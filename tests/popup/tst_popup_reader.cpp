@@ -62,7 +62,7 @@ void PopupReaderTest::leadFirstThenTheWholeEntryOrThePage()
     p.window.setEntryCheck(
         [](const QStringList& addresses) { return addresses.filter("/entry/tarot"); });
     p.window.showLive(p.server.address("/article"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[1]), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[1]); }, kWebTimeoutMs));
     // The lead's link to another entry carries the mark.
     QCOMPARE(
         runProgramWorldScript(p.readerPane(), "document.querySelector('a.entry').title").toString(),
@@ -78,7 +78,7 @@ void PopupReaderTest::leadFirstThenTheWholeEntryOrThePage()
              controlNamed<QWebEngineView>(p.window, "popupPane")->geometry());
 
     p.button("readWholeEntryButton").click();
-    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kSectionSentences[1]), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return p.readerShows(kSectionSentences[1]); }, kWebTimeoutMs));
     const QString whole = paneText(p.readerPane());
     for (const QString& furniture : kFurniture)
         QVERIFY2(!whole.contains(furniture), qPrintable(furniture));
@@ -101,7 +101,7 @@ void PopupReaderTest::leadFromTheSavedCopyAtOnce()
     file.write(mhtmlOfHtml(p.server.address("/live"), "Astral projection", encyclopediaPage()));
     file.close();
     p.window.showSavedCopy(copy, QDateTime::currentDateTime(), p.server.address("/live"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[0]); }, kWebTimeoutMs));
     QVERIFY(!paneText(p.readerPane()).contains(kSectionSentences[0]));
 }
 
@@ -114,7 +114,7 @@ void PopupReaderTest::aHangingPageLeavesThePopupFree()
     // The next entry is read as if nothing had happened. (It is on another site:
     // the engine would give a page of the same site to the busy page's process.)
     p.window.showLive(QString(p.server.address("/article")).replace("127.0.0.1", "localhost"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[0]); }, kWebTimeoutMs));
 }
 
 void PopupReaderTest::aPageWithoutAnArticleIsShownAsItIs()
@@ -128,7 +128,7 @@ void PopupReaderTest::aPageWithoutAnArticleIsShownAsItIs()
     QVERIFY(!p.reader().isVisible());
     // An article next: the line goes.
     p.window.showLive(p.server.address("/article"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.readerShows(kLeadSentences[0]), kWebTimeoutMs);
+    QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[0]); }, kWebTimeoutMs));
     QVERIFY(!line->isVisible());
 }
 

@@ -2,13 +2,18 @@
 
 #include "LocalPageServer.h"
 
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+
+Q_LOGGING_CATEGORY(lcReaderPage, "lexivane.browser.readerpage", QtInfoMsg)
 
 namespace lexivane {
 
 ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
 {
+    connect(this, &QWebEnginePage::loadFinished, this,
+            [this](bool ok) { qCDebug(lcReaderPage) << "loaded" << url() << ok; });
     // What a reader page shows came from a web page, hostile or not: it runs
     // nothing, whatever its markup holds (its own policy says the same).
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -25,6 +30,7 @@ void ReaderWebPage::showHtml(const QString& html)
     // once, for one. Stopping nothing does nothing.
     triggerAction(QWebEnginePage::Stop);
     shown_ = LocalPageServer::of(*profile()).publish(html);
+    qCDebug(lcReaderPage) << "showing" << shown_ << "after" << url() << isLoading();
     setUrl(shown_);
 }
 

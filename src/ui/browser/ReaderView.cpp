@@ -27,7 +27,7 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
     connect(extractor_, &ArticleExtractor::articleFound, this,
             [this](const ExtractedArticle& article) {
                 readingUnderWay_ = false;
-                if (reading_ == Reading::Off)
+                if (reading_ == Reading::Off || isStale())
                     return;
                 readerPageOf(*readerPane_)
                     .showHtml(readerPageHtml(article, {pageColours(window_.palette())}));
@@ -35,15 +35,15 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
             });
     connect(extractor_, &ArticleExtractor::noArticle, this, [this] {
         readingUnderWay_ = false;
-        if (reading_ != Reading::Off)
+        if (reading_ != Reading::Off && !isStale())
             setReading(Reading::NoArticle);
     });
+    // The engine may tell a new page's start after its document is ready, or the
+    // other way round: a reading goes on across a start, and its answer counts
+    // only for the address it read.
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        if (reading_ == Reading::Off)
-            return;
-        extractor_->cancel();
-        readingUnderWay_ = false;
-        setReading(Reading::Waiting);
+        if (reading_ != Reading::Off)
+            setReading(Reading::Waiting);
     });
     connect(page, &PanePage::documentReady, this, [this] {
         if (reading_ != Reading::Off)
@@ -119,8 +119,18 @@ bool ReaderView::covers() const
     return readerPane_ && readerPane_->isVisibleTo(&window_);
 }
 
+bool ReaderView::isStale()
+{
+    if (pane_.url() == readAddress_)
+        return false;
+    // The page on screen is another: it is read now.
+    read();
+    return true;
+}
+
 void ReaderView::read()
 {
+    readAddress_ = pane_.url();
     qCDebug(lcReader) << "reading" << pane_.url();
     readingUnderWay_ = true;
     extractor_->read();

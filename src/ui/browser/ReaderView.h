@@ -59,6 +59,9 @@ private:
     };
     void makeReaderPane();
     void read();
+    // Whether the answer that came is for another page than the one on screen;
+    // that one is read then.
+    bool isStale();
     void setReading(Reading reading);
 
     QWebEngineView& pane_;
@@ -71,6 +74,8 @@ private:
     ArticleExtractor* extractor_ = nullptr;
     Reading reading_ = Reading::Off;
     bool readingUnderWay_ = false;
+    // The address of the page the reading under way reads.
+    QUrl readAddress_;
     // How long the reader pane stays blank for a page on its way.
     static constexpr int kBlankMs = 2000;
     QTimer waitingPatience_;
