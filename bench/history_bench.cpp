@@ -9,6 +9,7 @@
 #include "core/history/HistoryAndFavorites.h"
 #include "core/history/HistoryRules.h"
 #include "core/history/MenuCaption.h"
+#include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ void report(const char* what, std::vector<double> times)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    SerialWorker worker;
     QTemporaryDir temporary(argc > 1 ? QString::fromLocal8Bit(argv[1]) + u"/history-bench-XXXXXX"
                                      : QDir::tempPath() + u"/history-bench-XXXXXX");
     const int runs = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -46,7 +48,7 @@ int main(int argc, char* argv[])
 
     {
         HistoryAndFavorites lists;
-        if (!lists.useFile(path)) {
+        if (!lists.useFile(path, worker)) {
             std::fprintf(stderr, "cannot make %s\n", qPrintable(path));
             return 2;
         }
@@ -61,7 +63,7 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     HistoryAndFavorites lists;
-    lists.useFile(path);
+    lists.useFile(path, worker);
     std::printf("file read at start: %.2f ms (%lld history records, %lld favorites)\n",
                 msSince(timer), static_cast<long long>(lists.history().size()),
                 static_cast<long long>(lists.favorites().size()));
@@ -106,7 +108,7 @@ int main(int argc, char* argv[])
     const QString big = temporary.filePath(QStringLiteral("big.sqlite"));
     {
         HistoryAndFavorites made;
-        made.useFile(big);
+        made.useFile(big, worker);
     }
     {
         auto db = Database::openUserFile(big);
@@ -120,7 +122,7 @@ int main(int argc, char* argv[])
     }
     timer.restart();
     HistoryAndFavorites bigLists;
-    bigLists.useFile(big);
+    bigLists.useFile(big, worker);
     std::printf("1,000,000-record file read at start: %.2f ms (%lld kept)\n", msSince(timer),
                 static_cast<long long>(bigLists.history().size()));
     timer.restart();

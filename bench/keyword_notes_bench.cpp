@@ -11,6 +11,7 @@
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/EventWait.h"
 #include "support/Fixtures.h"
@@ -118,7 +119,8 @@ int main(int argc, char* argv[])
 
     RecordingDesktop desktop;
     AppContext context{.desktop = desktop};
-    SavedPages saved(folder);
+    SerialWorker worker;
+    SavedPages saved(folder, worker);
     QSignalSpy loaded(&saved, &SavedPages::firstSentencesChanged);
     MainWindowHarness window(context, makeDictionary(dir, records));
     window.browsers.setSavedPages(saved);

@@ -5,9 +5,11 @@
 // timer, against the same timer with nothing running).
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 save_all_bench [PAGES] [RUNS]
 #include "BenchTiming.h"
+#include "GapWatch.h"
 #include "browser/LoopbackWebServer.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/saving/SaveAllRun.h"
 
@@ -21,6 +23,7 @@
 #include <cstdio>
 
 using namespace lexivane;
+using lexivane::bench::GapWatch;
 using lexivane::bench::msSince;
 
 namespace {
@@ -37,55 +40,6 @@ QByteArray page(int i)
            QByteArray::number(i) + "</h1><p>" + text + "</p></body></html>";
 }
 
-// Runs the event loop for ms with a 1 ms timer; the longest gap between its ticks.
-class GapWatch
-{
-public:
-    GapWatch()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const double gap = msSince(sinceTick_);
-            if (gap > longest_)
-                longestAt_ = msSince(sinceStart_) - gap;
-            longest_ = std::max(longest_, gap);
-            over16_ += gap > 16;
-            ++ticks_;
-            sinceTick_.start();
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        over16_ = 0;
-        ticks_ = 0;
-        sinceTick_.start();
-        sinceStart_.start();
-        timer_.start();
-    }
-    double stop()
-    {
-        timer_.stop();
-        return longest_;
-    }
-
-    // How many gaps were longer than 16 ms, of how many.
-    int over16() const { return over16_; }
-    int ticks() const { return ticks_; }
-    // When the longest gap began, in ms from the start.
-    double longestAt() const { return longestAt_; }
-
-private:
-    int over16_ = 0;
-    int ticks_ = 0;
-    QTimer timer_;
-    QElapsedTimer sinceTick_;
-    QElapsedTimer sinceStart_;
-    double longest_ = 0;
-    double longestAt_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,6 +47,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     registerLocalScheme();
     QApplication app(argc, argv);
+    SerialWorker worker;
     const int pages = argc > 1 ? std::atoi(argv[1]) : 500;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
 
@@ -119,7 +74,7 @@ int main(int argc, char* argv[])
     std::vector<double> gaps;
     for (int r = 0; r < runs; ++r) {
         QTemporaryDir dir;
-        SavedPages saved(dir.filePath(QStringLiteral("saved")));
+        SavedPages saved(dir.filePath(QStringLiteral("saved")), worker);
         QWebEngineProfile profile;
         SaveAllRun run(profile, saved, saveAllPlan(entries, {}, QDateTime::currentDateTimeUtc()));
         QEventLoop loop;

@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
     // Nothing listens there: the start page fails at once, without the network.
     context.endpoints.makerSite = QStringLiteral("http://127.0.0.1:9/");
     MainWindowHarness window(context, makeDictionary(dir, QStringList{QStringLiteral("Tarot")}));
-    SavedPages saved(folder);
+    SavedPages saved(folder, window.diskWorker);
     wireLookupCommands(window.mainWindow, window.browsers, window.dictionary, window.settings,
                        desktop);
     window.browsers.setSavedPages(saved);

@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     };
     AppContext context{.desktop = desktop};
     MainWindowHarness window(context, QString::fromLocal8Bit(argv[1]));
-    window.settings.setFilterAsYouType(true);
+    window.settings.setChoice(Settings::Value::FilterAsYouType, true);
     auto* filter = new TypingFilter(window.mainWindow, window.dictionary, window.settings);
     const MainWindowControls& ui = window.ui;
     window.mainWindow.load();

@@ -38,7 +38,7 @@ RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settin
     : settings(std::move(kept)), dictionary(dictionaryPath), onlineAtStart(online),
       // The dictionary's addresses name the saved files again, should the index be lost.
       savedPages(
-          defaultSavedFolder(),
+          defaultSavedFolder(), diskWorker,
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
       mainWindow(context, dictionary, *settings),
       browsers(mainWindow.childArea(), context, *settings, entryOnScreen, online,
@@ -117,7 +117,7 @@ std::unique_ptr<RunningProgram> startProgram(const AppContext& context,
     auto program =
         std::make_unique<RunningProgram>(context, std::move(settings), dictionaryPath, online);
     if (!context.historyFilePath.isEmpty())
-        program->history.useFile(context.historyFilePath);
+        program->history.useFile(context.historyFilePath, program->diskWorker);
     program->lookups.emplace(wireCommands(*program, context));
     wirePopup(*program, context);
     program->termHandOver = std::move(termHandOver);

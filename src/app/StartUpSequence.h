@@ -3,6 +3,7 @@
 #include "TermHandOver.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
 #include "core/platform/Settings.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/popup/PopupCommand.h"
@@ -26,6 +27,10 @@ struct RunningProgram
     RunningProgram(const AppContext& context, std::unique_ptr<Settings> kept,
                    const QString& dictionaryPath, bool online);
 
+    // The one thread for the disk work after start (the history file, the saved
+    // pages, imports, the update), lent to those that do it. Made first and ended
+    // last: what they asked for just before the end still reaches the disk.
+    SerialWorker diskWorker{QThread::LowPriority};
     // The one owner of the values kept across runs, made before the program to
     // serve the update reminder.
     const std::unique_ptr<Settings> settings;

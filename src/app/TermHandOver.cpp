@@ -89,8 +89,7 @@ void TermHandOver::lookUp(const QString& term)
     window.show();
     window.raise();
     window.activateWindow();
-    window.setSearchText(term);
-    search_->runFromEnter();
+    search_->lookUpHandedOver(term);
     lookingUp_ = false;
     if (mainWindow_)
         qCInfo(lcHandOver, "\"%s\" listed %lld keywords", qUtf8Printable(term),

@@ -24,9 +24,11 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
     Desktop& desktop = context.desktop;
     const LookupCommands lookups =
         wireLookupCommands(mainWindow, browsers, dictionary, settings, desktop);
+    SerialWorker& diskWorker = program.diskWorker;
     wireHistoryCommands(mainWindow, browsers, program.entryOnScreen, lookups.display,
-                        program.history, dictionary, settings, desktop);
-    wireUpdateCommand(mainWindow, browsers, dictionary, desktop, context.dictionaryPlaces);
+                        program.history, dictionary, diskWorker, settings, desktop);
+    wireUpdateCommand(mainWindow, browsers, dictionary, diskWorker, desktop,
+                      context.dictionaryPlaces);
     wireOutreachCommands(mainWindow, context, browsers);
     SavedPages& saved = program.savedPages;
     browsers.setSavedPages(saved);

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void failurePagesNameWhatFailed_data();
     void failurePagesNameWhatFailed();
     void localPageReadsNoOtherFileOrAddress();
+    void pageCommandsRunByTheNameTheirOwnerRegistered();
     void commandLinksRunOnlyOnTheProgramsOwnPages_data();
     void commandLinksRunOnlyOnTheProgramsOwnPages();
 };
@@ -466,6 +467,13 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
     QTest::newRow("entry") << "entry"
                            << "The page of \u201CTarot\u201D could not be loaded"
                            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
+    // Asked for in the same turn of the event loop as a page before it, whose start
+    // the engine has not told yet: the entry's own failure is still told.
+    for (const char* before : {"a live page", "an own page", "a refused entry"})
+        QTest::addRow("entry asked right after %s", before)
+            << QString("entry after ") + QString(before).section(' ', 1)
+            << "The page of \u201CTarot\u201D could not be loaded"
+            << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
     QTest::newRow("link followed from an entry") << "link" << notLoaded << retry;
     QTest::newRow("toolbar Home") << "home" << notLoaded << retry;
     QTest::newRow("toolbar Search") << "search" << notLoaded << retry;
@@ -490,7 +498,15 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     QTRY_VERIFY_WITH_TIMEOUT(!pane->page()->isLoading(), kWebTimeoutMs);
     const RefusingPort refusing;
     QString address = refusing.address("/page");
-    if (what == "entry") {
+    if (what.startsWith("entry")) {
+        if (what == "entry after live page")
+            w.browsers.home().openEntry(liveEntry("Runes", w.server.address("/runes")),
+                                        EntryOnScreen::Showing::Read);
+        else if (what == "entry after own page")
+            w.browsers.showLocalPageInHome("<html><head><title>Own</title></head></html>");
+        else if (what == "entry after refused entry")
+            w.browsers.home().openEntry(liveEntry("Runes", refusing.address("/runes")),
+                                        EntryOnScreen::Showing::Read);
         w.browsers.home().openEntry(liveEntry("Tarot", address), EntryOnScreen::Showing::Read);
     } else if (what == "link") {
         w.server.setPage("/entry", "<html><head><title>Entry</title></head><body><a href='" +
@@ -530,7 +546,7 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
         QCOMPARE(lines.mid(1), links);
         QObject owner;
         QString searchedSaved;
-        w.browsers.handleLocalCommand(LocalCommand::SearchSaved, &owner,
+        w.browsers.handleLocalCommand(kSearchSavedCommand, &owner,
                                       [&](const QString& text, int) { searchedSaved = text; });
         followLink(*pane, links.last());
         QTRY_COMPARE_WITH_TIMEOUT(searchedSaved, "tarot", kWebTimeoutMs);
@@ -544,6 +560,40 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
     QTRY_COMPARE_WITH_TIMEOUT(w.desktop.openedAddresses, QStringList{address}, kWebTimeoutMs);
     if (what == "result")
         QVERIFY(!history(*w.browsers.webSearch()).contains(pane->url().toString()));
+}
+
+// A part of the program adds a page command by registering its name; a link to a
+// name nobody registered does nothing, and the pane goes on answering links.
+void BrowserWindowsTest::pageCommandsRunByTheNameTheirOwnerRegistered()
+{
+    Windows w(true);
+    QWebEngineView& pane = *controlNamed<QWebEngineView>(w.browsers.home(), "homePane");
+    QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Page /maker", kWebTimeoutMs);
+    QStringList ran;
+    {
+        QObject gone;
+        w.browsers.handleLocalCommand(u"left-behind", &gone,
+                                      [&](const QString& text, int) { ran << "left " + text; });
+    }
+    QObject owner;
+    w.browsers.handleLocalCommand(u"new-command", &owner, [&](const QString& text, int from) {
+        ran << text + ' ' + QString::number(from);
+    });
+    const auto link = [](QStringView command, const QString& caption) {
+        return localCommandLinkHtml(command, "x", caption);
+    };
+    w.browsers.showLocalPageInHome(localPageHtml(
+        "Commands",
+        "<p>" + link(u"nobody-registered", "Nobody") + "</p><p>" + link(u"left-behind", "Gone") +
+            "</p><p>" + link(u"new-command", "New") + "</p>",
+        {}));
+    QTRY_COMPARE_WITH_TIMEOUT(pane.title(), "Commands", kWebTimeoutMs);
+
+    followLink(pane, "Nobody");
+    followLink(pane, "Gone");
+    followLink(pane, "New");
+    QTRY_COMPARE_WITH_TIMEOUT(ran, QStringList{"x 0"}, kWebTimeoutMs);
+    QCOMPARE(pane.title(), "Commands");
 }
 
 void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages_data()
@@ -560,11 +610,10 @@ void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages()
 {
     QFETCH(QString, page);
     QFETCH(bool, runs);
-    const QByteArray html = "<html><head><title>Links</title></head><body><a href=\"" +
-                            localCommandAddress(LocalCommand::ShowEntry, "Tarot")
-                                .toString(QUrl::FullyEncoded)
-                                .toUtf8() +
-                            "\">Tarot</a></body></html>";
+    const QByteArray html =
+        "<html><head><title>Links</title></head><body><a href=\"" +
+        localCommandAddress(kShowEntryCommand, "Tarot").toString(QUrl::FullyEncoded).toUtf8() +
+        "\">Tarot</a></body></html>";
     LoopbackWebServer server;
     server.setPage("/entry", html);
     QTemporaryDir dir;
@@ -590,7 +639,7 @@ void BrowserWindowsTest::commandLinksRunOnlyOnTheProgramsOwnPages()
     followLink(*pane, "Tarot");
     if (runs) {
         QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, kWebTimeoutMs);
-        QCOMPARE(chosen.first().at(0).value<LocalCommand>(), LocalCommand::ShowEntry);
+        QCOMPARE(chosen.first().at(0).toString(), kShowEntryCommand.toString());
         QCOMPARE(chosen.first().at(1).toString(), "Tarot");
     } else {
         QTest::qWait(1000);

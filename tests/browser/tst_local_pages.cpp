@@ -52,7 +52,7 @@ QList<LocalCommandLink> commandsOn(const QString& html)
         if (const auto command = parseLocalCommand(QUrl(address, QUrl::StrictMode)))
             commands.append(*command);
         else
-            commands.append({LocalCommand::OpenInBrowser, u"not a command: "_qs + address});
+            commands.append({kOpenInBrowserCommand.toString(), u"not a command: "_qs + address});
     }
     return commands;
 }
@@ -90,37 +90,39 @@ private Q_SLOTS:
 
 void LocalPagesTest::commandRoundTrip_data()
 {
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("from");
-    QTest::newRow("keyword") << int(LocalCommand::ShowEntry) << "Tarot" << 0;
-    QTest::newRow("query characters") << int(LocalCommand::SearchWeb) << "a&b=c#d+e%20f?g" << 0;
-    QTest::newRow("blanks kept") << int(LocalCommand::ShowEntry) << "  Leading  " << 0;
+    QTest::newRow("keyword") << kShowEntryCommand.toString() << "Tarot" << 0;
+    QTest::newRow("query characters") << kSearchWebCommand.toString() << "a&b=c#d+e%20f?g" << 0;
+    QTest::newRow("blanks kept") << kShowEntryCommand.toString() << "  Leading  " << 0;
     QTest::newRow("right to left")
-        << int(LocalCommand::SearchWeb) << "\u05e9\u05dc\u05d5\u05dd" << 0;
-    QTest::newRow("address") << int(LocalCommand::TryAgain) << "http://h.example/a b?x=1&y=%41#f"
+        << kSearchWebCommand.toString() << "\u05e9\u05dc\u05d5\u05dd" << 0;
+    QTest::newRow("address") << kTryAgainCommand.toString() << "http://h.example/a b?x=1&y=%41#f"
                              << 0;
-    QTest::newRow("line break, quotes") << int(LocalCommand::OpenInBrowser) << "a\n\"b'" << 0;
-    QTest::newRow("empty") << int(LocalCommand::ShowEntry) << "" << 0;
+    QTest::newRow("line break, quotes") << kOpenInBrowserCommand.toString() << "a\n\"b'" << 0;
+    QTest::newRow("empty") << kShowEntryCommand.toString() << "" << 0;
     QTest::newRow("saved search, later matches")
-        << int(LocalCommand::SearchSaved) << "\"major arcana\" & more" << 50;
-    QTest::newRow("saved copy") << int(LocalCommand::ShowSavedCopy) << "https://h.example/x?y=1#z"
-                                << 0;
-    QTest::newRow("save all") << int(LocalCommand::SaveAllEntries) << "" << 0;
-    QTest::newRow("remove saved copies") << int(LocalCommand::RemoveSavedCopies) << "" << 0;
+        << kSearchSavedCommand.toString() << "\"major arcana\" & more" << 50;
+    QTest::newRow("saved copy") << QString("show-saved-copy") << "https://h.example/x?y=1#z" << 0;
+    QTest::newRow("save all") << kSaveAllEntriesCommand.toString() << "" << 0;
+    QTest::newRow("remove saved copies") << kRemoveSavedCopiesCommand.toString() << "" << 0;
+    // A name is the declaring part's own: no list of them is kept here.
+    QTest::newRow("a name no page uses yet") << "made-up-command"
+                                             << "x" << 0;
 }
 
 void LocalPagesTest::commandRoundTrip()
 {
-    QFETCH(int, command);
+    QFETCH(QString, command);
     QFETCH(QString, argument);
     QFETCH(int, from);
-    const QUrl url = localCommandAddress(LocalCommand(command), argument, from);
+    const QUrl url = localCommandAddress(command, argument, from);
     QCOMPARE(url.scheme(), u"lexivane"_qs);
     // Through the text form, as a link on a page carries it.
     const auto parsed = parseLocalCommand(QUrl(url.toString(QUrl::FullyEncoded)));
     QVERIFY(parsed);
-    QCOMPARE(int(parsed->command), command);
+    QCOMPARE(parsed->command, command);
     QCOMPARE(parsed->argument, argument);
     QCOMPARE(parsed->from, from);
 }
@@ -130,7 +132,9 @@ void LocalPagesTest::otherAddressesAreNoCommands()
     for (const char* address :
          {"http://show-entry?text=a", "lexivane:page/1", "lexivane:/show-entry",
           "lexivane:show-entry?text=a", "lexivane:unknown?text=a", "javascript:alert(1)",
-          "lexivane:/search-saved?text=a&from=x", "lexivane:/search-saved?text=a&from=-50"})
+          "lexivane:/search-saved?text=a&from=x", "lexivane:/search-saved?text=a&from=-50",
+          "lexivane:/Show-Entry?text=a", "lexivane:/show_entry?text=a", "lexivane:/-x?text=a",
+          "lexivane:/show/entry?text=a", "lexivane:/?text=a"})
         QVERIFY2(!parseLocalCommand(QUrl(QString::fromUtf8(address))), address);
 }
 
@@ -227,11 +231,11 @@ void LocalPagesTest::suggestionsLinks()
     QList<LocalCommandLink> commands = commandsOn(html);
     QVERIFY(!commands.isEmpty());
     const LocalCommandLink webSearch = commands.takeLast();
-    QCOMPARE(webSearch.command, LocalCommand::SearchWeb);
+    QCOMPARE(webSearch.command, kSearchWebCommand.toString());
     QCOMPARE(webSearch.argument, u"Astral"_qs);
     QStringList shownEntries;
     for (const LocalCommandLink& command : commands) {
-        QCOMPARE(command.command, LocalCommand::ShowEntry);
+        QCOMPARE(command.command, kShowEntryCommand.toString());
         shownEntries.append(command.argument);
     }
     QCOMPARE(shownEntries, entries);
@@ -246,11 +250,11 @@ void LocalPagesTest::failurePageLinks()
     QVERIFY(html.contains(u"http://127.0.0.1:9/entry?a=1&amp;b=2"_qs));
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 3);
-    QCOMPARE(commands[0].command, LocalCommand::TryAgain);
+    QCOMPARE(commands[0].command, kTryAgainCommand.toString());
     QCOMPARE(commands[0].argument, address);
-    QCOMPARE(commands[1].command, LocalCommand::OpenInBrowser);
+    QCOMPARE(commands[1].command, kOpenInBrowserCommand.toString());
     QCOMPARE(commands[1].argument, address);
-    QCOMPARE(commands[2].command, LocalCommand::SearchWeb);
+    QCOMPARE(commands[2].command, kSearchWebCommand.toString());
     QCOMPARE(commands[2].argument, u"Tarot"_qs);
     for (const char* caption : {">Try Again<", ">Open in Default Browser<",
                                 "Search the Web for \u201C<bdi>Tarot</bdi>\u201D"})
@@ -261,9 +265,9 @@ void LocalPagesTest::failurePageLinks()
     QVERIFY(page.contains(u"<h1>This page could not be loaded</h1>"_qs));
     const QList<LocalCommandLink> pageCommands = commandsOn(page);
     QCOMPARE(pageCommands.size(), 2);
-    QCOMPARE(pageCommands[0].command, LocalCommand::TryAgain);
+    QCOMPARE(pageCommands[0].command, kTryAgainCommand.toString());
     QCOMPARE(pageCommands[0].argument, address);
-    QCOMPARE(pageCommands[1].command, LocalCommand::OpenInBrowser);
+    QCOMPARE(pageCommands[1].command, kOpenInBrowserCommand.toString());
     QCOMPARE(pageCommands[1].argument, address);
 
     // An entry without a saved copy says so and offers to save them all.
@@ -271,13 +275,13 @@ void LocalPagesTest::failurePageLinks()
         entryNotLoadedHtml(QStringLiteral("Tarot"), address, {}, SavedCopyNote::NoneSaved);
     QVERIFY(entry.contains(u"No copy of this entry is saved for offline reading."_qs));
     QCOMPARE(commandsOn(entry).size(), 4);
-    QCOMPARE(commandsOn(entry)[0].command, LocalCommand::SaveAllEntries);
+    QCOMPARE(commandsOn(entry)[0].command, kSaveAllEntriesCommand.toString());
     QVERIFY(entry.contains(u">Save All Entries for Offline Reading<"_qs));
 
     const QString none = noPageYetHtml(QStringLiteral("Tarot"), {});
     QVERIFY(none.contains(u"this dictionary has no page for it yet"_qs));
     QCOMPARE(commandsOn(none).size(), 1);
-    QCOMPARE(commandsOn(none)[0].command, LocalCommand::SearchWeb);
+    QCOMPARE(commandsOn(none)[0].command, kSearchWebCommand.toString());
 }
 
 void LocalPagesTest::addressShortenedInTheMiddle_data()
@@ -322,7 +326,7 @@ void LocalPagesTest::startPage()
         QVERIFY2(html.contains(QString::fromUtf8(expected)), expected);
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands[0].command, LocalCommand::TryAgain);
+    QCOMPARE(commands[0].command, kTryAgainCommand.toString());
     QCOMPARE(commands[0].argument, kFacts.makerSite);
     // Sizes are relative, so the page follows the zoom.
     QVERIFY(!html.contains(u"px"_qs));
@@ -341,23 +345,23 @@ void LocalPagesTest::savedEntriesLine_data()
     QTest::addColumn<qsizetype>("count");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("command");
-    QTest::newRow("no saved folder") << qsizetype(-1) << qint64(0) << QString() << -1;
+    QTest::addColumn<QString>("command");
+    QTest::newRow("no saved folder") << qsizetype(-1) << qint64(0) << QString() << QString();
     QTest::newRow("none saved") << qsizetype(0) << qint64(0)
                                 << "No entry is saved for offline reading yet."
-                                << int(LocalCommand::SaveAllEntries);
+                                << kSaveAllEntriesCommand.toString();
     QTest::newRow("one") << qsizetype(1) << qint64(245 * 1024 + 100)
                          << "1 entry saved for offline reading (245 KB)."
-                         << int(LocalCommand::RemoveSavedCopies);
+                         << kRemoveSavedCopiesCommand.toString();
     QTest::newRow("a few bytes") << qsizetype(1) << qint64(3)
                                  << "1 entry saved for offline reading (1 KB)."
-                                 << int(LocalCommand::RemoveSavedCopies);
+                                 << kRemoveSavedCopiesCommand.toString();
     QTest::newRow("just under a megabyte, rounded up to it")
         << qsizetype(2) << qint64(1024 * 1024 - 10)
-        << "2 entries saved for offline reading (1.0 MB)." << int(LocalCommand::RemoveSavedCopies);
+        << "2 entries saved for offline reading (1.0 MB)." << kRemoveSavedCopiesCommand.toString();
     QTest::newRow("many") << qsizetype(503) << qint64(1300LL * 1024 * 1024)
                           << "503 entries saved for offline reading (1300.0 MB)."
-                          << int(LocalCommand::RemoveSavedCopies);
+                          << kRemoveSavedCopiesCommand.toString();
 }
 
 void LocalPagesTest::savedEntriesLine()
@@ -365,13 +369,13 @@ void LocalPagesTest::savedEntriesLine()
     QFETCH(qsizetype, count);
     QFETCH(qint64, bytes);
     QFETCH(QString, line);
-    QFETCH(int, command);
+    QFETCH(QString, command);
     StartPageFacts facts = kFacts;
     facts.savedCount = count;
     facts.savedBytes = bytes;
     const QString html = startPageHtml(facts, {});
     const QList<LocalCommandLink> commands = commandsOn(html);
-    if (command < 0) {
+    if (command.isEmpty()) {
         QVERIFY(!html.contains(u"saved for offline reading ("_qs));
         QVERIFY(!html.contains(u"No entry is saved"_qs));
         QCOMPARE(commands.size(), 1);
@@ -379,8 +383,8 @@ void LocalPagesTest::savedEntriesLine()
     }
     QVERIFY2(html.contains(line), qPrintable(html));
     QCOMPARE(commands.size(), 2);
-    QCOMPARE(int(commands[1].command), command);
-    if (command == int(LocalCommand::RemoveSavedCopies))
+    QCOMPARE(commands[1].command, command);
+    if (command == kRemoveSavedCopiesCommand.toString())
         QVERIFY(html.contains(u">Remove Saved Copies...<"_qs));
 }
 
@@ -493,13 +497,15 @@ void LocalPagesTest::entryOnScreen()
     QCOMPARE(recorded, read);
 }
 
+// A trail keeps the newest 100 pages: the figure is written out here, so that a
+// cap changed by mistake shows.
 void LocalPagesTest::trailKeepsTheNewestPages()
 {
     PageTrail trail;
-    for (int i = 0; i < PageTrail::kMaxPages + 20; ++i)
+    for (int i = 0; i < 120; ++i)
         trail.push(liveEntry(QString::number(i), "http://e.example/"));
-    QCOMPARE(trail.size(), PageTrail::kMaxPages);
-    QCOMPARE(trail.current()->keyword, QString::number(PageTrail::kMaxPages + 19));
+    QCOMPARE(trail.size(), qsizetype(100));
+    QCOMPARE(trail.current()->keyword, "119");
     while (trail.canGoBack())
         trail.back();
     QCOMPARE(trail.current()->keyword, "20");

@@ -94,20 +94,20 @@ private Q_SLOTS:
 void ReaderTest::showsTheArticleAloneAndThePageWhenTurnedOff()
 {
     Windows w;
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     verifyArticleAlone(readerPaneOf(home));
     QVERIFY(!noArticleLineOf(home).isVisibleTo(&home));
 
-    w.settings.setReaderView(false);
+    w.settings.setChoice(Settings::Value::ReaderView, false);
     QVERIFY(!readerPaneOf(home).isVisibleTo(&home));
     QVERIFY(!noArticleLineOf(home).isVisibleTo(&home));
     QVERIFY(homePaneOf(home).isVisibleTo(&home));
     QVERIFY(paneText(homePaneOf(home)).contains("Welcome to the Occult Encyclopaedia"));
 
     // Turned on over a page already shown, it reads that page.
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
 }
 
@@ -124,7 +124,7 @@ void ReaderTest::showsThePageAsItIsWithoutAnArticle()
 {
     QFETCH(QString, path);
     Windows w;
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     if (path.isEmpty())
@@ -176,7 +176,7 @@ void ReaderTest::hostilePagesNeitherHangNorRunScript()
     QFETCH(bool, article);
     Windows w;
     w.server.setPage("/hostile", page);
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/hostile"));
     QWebEngineView& reader = readerPaneOf(home);
     QVERIFY(waitUntil([&] { return showsPageAsItIs(home) || showsArticle(home); }, kWebTimeoutMs));
@@ -210,7 +210,7 @@ void ReaderTest::readsASavedCopyWithItsScriptsOff()
     file.write(mhtmlOfHtml(w.server.address("/article"), "Astral projection",
                            encyclopediaPage("<script>document.title = 'ran'</script>")));
     file.close();
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home();
     w.server.stop();
     auto* page = static_cast<PanePage*>(homePaneOf(home).page());
@@ -227,7 +227,7 @@ void ReaderTest::readsASavedCopyWithItsScriptsOff()
 void ReaderTest::followsZoomFindBackAndForward()
 {
     Windows w;
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
 
@@ -262,7 +262,7 @@ void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
         asked = addresses;
         return addresses.filter("/entry/");
     });
-    w.settings.setReaderView(true);
+    w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/article"));
     QWebEngineView& reader = readerPaneOf(home);
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));

@@ -3,6 +3,7 @@
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryFile.h"
 #include "core/history/HistoryRules.h"
+#include "core/platform/SerialWorker.h"
 #include "core/platform/Settings.h"
 #include "core/store/Database.h"
 #include "support/RecordingDesktop.h"
@@ -41,9 +42,10 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 // A history file as the program leaves it, with a few records of each kind.
 QByteArray usedHistoryFile(const QString& path)
 {
+    SerialWorker worker;
     {
         HistoryAndFavorites lists(minuteClock());
-        if (!lists.useFile(path))
+        if (!lists.useFile(path, worker))
             return {};
         lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
         lists.toggleFavorite(u"Rune"_qs, u"http://h.example/r"_qs);
@@ -95,9 +97,10 @@ void HistoryFileTest::init()
 
 void HistoryFileTest::keptAcrossRuns()
 {
+    SerialWorker worker;
     {
         HistoryAndFavorites lists(minuteClock());
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         QVERIFY(lists.hasFile());
         for (const char* k : {"Tarot", "Rune", "Aura", "Tarot"})
             lists.record(QString::fromUtf8(k), u"http://h.example/"_qs + QString::fromUtf8(k),
@@ -113,7 +116,7 @@ void HistoryFileTest::keptAcrossRuns()
     HistoryAndFavorites again;
     int historySignals = 0;
     connect(&again, &HistoryAndFavorites::historyChanged, this, [&] { ++historySignals; });
-    QVERIFY(again.useFile(path_));
+    QVERIFY(again.useFile(path_, worker));
     QCOMPARE(historySignals, 1);
     QCOMPARE(keywordsOf(again.history()), (QStringList{"Tarot", "Aura", "Rune"}));
     const HistoryRecord top = again.history().first();
@@ -126,9 +129,10 @@ void HistoryFileTest::keptAcrossRuns()
 
 void HistoryFileTest::folderMadeWhenMissing()
 {
+    SerialWorker worker;
     const QString path = dir_.filePath(u"data/lexivane/"_qs + QString::fromUtf16(kHistoryFileName));
     HistoryAndFavorites lists;
-    QVERIFY(lists.useFile(path));
+    QVERIFY(lists.useFile(path, worker));
     lists.record(u"Tarot"_qs, {}, true);
     QVERIFY(QFile::exists(path));
 }
@@ -205,6 +209,7 @@ void HistoryFileTest::limitKeptInTheFile()
 
 void HistoryFileTest::manyRecordsReadToTheLimit()
 {
+    SerialWorker worker;
     // Written by another program that kept no limit.
     constexpr int kWritten = 20000;
     {
@@ -219,7 +224,7 @@ void HistoryFileTest::manyRecordsReadToTheLimit()
     }
     {
         HistoryAndFavorites lists;
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         QCOMPARE(lists.history().size(), kHistoryLimit);
         QCOMPARE(lists.history().first().keyword, u"k%1"_qs.arg(kWritten));
         QCOMPARE(lists.history().last().keyword, u"k%1"_qs.arg(kWritten - kHistoryLimit + 1));
@@ -235,17 +240,18 @@ void HistoryFileTest::manyRecordsReadToTheLimit()
 
 void HistoryFileTest::clearEmptiesTheFile()
 {
+    SerialWorker worker;
     const QString secret = u"a-keyword-that-must-go"_qs;
     {
         HistoryAndFavorites lists(minuteClock());
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         lists.record(secret, u"http://h.example/secret"_qs, true);
         lists.toggleFavorite(u"Kept"_qs, {});
         lists.clearHistory();
         QVERIFY(lists.history().isEmpty());
     }
     HistoryAndFavorites again;
-    QVERIFY(again.useFile(path_));
+    QVERIFY(again.useFile(path_, worker));
     QVERIFY(again.history().isEmpty());
     QCOMPARE(keywordsOf(again.favorites()), QStringList{"Kept"});
     // Gone from the bytes, not only from the table.
@@ -255,14 +261,15 @@ void HistoryFileTest::clearEmptiesTheFile()
 
 void HistoryFileTest::keepHistoryOffWritesNothing()
 {
+    SerialWorker worker;
     {
         HistoryAndFavorites lists(minuteClock());
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         lists.record(u"Tarot"_qs, {}, true);
         lists.record(u"Private"_qs, {}, false);
     }
     HistoryAndFavorites again;
-    QVERIFY(again.useFile(path_));
+    QVERIFY(again.useFile(path_, worker));
     QCOMPARE(keywordsOf(again.history()), QStringList{"Tarot"});
 }
 
@@ -286,6 +293,7 @@ void HistoryFileTest::unreadableFileKeptAside_data()
 // and used from then on, and the log says so once.
 void HistoryFileTest::unreadableFileKeptAside()
 {
+    SerialWorker worker;
     QFETCH(QString, kind);
     QFETCH(QString, keptAs);
     QByteArray log;
@@ -299,8 +307,20 @@ void HistoryFileTest::unreadableFileKeptAside()
     } else if (kind == u"text") {
         writeBytes(path_, "Tarot\thttp://h.example/\n");
     } else if (kind == u"damaged") {
-        QByteArray bytes = usedHistoryFile(path_);
+        QVERIFY(!usedHistoryFile(path_).isEmpty());
+        // A write the log holds and the file not yet, as a program that ended
+        // before its checkpoint leaves them.
+        QByteArray bytes;
+        {
+            auto db = Database::openUserFile(path_);
+            QVERIFY(db);
+            QVERIFY(db->exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+            QVERIFY(db->exec("DELETE FROM favorites"));
+            bytes = bytesOf(path_);
+            log = bytesOf(path_ + u"-wal"_qs);
+        }
         QVERIFY(bytes.size() >= 4096);
+        QVERIFY(log.size() > 32);
         // The header's page size and the first page's type: garbage.
         for (qsizetype i = 16; i < 200; ++i)
             bytes[i] = char(0xA5);
@@ -332,25 +352,28 @@ void HistoryFileTest::unreadableFileKeptAside()
                                             u"\"? and a new one started"_qs));
     {
         HistoryAndFavorites lists(minuteClock());
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         QVERIFY(lists.hasFile());
         QCOMPARE(lists.keptAsideFileName(), keptName);
         QVERIFY(lists.history().isEmpty());
         lists.record(u"Tarot"_qs, u"http://h.example/t"_qs, true);
     }
     QCOMPARE(bytesOf(kept), before);
-    // A log of the unreadable file is never played into the new one.
-    if (!log.isEmpty())
+    // Its log goes with it, and is never played into the new file.
+    if (!log.isEmpty()) {
+        QCOMPARE(bytesOf(kept + u"-wal"_qs), log);
         QVERIFY(bytesOf(path_ + u"-wal"_qs) != log);
+    }
     // The new file is sound: the next run reads it without a word.
     HistoryAndFavorites again;
-    QVERIFY(again.useFile(path_));
+    QVERIFY(again.useFile(path_, worker));
     QVERIFY(again.keptAsideFileName().isEmpty());
     QCOMPARE(keywordsOf(again.history()), QStringList{"Tarot"});
 }
 
 void HistoryFileTest::keptAsideNameNeverReplaced()
 {
+    SerialWorker worker;
     // Two damaged files in one second: the second is kept under a name of its own.
     const auto sameSecond = [] {
         return kHistoryStart;
@@ -360,7 +383,7 @@ void HistoryFileTest::keptAsideNameNeverReplaced()
         writeBytes(path_, bytes);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*a new one started"_qs));
         HistoryAndFavorites lists(sameSecond);
-        QVERIFY(lists.useFile(path_));
+        QVERIFY(lists.useFile(path_, worker));
         kept.append(lists.keptAsideFileName());
     }
     QCOMPARE(kept[1], kept[0] + u"-2"_qs);
@@ -370,6 +393,7 @@ void HistoryFileTest::keptAsideNameNeverReplaced()
 
 void HistoryFileTest::lockedFileLeftAsItIs()
 {
+    SerialWorker worker;
     QVERIFY(!usedHistoryFile(path_).isEmpty());
     // Another program holds the file for writing for as long as this test runs.
     auto other = Database::openUserFile(path_);
@@ -380,7 +404,7 @@ void HistoryFileTest::lockedFileLeftAsItIs()
 
     QTest::ignoreMessage(QtWarningMsg, kCouldNotRead);
     HistoryAndFavorites lists(minuteClock());
-    QVERIFY(!lists.useFile(path_));
+    QVERIFY(!lists.useFile(path_, worker));
     lists.record(u"Aura"_qs, {}, true);
     QCOMPARE(keywordsOf(lists.history()), QStringList{"Aura"});
     QCOMPARE(bytesOf(path_), before);

@@ -19,7 +19,7 @@ QList<LocalCommandLink> commandsOn(const QString& html)
         const QString address = match.captured(1).replace(u"&amp;"_qs, u"&"_qs);
         const auto command = parseLocalCommand(QUrl(address, QUrl::StrictMode));
         commands.append(command ? *command
-                                : LocalCommandLink{LocalCommand::OpenInBrowser, address});
+                                : LocalCommandLink{kOpenInBrowserCommand.toString(), address});
     }
     return commands;
 }
@@ -68,8 +68,8 @@ void HistoryPagesTest::historyLinks()
     const QString html = historyPage({"Tarot", "Rune"});
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 3);
-    QCOMPARE(commands[0].command, LocalCommand::ClearHistory);
-    QCOMPARE(commands[1].command, LocalCommand::ShowEntry);
+    QCOMPARE(commands[0].command, kClearHistoryCommand.toString());
+    QCOMPARE(commands[1].command, kShowEntryCommand.toString());
     QCOMPARE(commands[1].argument, u"Tarot"_qs);
     QCOMPARE(commands[2].argument, u"Rune"_qs);
     for (const char* expected :
@@ -96,11 +96,11 @@ void HistoryPagesTest::favoritesLinks()
     const QString html = favoritesPage({"Aura", "Gone"}, address);
     const QList<LocalCommandLink> commands = commandsOn(html);
     QCOMPARE(commands.size(), 4);
-    QCOMPARE(commands[0].command, LocalCommand::ShowEntry);
+    QCOMPARE(commands[0].command, kShowEntryCommand.toString());
     QCOMPARE(commands[0].argument, u"Aura"_qs);
-    QCOMPARE(commands[1].command, LocalCommand::RemoveFavorite);
+    QCOMPARE(commands[1].command, kRemoveFavoriteCommand.toString());
     QCOMPARE(commands[1].argument, u"Aura"_qs);
-    QCOMPARE(commands[3].command, LocalCommand::RemoveFavorite);
+    QCOMPARE(commands[3].command, kRemoveFavoriteCommand.toString());
     QCOMPARE(commands[3].argument, u"Gone"_qs);
     QVERIFY(html.contains(u"<bdi>http://h.example/entry?a=1&amp;b=2</bdi>"_qs));
     // Only the keyword this dictionary lacks is marked.

@@ -45,7 +45,8 @@ struct Program : WebContext
                                                      window->dictionary, window->settings, desktop)
                                       .display;
         wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen, display,
-                            lists, window->dictionary, window->settings, desktop);
+                            lists, window->dictionary, window->diskWorker, window->settings,
+                            desktop);
         window->loadAndShow(MainWindowHarness::Home::Shown);
     }
 

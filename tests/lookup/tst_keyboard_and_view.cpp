@@ -1,6 +1,7 @@
 #include "browser/BrowserFixture.h"
 #include "browser/WebEngineTestMain.h"
 #include "core/platform/Settings.h"
+#include "core/update/MergeUpdateFile.h"
 #include "features/lookup/DisplayCommand.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/lookup/TypingFilter.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -144,6 +146,8 @@ private Q_SLOTS:
     void pagesFillTheWindow();
     void enterShowsTheEntry_data();
     void enterShowsTheEntry();
+    void viewItemsSetTheirPreferences_data();
+    void viewItemsSetTheirPreferences();
     void windowKeys_data();
     void windowKeys();
     void viewMenuSitsBetweenFileAndHelp();
@@ -269,7 +273,9 @@ void KeyboardAndViewTest::filterAsYouType_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("keys"); // "<" is a backspace
+    // "<" is a backspace; at "|" the filter has listed the text so far; at "+" it has
+    // too, and an update adding "Tarot deck" is merged into the dictionary.
+    QTest::addColumn<QString>("keys");
     // Chosen after the keys, if any; with "!", at once after the last key, while its
     // scan still runs.
     QTest::addColumn<QString>("modeAfter");
@@ -308,6 +314,18 @@ void KeyboardAndViewTest::filterAsYouType_data()
         << true << "Exact" << "al" << "!WildCard" << QStringList{"talisman", "Astral"};
     QTest::newRow("Exact during the WildCard scan: Exact's matches")
         << true << "WildCard" << "ra" << "!Exact" << QStringList{};
+    // A text typed after a shorter one was listed is matched among that one's rows,
+    // and one listed a moment ago is listed again from them.
+    QTest::newRow("Exact, a letter added to a listed text: its own matches")
+        << true << "Exact" << "ta|l" << "" << QStringList{"talisman"};
+    QTest::newRow("WildCard, letters added to listed texts: their own matches")
+        << true << "WildCard" << "a|s|t" << "" << QStringList{"Astral"};
+    QTest::newRow("a listed text again after a backspace")
+        << true << "Exact" << "ta|l|<" << "" << QStringList{"Tarot", "talisman"};
+    QTest::newRow("an update merged between keys: its keyword listed")
+        << true << "Exact" << "ta+r" << "" << QStringList{"Tarot", "Tarot deck"};
+    QTest::newRow("an update merged, then a listed text again")
+        << true << "Exact" << "ta+<a" << "" << QStringList{"Tarot", "talisman", "Tarot deck"};
     // clang-format on
 }
 
@@ -338,10 +356,19 @@ void KeyboardAndViewTest::filterAsYouType()
         // The scans of the earlier keys are over before the last key.
         if (whileScanning && i == keys.size() - 1)
             QTRY_VERIFY(filter->isIdle());
-        if (keys[i] == '<')
+        if (keys[i] == '|' || keys[i] == '+') {
+            QTRY_VERIFY(filter->isIdle());
+            if (keys[i] == '+') {
+                const QString update = makeDictionary(
+                    p.dir, {entry("Tarot deck", p.server.address("/entry/tarot-deck"), "astro")},
+                    "update.dll");
+                QCOMPARE(mergeUpdateFile(update, p.window->dictionary.path()).added, 1);
+            }
+        } else if (keys[i] == '<') {
             QTest::keyClick(p.ui().searchBox, Qt::Key_Backspace);
-        else
+        } else {
             QTest::keyClicks(p.ui().searchBox, QString(keys[i]));
+        }
     }
     if (whileScanning) {
         // No event is handled between the key and the click: the scan's result
@@ -633,6 +660,37 @@ void KeyboardAndViewTest::enterShowsTheEntry()
     QCOMPARE(focusPlace(p), "box");
     QTest::keyClick(p.ui().searchBox, Qt::Key_Down);
     QCOMPARE(focusPlace(p), "list");
+}
+
+void KeyboardAndViewTest::viewItemsSetTheirPreferences_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(Settings::choices().size()); ++row)
+        QTest::newRow(Settings::choices()[size_t(row)].actionName.toString().toLatin1()) << row;
+}
+
+// A choice's View item and its preference are one: the item sets it (said once,
+// kept in the file for the next start), and a change made elsewhere checks the item.
+void KeyboardAndViewTest::viewItemsSetTheirPreferences()
+{
+    QFETCH(int, row);
+    const Settings::Choice& choice = Settings::choices()[size_t(row)];
+    Program p;
+    Settings& settings = p.window->settings;
+    QAction* item = p.action(choice.actionName.toString().toLatin1().constData());
+    const bool before = settings.choice(choice.which);
+    QCOMPARE(item->isChecked(), before);
+    QSignalSpy changed(&settings, &Settings::changed);
+
+    item->trigger();
+    QCOMPARE(settings.choice(choice.which), !before);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<Settings::Value>(), choice.which);
+    QCOMPARE(p.kept().choice(choice.which), !before);
+
+    settings.setChoice(choice.which, before);
+    QCOMPARE(item->isChecked(), before);
+    QCOMPARE(p.kept().choice(choice.which), before);
 }
 
 void KeyboardAndViewTest::windowKeys_data()

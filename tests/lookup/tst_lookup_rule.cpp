@@ -94,6 +94,8 @@ private Q_SLOTS:
     void lookUp();
     void linksAreEntriesInTheEnginesForm_data();
     void linksAreEntriesInTheEnginesForm();
+    void handedOverTermGoesIntoTheBox_data();
+    void handedOverTermGoesIntoTheBox();
 };
 
 void LookupRuleTest::lookUp_data()
@@ -293,6 +295,36 @@ void LookupRuleTest::linksAreEntriesInTheEnginesForm()
     QFETCH(bool, entry);
     const EntryAddresses addresses({QStringLiteral("https://other.example/"), dictionaryLink});
     QCOMPARE(addresses.contains(QUrl(link)), entry);
+}
+
+// A term from a later start or the popup is looked up as Enter looks up the box,
+// and the box takes it whatever the lookup then does.
+void LookupRuleTest::handedOverTermGoesIntoTheBox_data()
+{
+    QTest::addColumn<SearchMode>("mode");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("found") << SearchMode::Exact << "rune"
+                           << "box rune; list 6; front";
+    QTest::newRow("not found") << SearchMode::Exact << "zodiac"
+                               << "box zodiac; list none; not found zodiac";
+    QTest::newRow("web mode") << SearchMode::WebSearch << "rune"
+                              << "web rune; box rune";
+}
+
+void LookupRuleTest::handedOverTermGoesIntoTheBox()
+{
+    QFETCH(SearchMode, mode);
+    QFETCH(QString, term);
+    QFETCH(QString, outcome);
+    static const DictionaryView records = viewOf(kRecords);
+    LookupRequest request;
+    request.trigger = LookupTrigger::Enter;
+    request.mode = mode;
+    request.boxText = term;
+    request.termHandedOver = true;
+    request.listedCount = 2;
+    QCOMPARE(describe(lexivane::lookUp(request, records)), outcome);
 }
 
 QTEST_GUILESS_MAIN(LookupRuleTest)

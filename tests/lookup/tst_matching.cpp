@@ -65,6 +65,7 @@ private Q_SLOTS:
     void withoutAccents_data();
     void withoutAccents();
     void firstEqualKeyIsTheFirstInRecordOrder();
+    void keywordsHeldAsFirstEqualKeyFindsThem();
     void similar_data();
     void similar();
     void similarKeepsTheTenBest();
@@ -477,6 +478,20 @@ void MatchingTest::firstEqualKeyIsTheFirstInRecordOrder()
     QCOMPARE(firstEqualKey(keys, exactTerm(QStringLiteral("  Leading "))), 4);
     QCOMPARE(firstEqualKey(keys, u"leading"), 4);
     QCOMPARE(firstEqualKey(keys, u"inner"), -1);
+}
+
+// Imported favorites are checked against the dictionary in one pass: the same
+// answer as looking each one up.
+void MatchingTest::keywordsHeldAsFirstEqualKeyFindsThem()
+{
+    const LoweredKeys keys =
+        LoweredKeys::from(QStringList{"Aura", "TAROT", " tarot", "  Leading ", "in ner", "Şeytan"});
+    const QStringList keywords{"tarot",  "Tarot ", "  leading", "Leading", "inner",
+                               "in ner", "taro",   "şeytan",    "Aurora",  ""};
+    const QSet<QString> held = keywordsHeld(keys, keywords);
+    QCOMPARE(held, (QSet<QString>{"tarot", "Tarot ", "  leading", "Leading", "in ner", "şeytan"}));
+    for (const QString& keyword : keywords)
+        QCOMPARE(held.contains(keyword), firstEqualKey(keys, exactTerm(keyword)) >= 0);
 }
 
 namespace {

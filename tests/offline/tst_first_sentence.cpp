@@ -5,6 +5,7 @@
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchPage.h"
 #include "core/pages/LocalPages.h"
+#include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
 #include "support/EventWait.h"
 #include "support/SavedPageFiles.h"
@@ -228,7 +229,8 @@ void FirstSentenceTest::keptWhenSaved()
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"saved"_qs);
     {
-        SavedPages saved(folder);
+        SerialWorker worker;
+        SavedPages saved(folder, worker);
         QSignalSpy stored(&saved, &SavedPages::stored);
         const QString temporary = saved.temporaryPathFor(kAddress);
         QVERIFY(writeFileAtomically(temporary, mhtmlOfHtml(kAddress, u"Alchemy"_qs,
@@ -241,7 +243,8 @@ void FirstSentenceTest::keptWhenSaved()
         QCOMPARE(saved.find(kAddress)->firstSentence, kLeadSentence);
     }
     // A later run reads them from the index.
-    SavedPages again(folder);
+    SerialWorker worker;
+    SavedPages again(folder, worker);
     QSignalSpy loaded(&again, &SavedPages::firstSentencesChanged);
     QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, kWaitMs));
     QCOMPARE(again.firstSentence(kAddress), kLeadSentence);
@@ -309,7 +312,8 @@ void FirstSentenceTest::indexWithoutTheColumn()
     QCOMPARE(reader->search(u"protoscientific"_qs)->hits.size(), 1);
 
     // A copy shown gets its first sentence, read from its file, and keeps it.
-    SavedPages saved(dir.path());
+    SerialWorker worker;
+    SavedPages saved(dir.path(), worker);
     QSignalSpy changed(&saved, &SavedPages::firstSentencesChanged);
     QVERIFY(saved.find(kAddress));
     QVERIFY(waitUntil([&] { return saved.firstSentence(kAddress) == kLeadSentence; }, kWaitMs));

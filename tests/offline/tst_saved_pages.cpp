@@ -7,6 +7,7 @@
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchQuery.h"
+#include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
 #include "support/SavedPageFiles.h"
 
@@ -132,6 +133,8 @@ private Q_SLOTS:
     void savedCopyAddress_data();
     void savedCopyAddress();
     void placingIsAtomic();
+    void copyFileReadOnlyAsItLies_data();
+    void copyFileReadOnlyAsItLies();
     void pageText_data();
     void pageText();
     void htmlText_data();
@@ -237,6 +240,44 @@ void SavedPagesTest::placingIsAtomic()
     QVERIFY(!moved.error().isEmpty());
     QVERIFY(!QFile::exists(other));
     QVERIFY(!writeFileAtomically(path + u"/below-a-file"_qs, "x"));
+}
+
+void SavedPagesTest::copyFileReadOnlyAsItLies_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Empty when the file's bytes are read.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("regular file") << u"file"_qs << QString();
+    QTest::newRow("link to a file") << u"link"_qs << u"it is a link"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u"it is not a regular file"_qs;
+    QTest::newRow("missing") << u"missing"_qs << QString::fromUtf16(kNoCopyFile);
+}
+
+// Read as the file lies under the copy's name: a link is refused when it is opened,
+// not only when it was looked at before, so that one swapped in between is no copy.
+void SavedPagesTest::copyFileReadOnlyAsItLies()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    const QString elsewhere = root.filePath(u"private.html"_qs);
+    QVERIFY(writeFileAtomically(elsewhere, "private words"));
+    const QString path = root.filePath(savedFileName(u"http://a.example/x"_qs));
+    if (kind == u"file")
+        QVERIFY(writeFileAtomically(path, "saved words"));
+    else if (kind == u"link")
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+
+    const auto bytes = readSavedCopy(path);
+    if (reason.isEmpty()) {
+        QVERIFY2(bytes, qPrintable(bytes.error()));
+        QCOMPARE(*bytes, "saved words");
+    } else {
+        QVERIFY(!bytes);
+        QCOMPARE(bytes.error(), reason);
+    }
 }
 
 void SavedPagesTest::pageText_data()
@@ -656,6 +697,7 @@ void SavedPagesTest::damagedIndexIsRebuilt_data()
 // before, with no page saved meanwhile.
 void SavedPagesTest::damagedIndexIsRebuilt()
 {
+    SerialWorker worker;
     QFETCH(QString, damaged);
     QFETCH(QString, logLine);
     QTemporaryDir dir;
@@ -683,7 +725,7 @@ void SavedPagesTest::damagedIndexIsRebuilt()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logLine));
     {
-        SavedPages saved(dir.path(), [] { return entriesOf(kPages); });
+        SavedPages saved(dir.path(), worker, [] { return entriesOf(kPages); });
         saved.waitForWrites();
         const auto result = saved.search(u"divination"_qs).result();
         QVERIFY2(result, qPrintable(result.error()));
@@ -713,6 +755,7 @@ qint64 folderBytes(const QString& path)
 // leave room in the full-text index that the next start gives back.
 void SavedPagesTest::compactedAtAStartAfterManyCommits()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     const QString fullText = dir.filePath(QString::fromUtf16(kFullTextFolderName));
     qint64 grown = 0;
@@ -727,7 +770,7 @@ void SavedPagesTest::compactedAtAStartAfterManyCommits()
         grown = folderBytes(fullText);
     }
     {
-        SavedPages saved(dir.path());
+        SavedPages saved(dir.path(), worker);
         saved.waitForWrites();
         QCOMPARE(saved.search(u"number 42"_qs).result()->hits.size(), 1);
     }
@@ -913,6 +956,7 @@ void SavedPagesTest::plantedFiles_data()
 // keeps every copy.
 void SavedPagesTest::plantedFiles()
 {
+    SerialWorker worker;
     QFETCH(QString, plant);
     QFETCH(QStringList, shown);
     QFETCH(int, logType);
@@ -976,7 +1020,7 @@ void SavedPagesTest::plantedFiles()
     QTest::ignoreMessage(QtMsgType(logType), QRegularExpression(logLine));
     QList<EntryAddress> entries = entriesOf(pages);
     entries.append({u"Secret"_qs, secretAddress});
-    SavedPages saved(folder, [entries] { return entries; });
+    SavedPages saved(folder, worker, [entries] { return entries; });
     saved.waitForWrites();
 
     for (const Page& page : pages) {
@@ -1006,6 +1050,7 @@ void SavedPagesTest::plantedFiles()
 // what an earlier run left open is closed at the next start.
 void SavedPagesTest::privateWhateverTheUmask()
 {
+    SerialWorker worker;
     const mode_t umaskBefore = ::umask(022);
     const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
     QTemporaryDir root;
@@ -1013,7 +1058,7 @@ void SavedPagesTest::privateWhateverTheUmask()
     const QString folder = data + u"/saved"_qs;
     const QString address = addressOf(u"Tarot"_qs);
     {
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         QSignalSpy stored(&saved, &SavedPages::stored);
         const QString temporary = saved.temporaryPathFor(address);
         QVERIFY(writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"arcana"_qs)));
@@ -1034,11 +1079,32 @@ void SavedPagesTest::privateWhateverTheUmask()
     }
     QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
     QVERIFY(openToOthers(data).size() > 5);
+    // Links from the folder to the user's files elsewhere: those are left as they are,
+    // and so is what lies in a linked folder.
+    const QString outsideFile = root.filePath(u"notes.txt"_qs);
+    const QString outsideFolder = root.filePath(u"papers"_qs);
+    const QString inOutsideFolder = outsideFolder + u"/letter.txt"_qs;
+    QVERIFY(QDir().mkdir(outsideFolder));
+    for (const QString& file : {outsideFile, inOutsideFolder}) {
+        QVERIFY(writeFileAtomically(file, "the user's own"));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(outsideFolder).constData(), 0755) == 0);
+    QVERIFY(QFile::link(outsideFile, folder + u"/notes-link"_qs));
+    QVERIFY(QFile::link(outsideFolder, folder + u"/papers-link"_qs));
+    const auto modeOf = [](const QString& path) {
+        struct stat info;
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                        : -1;
+    };
     {
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         saved.waitForWrites();
         QVERIFY(saved.find(address));
     }
+    QCOMPARE(modeOf(outsideFile), 0644);
+    QCOMPARE(modeOf(outsideFolder), 0755);
+    QCOMPARE(modeOf(inOutsideFolder), 0644);
     // The saved folder and all in it; its parent is the data folder, which the
     // history file keeps private.
     QCOMPARE(openToOthers(folder), QStringList());
@@ -1060,6 +1126,7 @@ void SavedPagesTest::folderThatTakesNoPageSaysWhy_data()
 // it holds.
 void SavedPagesTest::folderThatTakesNoPageSaysWhy()
 {
+    SerialWorker worker;
     QFETCH(QString, change);
     QFETCH(QString, reason);
     QTemporaryDir root;
@@ -1089,7 +1156,7 @@ void SavedPagesTest::folderThatTakesNoPageSaysWhy()
 
     if (change == u"give away") {
         QCOMPARE(savedFolderProblem(folder), reason);
-        SavedPages saved(folder);
+        SavedPages saved(folder, worker);
         QSignalSpy failed(&saved, &SavedPages::storeFailed);
         const QString address = addressOf(u"Tarot"_qs);
         const QString temporary = saved.temporaryPathFor(address);
@@ -1127,11 +1194,12 @@ void SavedPagesTest::storing_data()
 // writing thread; a refused one leaves nothing behind.
 void SavedPagesTest::storing()
 {
+    SerialWorker worker;
     QFETCH(QByteArray, file);
     QFETCH(qint64, sparseSize);
     QFETCH(QString, failure);
     QTemporaryDir dir;
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QSignalSpy stored(&saved, &SavedPages::stored);
     QSignalSpy failed(&saved, &SavedPages::storeFailed);
     const QString address = addressOf(u"Tarot"_qs);
@@ -1162,13 +1230,14 @@ void SavedPagesTest::storing()
 
 void SavedPagesTest::removingAllCopies()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     {
         auto index = SavedIndexWriter::open(dir.path());
         QVERIFY(index);
         saveEach(*index, kPages);
     }
-    SavedPages saved(dir.path());
+    SavedPages saved(dir.path(), worker);
     QCOMPARE(saved.space().result().count, kPages.size());
     QSignalSpy removed(&saved, &SavedPages::removedAll);
     saved.removeAll();
@@ -1179,7 +1248,7 @@ void SavedPagesTest::removingAllCopies()
 
     // A folder that cannot be made gives no place to write.
     QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
-    SavedPages nowhere(dir.filePath(u"file/saved"_qs));
+    SavedPages nowhere(dir.filePath(u"file/saved"_qs), worker);
     QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
     QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
     QVERIFY(nowhere.search(u"tarot"_qs).result()->hits.isEmpty());
@@ -1189,8 +1258,9 @@ void SavedPagesTest::removingAllCopies()
 // news of it, see the page: they run after the writes asked for before them.
 void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QStringList events;
     connect(&saved, &SavedPages::stored, this, [&] { events.append(u"stored"_qs); });
     const QByteArray file = simplePage(addressOf(u"Tarot"_qs), u"Tarot"_qs, u"major arcana"_qs);
@@ -1224,9 +1294,10 @@ void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
 // searchable at the next start, although no news of them came.
 void SavedPagesTest::pagesHandedOverAtTheEndAreKept()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     {
-        SavedPages saved(dir.path());
+        SavedPages saved(dir.path(), worker);
         for (const Page& page : kPages) {
             const QString address = addressOf(page.keyword);
             const QString temporary = saved.temporaryPathFor(address);

@@ -68,7 +68,7 @@ void SavedSearchPageTest::matches()
     QVERIFY(html.indexOf(u"Tarot cards"_qs) < html.indexOf(u">Runes<"_qs));
     const auto commands = commandsOn(html);
     QCOMPARE(commands.size(), 2);
-    QCOMPARE(commands[0].command, LocalCommand::ShowSavedCopy);
+    QCOMPARE(commands[0].command, kShowSavedCopyCommand.toString());
     QCOMPARE(commands[0].argument, u"http://entries.example/Tarot"_qs);
     QCOMPARE(commands[1].argument, u"http://entries.example/Runes"_qs);
 }
@@ -100,7 +100,7 @@ void SavedSearchPageTest::paging()
     QVERIFY(html.contains(u"<ol start=\"%1\">"_qs.arg(first + 1)));
     QList<int> pages;
     for (const LocalCommandLink& command : commandsOn(html)) {
-        if (command.command == LocalCommand::SearchSaved) {
+        if (command.command == kSearchSavedCommand) {
             QCOMPARE(command.argument, facts.query);
             pages.append(command.from);
         }
@@ -113,28 +113,28 @@ void SavedSearchPageTest::nothingFound_data()
     QTest::addColumn<qsizetype>("savedCount");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("sentence");
-    QTest::addColumn<QList<LocalCommand>>("commands");
+    QTest::addColumn<QStringList>("commands");
     QTest::addColumn<bool>("noWords");
     QTest::newRow("no match") << qsizetype(3) << QString()
                               << "No saved entry contains \u201C<bdi>pentagarm</bdi>\u201D."
-                              << QList<LocalCommand>{LocalCommand::ShowEntry,
-                                                     LocalCommand::SearchWeb}
+                              << QStringList{kShowEntryCommand.toString(),
+                                             kSearchWebCommand.toString()}
                               << false;
     QTest::newRow("nothing saved yet")
         << qsizetype(0) << QString() << "No entry is saved for offline reading yet."
-        << QList<LocalCommand>{LocalCommand::SaveAllEntries, LocalCommand::ShowEntry,
-                               LocalCommand::SearchWeb}
+        << QStringList{kSaveAllEntriesCommand.toString(), kShowEntryCommand.toString(),
+                       kSearchWebCommand.toString()}
         << false;
     QTest::newRow("search failed")
         << qsizetype(3) << "the full-text index cannot be used (disk error)"
         << "The saved entries cannot be searched: the full-text index cannot be used (disk "
            "error)."
-        << QList<LocalCommand>{} << false;
+        << QStringList{} << false;
     QTest::newRow("no word in the query")
         << qsizetype(3) << QString()
         << "\u201C<bdi>pentagarm</bdi>\u201D holds no word to search for: markup and "
            "punctuation are left out."
-        << QList<LocalCommand>{} << true;
+        << QStringList{} << true;
 }
 
 void SavedSearchPageTest::nothingFound()
@@ -142,7 +142,7 @@ void SavedSearchPageTest::nothingFound()
     QFETCH(qsizetype, savedCount);
     QFETCH(QString, failure);
     QFETCH(QString, sentence);
-    QFETCH(QList<LocalCommand>, commands);
+    QFETCH(QStringList, commands);
     QFETCH(bool, noWords);
     SavedSearchFacts facts;
     facts.query = u"pentagarm"_qs;
@@ -152,7 +152,7 @@ void SavedSearchPageTest::nothingFound()
     facts.similarKeywords = {u"Pentagram"_qs};
     const QString html = savedSearchPageHtml(facts, {});
     QVERIFY2(html.contains(sentence), qPrintable(html));
-    QList<LocalCommand> made;
+    QStringList made;
     for (const LocalCommandLink& command : commandsOn(html))
         made.append(command.command);
     QCOMPARE(made, commands);
@@ -220,7 +220,7 @@ void SavedSearchPageTest::longQueryIsCutInTheHeading()
     QVERIFY(html.contains(u"<h1>Inside saved entries: \u201C<bdi>"_qs + shown + u"</bdi>"_qs));
     // The next page searches for the whole query.
     const auto commands = commandsOn(html);
-    QCOMPARE(commands.last().command, LocalCommand::SearchSaved);
+    QCOMPARE(commands.last().command, kSearchSavedCommand.toString());
     QCOMPARE(commands.last().argument, query);
 }
 
@@ -261,11 +261,11 @@ void SavedSearchPageTest::savedEntriesList()
     QList<int> pagesLinked;
     int copies = 0;
     for (const LocalCommandLink& command : commandsOn(html)) {
-        if (command.command == LocalCommand::ShowSavedCopy) {
+        if (command.command == kShowSavedCopyCommand) {
             QCOMPARE(command.argument, u"http://entries.example/k%1"_qs.arg(first + copies));
             ++copies;
         } else {
-            QCOMPARE(command.command, LocalCommand::SearchSaved);
+            QCOMPARE(command.command, kSearchSavedCommand.toString());
             QCOMPARE(command.argument, QString());
             pagesLinked.append(command.from);
         }

@@ -114,26 +114,19 @@ QString valueText(const Settings& settings, Settings::Value which)
 
 void setValueText(Settings& settings, Settings::Value which, const QString& text)
 {
-    const bool on = text == u"true";
     switch (which) {
+    // A choice is set through its row, as the View menu sets it.
     case Settings::Value::FilterAsYouType:
-        return settings.setFilterAsYouType(on);
     case Settings::Value::ShowEntryOnSelection:
-        return settings.setShowEntryOnSelection(on);
     case Settings::Value::PagesFillWindow:
-        return settings.setPagesFillWindow(on);
+    case Settings::Value::KeepHistory:
+    case Settings::Value::EnterShowsEntry:
+    case Settings::Value::ReadSavedCopiesFirst:
+    case Settings::Value::MatchWithoutAccents:
+    case Settings::Value::ReaderView:
+        return settings.setChoice(which, text == u"true");
     case Settings::Value::ZoomFactor:
         return settings.setZoomFactor(text.toDouble());
-    case Settings::Value::KeepHistory:
-        return settings.setKeepHistory(on);
-    case Settings::Value::EnterShowsEntry:
-        return settings.setEnterShowsEntry(on);
-    case Settings::Value::ReadSavedCopiesFirst:
-        return settings.setReadSavedCopiesFirst(on);
-    case Settings::Value::MatchWithoutAccents:
-        return settings.setMatchWithoutAccents(on);
-    case Settings::Value::ReaderView:
-        return settings.setReaderView(on);
     case Settings::Value::WindowGeometry: {
         const QStringList parts = text.split(u',');
         return settings.setWindowGeometry(
@@ -216,6 +209,7 @@ private Q_SLOTS:
     void runtimeFolderIsThisUsersAlone_data();
     void runtimeFolderIsThisUsersAlone();
     void lockOfAnotherUserIsNotTrusted();
+    void handOverNoteOfAnotherUserIsNotTrusted();
     void relativeXdgVariablesAreIgnored_data();
     void relativeXdgVariablesAreIgnored();
 
@@ -363,12 +357,12 @@ void PlatformTest::settingsReadTheFileOfEarlierVersions()
     {
         Settings now(QStringLiteral("now"));
         now.setShiftedValue("Duration", "12/3/26");
-        now.setFilterAsYouType(true);
-        now.setPagesFillWindow(true);
+        now.setChoice(Settings::Value::FilterAsYouType, true);
+        now.setChoice(Settings::Value::PagesFillWindow, true);
         now.setZoomFactor(1.25);
-        now.setKeepHistory(false);
-        now.setEnterShowsEntry(true);
-        now.setReadSavedCopiesFirst(true);
+        now.setChoice(Settings::Value::KeepHistory, false);
+        now.setChoice(Settings::Value::EnterShowsEntry, true);
+        now.setChoice(Settings::Value::ReadSavedCopiesFirst, true);
         now.setWindowGeometry(kEarlierWindow);
         QCOMPARE(now.preferences(), kEarlierPreferences);
     }
@@ -455,12 +449,12 @@ void PlatformTest::preferencesLiveBesideTheShiftedSettings()
 
     {
         Settings settings(name);
-        settings.setFilterAsYouType(true);
-        settings.setPagesFillWindow(true);
+        settings.setChoice(Settings::Value::FilterAsYouType, true);
+        settings.setChoice(Settings::Value::PagesFillWindow, true);
         settings.setZoomFactor(1.25);
-        settings.setKeepHistory(false);
-        settings.setEnterShowsEntry(true);
-        settings.setReadSavedCopiesFirst(true);
+        settings.setChoice(Settings::Value::KeepHistory, false);
+        settings.setChoice(Settings::Value::EnterShowsEntry, true);
+        settings.setChoice(Settings::Value::ReadSavedCopiesFirst, true);
     }
     QCOMPARE(Settings(name).preferences(), kEarlierPreferences);
     // The shifted section is left as it was.
@@ -861,6 +855,26 @@ void PlatformTest::lockOfAnotherUserIsNotTrusted()
     struct stat lock = {};
     QCOMPARE(::stat(QFile::encodeName(instance.lockFilePath()).constData(), &lock), 0);
     QCOMPARE(lock.st_uid, ::geteuid());
+}
+
+void PlatformTest::handOverNoteOfAnotherUserIsNotTrusted()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a file of another user needs root");
+    // The data folder is held and its note names a socket, but the note is another
+    // user's: a term handed over there could reach that user's program.
+    QTemporaryDir runtimeA, runtimeB, data;
+    const QString dataFolder = data.filePath("lexivane");
+    SingleInstance first("lexivane", runtimeA.path(), dataFolder);
+    QVERIFY(first.claim());
+    QVERIFY(first.claimDataFolder());
+    const QByteArray note = QFile::encodeName(data.filePath("lexivane/lexivane.handover"));
+    QCOMPARE(::chown(note.constData(), 65534, 65534), 0);
+
+    SingleInstance second("lexivane", runtimeB.path(), dataFolder);
+    QVERIFY(second.claim());
+    QVERIFY(!second.claimDataFolder());
+    QCOMPARE(second.dataFolderHandOverPath(), QString());
 }
 
 void PlatformTest::relativeXdgVariablesAreIgnored_data()

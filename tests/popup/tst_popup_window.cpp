@@ -121,6 +121,7 @@ private Q_SLOTS:
     void openInLexivaneStartsTheMainWindow();
     void escapeCloses_data();
     void escapeCloses();
+    void escapeEndsAProgramOfThePopupAlone();
     void pinKeepsItOpenWhenTheFocusGoes();
     void nearMissListsTheKeyword();
     void emptyTermAsksForOne();
@@ -268,6 +269,20 @@ void PopupWindowTest::escapeCloses()
     QTRY_VERIFY(!first.popup()->isVisible());
     // The main window was shown: the program goes on.
     QCOMPARE(first.desktop.endRequests, 0);
+}
+
+// Escape closes the popup as its frame does, not just hides it: a program that
+// showed only the popup ends with it.
+void PopupWindowTest::escapeEndsAProgramOfThePopupAlone()
+{
+    Program cold;
+    QVERIFY(cold.start("Orvane", true));
+    QTRY_COMPARE(QApplication::activeWindow(), cold.popup());
+    QSignalSpy closed(cold.popup(), &PopupWindow::closed);
+    QTest::keyClick(cold.popup(), Qt::Key_Escape);
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!cold.popup()->isVisible());
+    QCOMPARE(cold.desktop.endRequests, 1);
 }
 
 void PopupWindowTest::pinKeepsItOpenWhenTheFocusGoes()

@@ -3,6 +3,7 @@
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
 #include "support/EventWait.h"
@@ -64,7 +65,7 @@ struct Program : TestContext
                                 text->text,
                                 text->firstSentence}));
         }
-        saved.emplace(folder);
+        saved.emplace(folder, worker);
         QSignalSpy loaded(&*saved, &SavedPages::firstSentencesChanged);
         window.emplace(context, makeDictionary(dir, {{u"Alchemy"_qs, kAlchemy, u"x"_qs},
                                                      {u"Runes"_qs, kRunes, u"x"_qs},
@@ -104,6 +105,8 @@ struct Program : TestContext
 
     QTemporaryDir dir;
     QString folder = dir.filePath(u"saved"_qs);
+    // Outlives the saved pages, whose last jobs it runs.
+    SerialWorker worker;
     std::optional<SavedPages> saved;
     std::optional<MainWindowHarness> window;
 };

@@ -3,6 +3,7 @@
 #include "browser/WebEngineTestMain.h"
 #include "core/history/HistoryAndFavorites.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/saving/SavedEntriesCommand.h"
@@ -64,7 +65,8 @@ struct Program : WebContext
             window->mainWindow, window->browsers, window->dictionary, window->settings, desktop);
         search = &lookups.search;
         wireHistoryCommands(window->mainWindow, window->browsers, window->entryOnScreen,
-                            lookups.display, lists, window->dictionary, window->settings, desktop);
+                            lookups.display, lists, window->dictionary, worker, window->settings,
+                            desktop);
         window->browsers.setSavedPages(saved);
         command = new SavedEntriesCommand(window->mainWindow, window->browsers, saved,
                                           window->dictionary, desktop);
@@ -117,7 +119,10 @@ struct Program : WebContext
     }
 
     QTemporaryDir dir;
-    SavedPages saved{dir.filePath("saved")};
+    // The program's disk worker; the harness made later lends its own to the
+    // commands it is given.
+    SerialWorker worker;
+    SavedPages saved{dir.filePath("saved"), worker};
     HistoryAndFavorites lists;
     std::optional<MainWindowHarness> window;
     SavedEntriesCommand* command = nullptr;
@@ -138,6 +143,7 @@ private Q_SLOTS:
     void anEntrysCopyIsOfItsOwnPage();
     void readSavedCopiesFirst();
     void searchInsideSavedEntries();
+    void pagingLinksLeadToTheNextPage();
     void saveAllAsksThenSavesTheRest();
     void removingSavedCopiesAsksFirst();
     void aFolderThatTakesNoPageLosesNothing_data();
@@ -561,6 +567,42 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     QVERIFY(none.contains("Search the web for \u201CTarrot\u201D"));
 }
 
+// One more saved entry than a page lists: "Older entries" and "More matches" lead
+// past the first page.
+void OfflineWindowsTest::pagingLinksLeadToTheNextPage()
+{
+    Program p;
+    QSignalSpy stored(&p.saved, &SavedPages::stored);
+    for (int i = 0; i < 51; ++i) {
+        const QString address = "http://entries.example/" + QString::number(i);
+        QFile file(p.saved.temporaryPathFor(address));
+        const QByteArray text =
+            mhtmlOfHtml(address, "Entry", "<html><body><p>A pentacle drawn.</p></body></html>");
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        p.saved.storeSavedFile(file.fileName(), address, {"Entry " + QString::number(i)});
+    }
+    QVERIFY(waitUntil([&] { return stored.size() == 51; }, kWebTimeoutMs));
+
+    p.window->ui.searchBox->clear();
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Saved entries"), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("Entries 1 to 50 of 51, the one saved last first."));
+    followLink(p.homePane(), "Older entries");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        paneText(p.homePane()).contains("Entries 51 to 51 of 51, the one saved last first."),
+        kWebTimeoutMs);
+
+    p.window->ui.searchBox->setText("pentacle");
+    p.action("searchInsideSavedEntriesAction")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        showsLocalPage(p.homePane(), "Inside saved entries: \u201Cpentacle\u201D"), kWebTimeoutMs);
+    QVERIFY(paneText(p.homePane()).contains("Matches 1 to 50, best first."));
+    followLink(p.homePane(), "More matches");
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Matches 51 to 51, best first."),
+                             kWebTimeoutMs);
+}
+
 void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
 {
     LoopbackWebServer untrusted(LoopbackWebServer::Scheme::Https);
@@ -575,6 +617,8 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     // Asked first, with the count; No fetches nothing.
     p.desktop.answers.enqueue(MessageAnswer::No);
     saveAll->trigger();
+    // The saved times are read on the disk worker before the question.
+    QVERIFY(waitUntil([&] { return !p.desktop.messages.isEmpty(); }, kWebTimeoutMs));
     QCOMPARE(p.desktop.messages.size(), 1);
     QCOMPARE(p.desktop.messages[0].text,
              "Save 4 entry pages for offline reading?\rThey are fetched from the web in the "
@@ -584,8 +628,8 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
 
     p.desktop.answers.enqueue(MessageAnswer::Yes);
     saveAll->trigger();
+    QVERIFY(waitUntil([&] { return p.command->saveAllRun(); }, kWebTimeoutMs));
     SaveAllRun* run = p.command->saveAllRun();
-    QVERIFY(run);
     auto* window = p.window->mainWindow.findChild<SaveAllWindow*>();
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->windowTitle(), "Saving Entries for Offline Reading");
@@ -608,6 +652,7 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     // A later run fetches only what is still missing.
     p.desktop.answers.enqueue(MessageAnswer::No);
     saveAll->trigger();
+    QVERIFY(waitUntil([&] { return p.desktop.messages.size() == 3; }, kWebTimeoutMs));
     QCOMPARE(p.desktop.messages.last().text.left(36), "Save 3 entry pages for offline readi");
 }
 
@@ -725,8 +770,8 @@ void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("not saved: .*"));
     p.desktop.answers.enqueue(MessageAnswer::Yes);
     p.action("saveAllEntriesAction")->trigger();
+    QVERIFY(waitUntil([&] { return p.command->saveAllRun(); }, kWebTimeoutMs));
     SaveAllRun* run = p.command->saveAllRun();
-    QVERIFY(run);
     QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 3 * kWebTimeoutMs);
     QCOMPARE(run->stopReason(), reason);
     auto* window = p.window->mainWindow.findChild<SaveAllWindow*>();

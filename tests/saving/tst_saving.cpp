@@ -5,6 +5,8 @@
 #include "core/offline/SavedFolder.h"
 #include "core/offline/SavedIndex.h"
 #include "core/offline/SavedPages.h"
+#include "core/platform/SerialWorker.h"
+#include "support/EventWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/PanePage.h"
 #include "ui/saving/PageSaver.h"
@@ -70,12 +72,13 @@ private Q_SLOTS:
 // saved copy's text is the page's text.
 void SavingTest::aLoadedPageIsSaved()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     LoopbackWebServer server;
     server.setPage(u"/tarot"_qs,
                    entryPage(u"Tarot \u2014 cards"_qs,
                              u"The major arcana holds twenty-two caf\u00e9 cards."_qs));
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     // A home of its own without a download folder, to see that saving leaves none.
     QTemporaryDir home;
     const QByteArray realHome = qgetenv("HOME");
@@ -120,6 +123,7 @@ void SavingTest::aLoadedPageIsSaved()
 // refused connection are listed with their reasons; what is done shows as progress.
 void SavingTest::saveAll()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     LoopbackWebServer server;
     for (const char* path : {"/a", "/b", "/c", "/d", "/e"})
@@ -145,7 +149,7 @@ void SavingTest::saveAll()
                               file.size(),
                               u"earlier"_qs}));
     }
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QWebEngineProfile profile;
     QList<EntryAddress> entries =
         entriesFor(server, {u"/a"_qs, u"/missing"_qs, u"/b"_qs, u"/hangs"_qs, u"/loops"_qs,
@@ -155,7 +159,8 @@ void SavingTest::saveAll()
     entries.append({u"Refused"_qs, stopped.address(u"/x"_qs)});
     stopped.stop();
     entries.append({u"A again"_qs, server.address(u"/a"_qs)});
-    const auto plan = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
+    const auto plan =
+        saveAllPlan(entries, saved.savedTimes().result(), QDateTime::currentDateTimeUtc());
     QCOMPARE(plan.size(), 9);
 
     SaveAllRun run(profile, saved, plan, 2000);
@@ -232,6 +237,7 @@ void SavingTest::saveAll()
 // Cancel stops the fetches and keeps what was saved; the next run fetches the rest only.
 void SavingTest::cancelAndResume()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     LoopbackWebServer server;
     QStringList paths;
@@ -239,7 +245,7 @@ void SavingTest::cancelAndResume()
         paths.append(u"/p%1"_qs.arg(i));
     for (int i = 4; i < 12; ++i)
         server.setSilent(paths[i]);
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QWebEngineProfile profile;
     const QList<EntryAddress> entries = entriesFor(server, paths);
 
@@ -263,7 +269,8 @@ void SavingTest::cancelAndResume()
     QVERIFY(first.wasCancelled());
     QCOMPARE(first.failedCount(), 0);
 
-    const auto rest = saveAllPlan(entries, saved.savedTimes(), QDateTime::currentDateTimeUtc());
+    const auto rest =
+        saveAllPlan(entries, saved.savedTimes().result(), QDateTime::currentDateTimeUtc());
     QCOMPARE(rest.size(), 8);
     QCOMPARE(rest.first().address, server.address(u"/p4"_qs));
 }
@@ -272,6 +279,7 @@ void SavingTest::cancelAndResume()
 // each busy page is closed at its limit and the slot goes on in a fresh page.
 void SavingTest::endlessScriptsHoldNoSlot()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     LoopbackWebServer server;
     QStringList paths;
@@ -283,7 +291,7 @@ void SavingTest::endlessScriptsHoldNoSlot()
         paths.append(u"/fine%1"_qs.arg(i));
         server.setPage(paths.last(), entryPage(u"Fine"_qs, u"entry text"_qs));
     }
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QWebEngineProfile profile;
     SaveAllRun run(profile, saved,
                    saveAllPlan(entriesFor(server, paths), {}, QDateTime::currentDateTimeUtc()),
@@ -308,6 +316,7 @@ void SavingTest::endlessScriptsHoldNoSlot()
 // in a row and fetches nothing more.
 void SavingTest::unreachableSiteStopsTheRun()
 {
+    SerialWorker worker;
     QTemporaryDir dir;
     LoopbackWebServer stopped;
     QList<EntryAddress> entries;
@@ -317,7 +326,7 @@ void SavingTest::unreachableSiteStopsTheRun()
     LoopbackWebServer server;
     server.setPage(u"/later"_qs, entryPage(u"Later"_qs, u"entry text"_qs));
     entries.append(entriesFor(server, {u"/later"_qs}));
-    SavedPages saved(dir.filePath(u"saved"_qs));
+    SavedPages saved(dir.filePath(u"saved"_qs), worker);
     QWebEngineProfile profile;
     SaveAllRun run(profile, saved, saveAllPlan(entries, {}, QDateTime::currentDateTimeUtc()));
     SaveAllWindow window(run);

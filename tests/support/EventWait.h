@@ -3,7 +3,28 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+
+// Qt Test's QTRY_* waits count their time in turns of their loop, 50 ms a turn
+// however long the condition takes to answer: a condition that asks a pane for its
+// text, and waits seconds for a pane that no longer answers, stretched a 30 s wait
+// past the test's time-out. A wait that failed then ran once more, twice as long,
+// only to tell whether a longer one would have passed. Here every QTRY_* wait ends
+// at its deadline, and fails there. (Included after <QTest>, whose guard keeps its
+// own definitions from coming back.)
+#undef QTRY_LOOP_IMPL
+#define QTRY_LOOP_IMPL(expr, timeoutValue, step)                                                   \
+    if (!(expr)) {                                                                                 \
+        QTest::qWait(0);                                                                           \
+    }                                                                                              \
+    for (const QDeadlineTimer qt_test_deadline(timeoutValue);                                      \
+         !qt_test_deadline.hasExpired() &&                                                         \
+         !(QTest::runningTest() && QTest::currentTestFailed()) && !(expr);) {                      \
+        QTest::qWait(step);                                                                        \
+    }
+#undef QTRY_TIMEOUT_DEBUG_IMPL
+#define QTRY_TIMEOUT_DEBUG_IMPL(expr, timeoutValue, step)
 
 namespace lexivane::testing {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/SerialWorker.h"
 #include "support/RecordingDesktop.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -89,6 +90,8 @@ struct MainWindowHarness
     // Every keyword the list shows, in list order.
     QStringList listed() const;
 
+    // The disk worker the program lends its commands; first made, last ended.
+    SerialWorker diskWorker;
     Settings settings;
     LookupDictionary dictionary;
     const bool onlineAtStart;

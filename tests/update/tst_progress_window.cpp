@@ -28,6 +28,7 @@ private Q_SLOTS:
     void loadSetsUpTheWindow();
     void fiftyStepsThenTheNextTickCloses();
     void realRunClosesItself();
+    void fullBarWaitsForTheWork();
     void nextShowingStartsFromAnEmptyBar_data();
     void nextShowingStartsFromAnEmptyBar();
     void showProgressButtonDoesNothing();
@@ -88,6 +89,28 @@ void ProgressWindowTest::realRunClosesItself()
         expected.append(v);
     QCOMPARE(values, expected);
     QCOMPARE(timeouts.count(), 51);
+    QCOMPARE(ticks, 0);
+}
+
+// Work that outlasts the bar keeps the window open on a full bar; the tick after
+// the work is done closes it.
+void ProgressWindowTest::fullBarWaitsForTheWork()
+{
+    int ticks = 0;
+    UpdateProgressDialog window(ticks);
+    window.setWorkDone(false);
+    window.show();
+    auto* bar = controlNamed<QProgressBar>(window, "progressBar");
+    for (int i = 0; i < 60; ++i)
+        window.tick();
+    QVERIFY(window.isVisible());
+    QCOMPARE(bar->value(), 50);
+    QCOMPARE(ticks, 50);
+
+    window.setWorkDone(true);
+    window.tick();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(ticks, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "UpdateFixtures.h"
 #include "features/update/UpdateCommand.h"
 #include "support/Controls.h"
+#include "support/EventWait.h"
 #include "support/MainWindowHarness.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
 
@@ -31,19 +32,21 @@ struct Window : TestContext, MainWindowHarness
     explicit Window(const QString& path, const DictionaryPlaces& places = {})
         : TestContext(path), MainWindowHarness(context, path)
     {
-        command = wireUpdateCommand(mainWindow, browsers, dictionary, desktop, places);
+        command = wireUpdateCommand(mainWindow, browsers, dictionary, diskWorker, desktop, places);
         command->progressInterval = 1ms;
         loadAndShow();
         ui.keywordList->setFocus();
         desktop.onMessage = [this](const RecordingDesktop::Message&) {
-            progressOpenAtAMessage =
-                progressOpenAtAMessage || mainWindow.findChild<UpdateProgressDialog*>();
+            const auto* progress = mainWindow.findChild<UpdateProgressDialog*>();
+            progressOpenAtAMessage = progressOpenAtAMessage || (progress && progress->isVisible());
         };
     }
 
-    // Runs File, Update and notes what the progress window showed meanwhile.
-    void update()
+    // Runs File, Update to its end and notes what the progress window showed
+    // meanwhile; false when it did not end in time.
+    [[nodiscard]] bool update()
     {
+        QSignalSpy finished(command, &UpdateCommand::finished);
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
@@ -61,6 +64,8 @@ struct Window : TestContext, MainWindowHarness
         });
         poll.start();
         ui.updateDictionaryAction->trigger();
+        // The merge waits up to kWriteLockWait for a dictionary another program holds.
+        return !finished.isEmpty() || finished.wait(int(kWriteLockWait.count()) + 20'000);
     }
 
     UpdateCommand* command = nullptr;
@@ -79,6 +84,8 @@ private Q_SLOTS:
     void runsTheUpdate_data();
     void runsTheUpdate();
     void writeFailureSaysTheDictionaryWasNotUpdated();
+    void windowAnswersWhileTheMergeWorks();
+    void endingDuringTheMergeLeavesTheDictionaryWhole();
     void updateOfTheSystemCopyGoesToTheUsersCopy_data();
     void updateOfTheSystemCopyGoesToTheUsersCopy();
 };
@@ -142,7 +149,7 @@ void UpdateCommandTest::runsTheUpdate()
     }
 
     QSignalSpy updated(window.command, &UpdateCommand::dictionaryUpdated);
-    window.update();
+    QVERIFY(window.update());
 
     QCOMPARE(window.desktop.fileDialogs, 1);
     // The Open dialog as it always was: no title, filter or folder of its own.
@@ -190,15 +197,82 @@ void UpdateCommandTest::writeFailureSaysTheDictionaryWasNotUpdated()
     QVERIFY(writer->exec("BEGIN IMMEDIATE"));
     QVERIFY(writer->exec("INSERT INTO occult VALUES ('Wand', 'http://x/wand', 'cards')"));
 
-    window.update();
+    QVERIFY(window.update());
     QVERIFY(writer->exec("ROLLBACK"));
 
     QCOMPARE(window.desktop.messageTexts(),
              QStringList{"The dictionary was not updated: it is locked by another program"});
     QCOMPARE(window.desktop.messages.first().icon, MessageIcon::Information);
-    QCOMPARE(window.highestProgress, -1);
+    // The progress window showed while the merge waited, and closed when it failed.
+    QVERIFY(window.progressWasModal);
+    QVERIFY(!window.progressOpenAtAMessage);
     QCOMPARE(fileBytes(dictionaryPath), before);
     QCOMPARE(window.mainWindow.focusWidget(), window.ui.searchBox);
+}
+
+// The merge runs off the interface thread: while it waits for another program's
+// write, the window answers and the progress window holds its full bar; the
+// message comes when the merge is done.
+void UpdateCommandTest::windowAnswersWhileTheMergeWorks()
+{
+    QTemporaryDir dir;
+    const QString dictionaryPath = makeDictionary(dir, records(kDictionary));
+    Window window(dictionaryPath);
+    window.desktop.filesToChoose.enqueue(
+        makeDictionary(dir, records("Rune\thttp://x/rune\tastro\n"), "update.dll"));
+    auto writer = Database::open(dictionaryPath, Database::Access::ReadWrite);
+    QVERIFY(writer);
+    QVERIFY(writer->exec("BEGIN IMMEDIATE"));
+    QSignalSpy finished(window.command, &UpdateCommand::finished);
+
+    window.ui.updateDictionaryAction->trigger();
+    UpdateProgressDialog* progress = nullptr;
+    QVERIFY(waitUntil(
+        [&] {
+            progress = window.mainWindow.findChild<UpdateProgressDialog*>();
+            return progress && controlNamed<QProgressBar>(*progress, "progressBar")->value() == 50;
+        },
+        5000));
+    // Ticks go on past the last step; the window stays until the work is done.
+    QSignalSpy ticks(controlNamed<QTimer>(*progress, "tickTimer"), &QTimer::timeout);
+    QVERIFY(waitUntil([&] { return ticks.size() >= 5; }, 5000));
+    QVERIFY(progress->isVisible());
+    QCOMPARE(controlNamed<QProgressBar>(*progress, "progressBar")->value(), 50);
+    QVERIFY(window.desktop.messages.isEmpty());
+    QVERIFY(window.command->isRunning());
+    // A second File, Update meanwhile asks for no file.
+    window.command->run();
+    QCOMPARE(window.desktop.fileDialogs, 1);
+
+    QVERIFY(writer->exec("ROLLBACK"));
+    QVERIFY(finished.wait(10'000));
+    QCOMPARE(window.desktop.messageTexts(),
+             QStringList{kUpdated + "\r1 keyword was added; 0 were already in the dictionary."});
+    QVERIFY(!window.mainWindow.findChild<UpdateProgressDialog*>() ||
+            !window.mainWindow.findChild<UpdateProgressDialog*>()->isVisible());
+    QCOMPARE(window.command->progressTicks, 0);
+    QCOMPARE(asText(readAllRecords(dictionaryPath)),
+             QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"));
+}
+
+// The program ends while the merge works: the worker finishes it before it goes,
+// and the dictionary holds every new record, not some.
+void UpdateCommandTest::endingDuringTheMergeLeavesTheDictionaryWhole()
+{
+    QTemporaryDir dir;
+    const QString dictionaryPath = makeDictionary(dir, records(kDictionary));
+    const QString update = makeDictionary(
+        dir, records("Rune\thttp://x/rune\tastro\nSigil\thttp://x/sigil\tastro\n"), "update.dll");
+    {
+        Window window(dictionaryPath);
+        window.desktop.filesToChoose.enqueue(update);
+        window.ui.updateDictionaryAction->trigger();
+        QVERIFY(waitUntil(
+            [&] { return window.mainWindow.findChild<UpdateProgressDialog*>() != nullptr; }, 5000));
+    }
+    QCOMPARE(asText(readAllRecords(dictionaryPath)),
+             QStringList(asText(records(kDictionary)) << "Rune\thttp://x/rune\tastro"
+                                                      << "Sigil\thttp://x/sigil\tastro"));
 }
 
 void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy_data()
@@ -236,7 +310,7 @@ void UpdateCommandTest::updateOfTheSystemCopyGoesToTheUsersCopy()
     Window window(systemCopy, places);
     window.desktop.filesToChoose.enqueue(makeDictionary(dir, records(update), "update.dll"));
 
-    window.update();
+    QVERIFY(window.update());
 
     QCOMPARE(fileBytes(systemCopy), before);
     QCOMPARE(window.desktop.messages.size(), 1);

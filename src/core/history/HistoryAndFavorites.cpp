@@ -64,7 +64,7 @@ void logNotKept(const QString& path, const QString& reason)
 
 } // namespace
 
-bool HistoryAndFavorites::useFile(const QString& path)
+bool HistoryAndFavorites::useFile(const QString& path, SerialWorker& worker)
 {
     OpenedHistory opened = openHistory(path);
     if (!opened.file && keepsHistoryAside(opened.fault)) {
@@ -83,7 +83,7 @@ bool HistoryAndFavorites::useFile(const QString& path)
         logNotKept(path, opened.reason);
         return false;
     }
-    writer_ = std::make_unique<HistoryWriter>(std::move(*opened.file));
+    writer_ = std::make_unique<HistoryWriter>(std::move(*opened.file), worker);
     // A file written by another program may hold more than the kept records.
     writer_->write([](HistoryFile& f) { return f.trimHistory(kHistoryLimit); });
     history_ = std::move(opened.contents.history);

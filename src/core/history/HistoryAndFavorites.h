@@ -10,6 +10,7 @@
 namespace lexivane {
 
 class HistoryWriter;
+class SerialWorker;
 
 // The one owner of the history and the favorites for the program's run: the menus
 // and the local pages read them here, the commands change them here, and every
@@ -30,8 +31,9 @@ public:
     // layout, is kept aside under a dated name (keptAsideName) and a new one
     // started. One that cannot be reached now (locked, no permission) is never
     // written: the reason goes to the log as one line, and the lists live in memory
-    // for this run. True when a file is in use.
-    bool useFile(const QString& path);
+    // for this run. The changes are written on the worker, which must outlive this
+    // object. True when a file is in use.
+    bool useFile(const QString& path, SerialWorker& worker);
     bool hasFile() const { return writer_ != nullptr; }
     // The name the unreadable file was kept under in this run; empty when none was.
     const QString& keptAsideFileName() const { return keptAside_; }

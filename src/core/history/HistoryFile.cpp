@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "HistoryRules.h"
 #include "core/store/PrivateFiles.h"
 #include "core/store/Transaction.h"
 
@@ -70,6 +71,19 @@ Outcome<HistoryFile> HistoryFile::open(const QString& path, HistoryFault* fault)
     const QString folder = QFileInfo(path).absolutePath();
     if (!makePrivateFolder(folder))
         return failure(QStringLiteral("its folder %1 cannot be made").arg(folder));
+    // A file found there is read first over a connection that cannot write. SQLite,
+    // closing one that can, copies the log of a file this program cannot use into
+    // the file, or deletes the log; such a file is kept aside as it was found, its
+    // log with it. What that connection cannot tell (a lock, a journal to play
+    // back) is left to the one that writes.
+    if (QFileInfo(path).size() > 0) {
+        HistoryFault probed = HistoryFault::Unavailable;
+        if (Status readable = checkReadable(path, probed);
+            !readable && probed != HistoryFault::Unavailable) {
+            found = probed;
+            return failure(readable.error());
+        }
+    }
     bool damaged = false;
     auto db = Database::openUserFile(path, &damaged);
     if (!db) {
@@ -92,7 +106,23 @@ Outcome<HistoryFile> HistoryFile::open(const QString& path, HistoryFault* fault)
     return file;
 }
 
-Status HistoryFile::checkTables(HistoryFault& fault)
+Status HistoryFile::checkReadable(const QString& path, HistoryFault& fault)
+{
+    bool damaged = false;
+    auto db = Database::openUserFile(path, &damaged, Database::Access::ReadOnly);
+    if (!db) {
+        fault = damaged ? HistoryFault::Damaged : HistoryFault::Unavailable;
+        return Status::failure(damaged ? kDamaged : db.error());
+    }
+    HistoryFile file(std::move(*db));
+    if (Status tables = file.checkTables(fault, false); !tables)
+        return tables;
+    if (auto contents = file.read(kHistoryLimit, &fault); !contents)
+        return Status::failure(contents.error());
+    return Status::ok();
+}
+
+Status HistoryFile::checkTables(HistoryFault& fault, bool makeWhenEmpty)
 {
     const auto version = singleInteger(db_, u"PRAGMA user_version");
     const auto tables = singleInteger(db_, u"SELECT count(*) FROM sqlite_master");
@@ -102,6 +132,8 @@ Status HistoryFile::checkTables(HistoryFault& fault)
         return Status::failure(damaged ? kDamaged : (!version ? version : tables).error());
     }
     if (*version == 0 && *tables == 0) {
+        if (!makeWhenEmpty)
+            return Status::ok();
         qCDebug(lcHistoryFile) << "making" << db_.path();
         Transaction transaction(db_);
         if (!transaction.begun())

@@ -48,7 +48,10 @@ public:
 
 private:
     explicit HistoryFile(Database db) : db_(std::move(db)) {}
-    Status checkTables(HistoryFault& fault);
+    // Reads the file at path as open() does, over a connection that cannot write.
+    static Status checkReadable(const QString& path, HistoryFault& fault);
+    // makeWhenEmpty: an empty file gets the tables; otherwise it passes as it is.
+    Status checkTables(HistoryFault& fault, bool makeWhenEmpty = true);
     Status deleteBeyond(qsizetype limit);
     template <typename Change> Status inTransaction(Change&& change);
 

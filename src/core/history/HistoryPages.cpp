@@ -6,7 +6,7 @@ namespace {
 
 QString entryLink(const QString& keyword)
 {
-    return localCommandLinkHtml(LocalCommand::ShowEntry, keyword, isolatedHtml(keyword));
+    return localCommandLinkHtml(kShowEntryCommand, keyword, isolatedHtml(keyword));
 }
 
 QString note(const QString& html)
@@ -28,7 +28,7 @@ QString historyPageHtml(const QList<HistoryDay>& days, bool keepHistory, const Q
         return localPageHtml(QStringLiteral("History"), body, colours);
     }
     body += u"<p>" +
-            localCommandLinkHtml(LocalCommand::ClearHistory, {}, QStringLiteral("Clear History")) +
+            localCommandLinkHtml(kClearHistoryCommand, {}, QStringLiteral("Clear History")) +
             u"</p>";
     for (const HistoryDay& day : days) {
         body += u"<h2>" + htmlEscaped(day.heading) + u"</h2><ul>";
@@ -60,7 +60,7 @@ QString favoritesPageHtml(const FavoritesList& favorites,
         if (!favorite.address.isEmpty())
             body += u"<br>" + note(isolatedHtml(favorite.address));
         body += u"<br>" +
-                localCommandLinkHtml(LocalCommand::RemoveFavorite, favorite.keyword,
+                localCommandLinkHtml(kRemoveFavoriteCommand, favorite.keyword,
                                      QStringLiteral("Remove")) +
                 u"</li>";
     }

@@ -8,6 +8,11 @@
 
 namespace lexivane {
 
+// The commands of these pages' links, which the history command registers: ask,
+// then remove every keyword from the history; remove the keyword from the favorites.
+inline constexpr QStringView kClearHistoryCommand = u"clear-history";
+inline constexpr QStringView kRemoveFavoriteCommand = u"remove-favorite";
+
 // "Show All History": every recorded keyword by day, each a link that shows its
 // entry, with the time it was read, and "Clear History". With keepHistory off the
 // page says that nothing new is recorded.

@@ -6,7 +6,15 @@ Q_LOGGING_CATEGORY(lcHistoryWriter, "lexivane.history.writer", QtInfoMsg)
 
 namespace lexivane {
 
-HistoryWriter::HistoryWriter(HistoryFile file) : file_(std::move(file)) {}
+HistoryWriter::HistoryWriter(HistoryFile file, SerialWorker& worker)
+    : file_(std::move(file)), worker_(worker)
+{
+}
+
+HistoryWriter::~HistoryWriter()
+{
+    worker_.waitForJobs();
+}
 
 void HistoryWriter::write(std::function<Status(HistoryFile&)> change)
 {

@@ -7,15 +7,16 @@
 
 namespace lexivane {
 
-// Writes to the history file on the serial worker, one change after another in the
-// order they were asked for, so that a pause of the disk (the log copied back into
-// the file now and then waits for it) never holds the window.
+// Writes to the history file on the program's serial worker, one change after
+// another in the order they were asked for, so that a pause of the disk (the log
+// copied back into the file now and then waits for it) never holds the window.
 class HistoryWriter
 {
 public:
-    explicit HistoryWriter(HistoryFile file);
-    // Runs the changes asked for so far.
-    ~HistoryWriter() = default;
+    HistoryWriter(HistoryFile file, SerialWorker& worker);
+    // Waits until the changes asked for so far are written: the worker's jobs use
+    // the file this writer owns.
+    ~HistoryWriter();
     HistoryWriter(const HistoryWriter&) = delete;
     HistoryWriter& operator=(const HistoryWriter&) = delete;
 
@@ -26,8 +27,7 @@ private:
     // Touched by the worker's jobs only.
     HistoryFile file_;
     bool failureLogged_ = false;
-    // Last: destroyed first, it runs what is queued while the file is still open.
-    SerialWorker worker_;
+    SerialWorker& worker_;
 };
 
 } // namespace lexivane

@@ -145,6 +145,8 @@ LookupOutcome lookUp(const LookupRequest& request, const DictionaryView& view)
     LookupOutcome out;
     out.entryIsRead = request.trigger != LookupTrigger::Selection;
     const QString& text = request.boxText;
+    if (request.termHandedOver)
+        out.boxText = text;
     switch (request.trigger) {
     case LookupTrigger::SearchButton:
         if (exactTerm(text).isEmpty()) {

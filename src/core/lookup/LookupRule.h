@@ -41,8 +41,12 @@ struct LookupRequest
 {
     LookupTrigger trigger = LookupTrigger::SearchButton;
     SearchMode mode = SearchMode::Exact;
-    // The search box's text; for ChosenOnPage, the chosen keyword.
+    // The search box's text; for ChosenOnPage, the chosen keyword; for a term
+    // handed over, that term.
     QString boxText;
+    // The term came from elsewhere (a later start, the popup) rather than from the
+    // box: the box takes it.
+    bool termHandedOver = false;
     // How many keywords the list shows, and which one is selected.
     qsizetype listedCount = 0;
     std::optional<SelectedKeyword> selected;

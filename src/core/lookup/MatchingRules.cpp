@@ -94,19 +94,48 @@ std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView patt
     return widened(matchKeys(keys, {KeyQuery::Kind::Part, pattern.toUtf8()}));
 }
 
+namespace {
+
+// A lower-cased key as a term compares with it: trimmed of spaces at both ends.
+QByteArrayView keyAsTerm(QByteArrayView key)
+{
+    while (key.startsWith(' '))
+        key = key.sliced(1);
+    while (key.endsWith(' '))
+        key.chop(1);
+    return key;
+}
+
+} // namespace
+
 qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm)
 {
     const QByteArray term = loweredTerm.toUtf8();
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        QByteArrayView key = keys.key(i);
-        while (key.startsWith(' '))
-            key = key.sliced(1);
-        while (key.endsWith(' '))
-            key.chop(1);
-        if (key == term)
+        if (keyAsTerm(keys.key(i)) == term)
             return i;
     }
     return -1;
+}
+
+QSet<QString> keywordsHeld(const LoweredKeys& keys, const QStringList& keywords)
+{
+    QSet<QByteArray> terms;
+    for (const QString& keyword : keywords)
+        terms.insert(exactTerm(keyword).toUtf8());
+    QSet<QByteArray> found;
+    for (qsizetype i = 0; i < keys.size() && found.size() < terms.size(); ++i) {
+        const QByteArrayView key = keyAsTerm(keys.key(i));
+        // Looked up without a copy: the key's bytes stay in the keys.
+        const QByteArray probe = QByteArray::fromRawData(key.data(), key.size());
+        if (const auto term = terms.constFind(probe); term != terms.cend())
+            found.insert(*term);
+    }
+    QSet<QString> held;
+    for (const QString& keyword : keywords)
+        if (found.contains(exactTerm(keyword).toUtf8()))
+            held.insert(keyword);
+    return held;
 }
 
 } // namespace lexivane

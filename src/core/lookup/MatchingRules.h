@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -61,5 +62,8 @@ std::vector<qsizetype> wildCardMatches(const LoweredKeys& keys, QStringView patt
 // trimmed and lower-cased term as a whole, or -1. A key listed with blanks around
 // it is so found by its own text.
 qsizetype firstEqualKey(const LoweredKeys& keys, QStringView loweredTerm);
+// Which of the keywords the dictionary holds, as firstEqualKey finds them (each
+// keyword as a term), in one pass over the keys rather than one per keyword.
+QSet<QString> keywordsHeld(const LoweredKeys& keys, const QStringList& keywords);
 
 } // namespace lexivane

@@ -1,5 +1,6 @@
 #include "NotFoundSuggestions.h"
 
+#include "LookupDictionary.h"
 #include "MatchingRules.h"
 #include "SimilarKeys.h"
 
@@ -24,6 +25,31 @@ NotFoundSuggestions notFoundSuggestions(const LoweredKeys& keys, const QString& 
             suggestions.similar.push_back(similar);
     }
     return suggestions;
+}
+
+SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
+                                    const QStringList& otherForms)
+{
+    const NotFoundSuggestions found = notFoundSuggestions(*view.lowered, term);
+    // A keyword offered as another form of the term is offered once.
+    const auto keys = [&view, &otherForms](const std::vector<qsizetype>& positions) {
+        QStringList keywords;
+        for (const qsizetype position : positions)
+            if (!otherForms.contains(view.snapshot->key(position)))
+                keywords.append(view.snapshot->key(position));
+        return keywords;
+    };
+    SuggestedKeywords suggested{keys(found.beginning),
+                                found.beginningCount - qsizetype(found.beginning.size()),
+                                keys(found.similar)};
+    suggested.otherForms = otherForms;
+    return suggested;
+}
+
+QStringList similarKeywords(const DictionaryView& view, const QString& term)
+{
+    const SuggestedKeywords suggested = suggestedKeywords(view, term);
+    return suggested.beginning + suggested.similar;
 }
 
 } // namespace lexivane

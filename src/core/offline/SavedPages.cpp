@@ -11,9 +11,9 @@ Q_LOGGING_CATEGORY(lcSavedPages, "lexivane.offline.pages", QtInfoMsg)
 
 namespace lexivane {
 
-SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
+SavedPages::SavedPages(QString folder, SerialWorker& worker, EntriesSource entries, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), writer_(folder_, std::move(entries)),
-      worker_(QThread::LowPriority)
+      worker_(worker)
 {
     // What an interrupted run was writing is of no use to anyone; no save has
     // begun yet in this one.
@@ -41,8 +41,9 @@ SavedPages::SavedPages(QString folder, EntriesSource entries, QObject* parent)
 
 SavedPages::~SavedPages()
 {
-    // What was stored last is committed before the worker ends.
+    // What was stored last is committed, and no job is left to use the writer.
     worker_.run([this] { writer_.commitStored(); });
+    worker_.waitForJobs();
 }
 
 SavedIndexReader* SavedPages::reader()
@@ -100,10 +101,9 @@ qint64 SavedPages::count()
     return index ? index->count() : 0;
 }
 
-QHash<QString, QDateTime> SavedPages::savedTimes()
+QFuture<QHash<QString, QDateTime>> SavedPages::savedTimes()
 {
-    SavedIndexReader* index = reader();
-    return index ? index->savedTimes() : QHash<QString, QDateTime>();
+    return worker_.run([this] { return writer_.savedTimes(); });
 }
 
 QFuture<Outcome<SavedSearchResult>> SavedPages::search(const QString& query, int first)

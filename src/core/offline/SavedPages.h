@@ -13,13 +13,13 @@
 namespace lexivane {
 
 // The pages saved for offline reading, for the program's windows. Quick reads
-// (finding a copy, the count, the saved times) answer at once from an index reader
-// of this thread. Everything else runs on a serial worker in the order asked for:
+// (finding a copy, the count) answer at once from an index reader of this thread.
+// Everything else runs on the program's serial worker in the order asked for:
 // writes (putting a finished file in place, reading its text, indexing it,
 // removing copies) report back by signal, and the reads that can take long
-// (searching, the space used) by a future, which sees every write asked for before
-// it. The worker opens the index first, so a damaged index is rebuilt off the
-// interface thread.
+// (searching, the space used, the saved times) by a future, which sees every write
+// asked for before it. The worker opens the index first, so a damaged index is
+// rebuilt off the interface thread.
 class SavedPages final : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,10 @@ public:
     // Called on the worker's thread, and only to rebuild a damaged index.
     using EntriesSource = lexivane::EntriesSource;
 
-    explicit SavedPages(QString folder, EntriesSource entries = {}, QObject* parent = nullptr);
-    // Runs the writes asked for so far.
+    // The worker must outlive this object.
+    SavedPages(QString folder, SerialWorker& worker, EntriesSource entries = {},
+               QObject* parent = nullptr);
+    // Waits until the writes asked for so far are done.
     ~SavedPages() override;
 
     const QString& folder() const { return folder_; }
@@ -36,13 +38,15 @@ public:
     std::optional<SavedCopy> find(const QString& address);
     // How many pages are saved, as the index has it (see SavedIndexReader::count).
     qint64 count();
-    QHash<QString, QDateTime> savedTimes();
     // The first sentence of the address's saved copy, from a map kept on this
     // thread (the worker reads it from the index at start, and each page stored
     // updates it): a look-up, quick enough for every row of a list. Empty when
     // there is none, or none is known yet.
     QString firstSentence(const QString& address) const;
     // Continue these on the interface thread with then(context, ...).
+    // When each saved page was saved; a page whose file is gone is left out (every
+    // copy's file is looked at).
+    QFuture<QHash<QString, QDateTime>> savedTimes();
     QFuture<Outcome<SavedSearchResult>> search(const QString& query, int first = 0);
     // Every saved page, the one saved last first.
     QFuture<Outcome<SavedSearchResult>> newestFirst(int first = 0);
@@ -86,8 +90,7 @@ private:
     QSet<QString> readingFirstSentences_;
     // Used by the worker's jobs only.
     SavedPagesWriter writer_;
-    // Last: destroyed first, it runs what is queued while the writer is still there.
-    SerialWorker worker_;
+    SerialWorker& worker_;
 };
 
 } // namespace lexivane

@@ -195,4 +195,14 @@ QString SavedPagesWriter::readFirstSentence(const QString& address)
     return text->firstSentence;
 }
 
+QHash<QString, QDateTime> SavedPagesWriter::savedTimes()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    if (!saved)
+        return {};
+    commitStored();
+    return saved->savedTimes();
+}
+
 } // namespace lexivane

@@ -48,6 +48,7 @@ public:
     // Reads the first sentence of a copy saved before the index kept them from its
     // file, and keeps it; empty when the page has none or the copy cannot be read.
     QString readFirstSentence(const QString& address);
+    QHash<QString, QDateTime> savedTimes();
 
 private:
     SavedIndexWriter* index(QString* failure);

@@ -16,7 +16,7 @@ QString hitHtml(const SavedHit& hit)
                              : copy.keywords.join(QStringLiteral(", "));
     QString html =
         u"<li><a href=\"" +
-        htmlEscaped(localCommandAddress(LocalCommand::ShowSavedCopy, copy.address).toString()) +
+        htmlEscaped(localCommandAddress(kShowSavedCopyCommand, copy.address).toString()) +
         u"\"><b>" + isolatedText(name) + u"</b></a>";
     if (!copy.title.isEmpty() && copy.title != name)
         html += u" \u2014 " + isolatedText(copy.title);
@@ -38,13 +38,13 @@ QString pagingHtml(const SavedSearchResult& result, const QString& query)
     const int last = result.first + int(result.hits.size());
     QString html = QStringLiteral("<p>");
     if (result.first > 0)
-        html += localCommandLink(LocalCommand::SearchSaved, query,
+        html += localCommandLink(kSearchSavedCommand, query,
                                  query.isEmpty() ? QStringLiteral("Newer entries")
                                                  : QStringLiteral("Previous matches"),
                                  std::max(0, result.first - kSavedResultsPerPage)) +
                 u' ';
     if (result.more)
-        html += localCommandLink(LocalCommand::SearchSaved, query,
+        html += localCommandLink(kSearchSavedCommand, query,
                                  query.isEmpty() ? QStringLiteral("Older entries")
                                                  : QStringLiteral("More matches"),
                                  last);
@@ -56,7 +56,7 @@ QString nothingFoundHtml(const SavedSearchFacts& facts)
     QString body;
     if (facts.savedCount == 0) {
         body += u"<p>No entry is saved for offline reading yet. " +
-                localCommandLink(LocalCommand::SaveAllEntries, {},
+                localCommandLink(kSaveAllEntriesCommand, {},
                                  QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
     } else {
@@ -65,13 +65,12 @@ QString nothingFoundHtml(const SavedSearchFacts& facts)
     if (!facts.similarKeywords.isEmpty()) {
         body += QStringLiteral("<h2>Similar keywords</h2><ul>");
         for (const QString& keyword : facts.similarKeywords)
-            body += u"<li>" +
-                    localCommandLink(LocalCommand::ShowEntry, keyword, isolatedText(keyword)) +
+            body += u"<li>" + localCommandLink(kShowEntryCommand, keyword, isolatedText(keyword)) +
                     u"</li>";
         body += u"</ul>";
     }
     body += u"<p>" +
-            localCommandLink(LocalCommand::SearchWeb, facts.query,
+            localCommandLink(kSearchWebCommand, facts.query,
                              u"Search the web for " + quotedText(facts.query)) +
             u"</p>";
     return body;
@@ -134,7 +133,7 @@ QString savedEntriesPageHtml(const Outcome<SavedSearchResult>& listed, qsizetype
     const SavedSearchResult& result = *listed;
     if (result.hits.isEmpty() && result.first == 0) {
         body += u"<p>No entry is saved for offline reading yet. " +
-                localCommandLink(LocalCommand::SaveAllEntries, {},
+                localCommandLink(kSaveAllEntriesCommand, {},
                                  QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
         return localPage(title, body, colours);
@@ -149,7 +148,7 @@ QString savedEntriesPageHtml(const Outcome<SavedSearchResult>& listed, qsizetype
         const QString name = copy.keywords.isEmpty()
                                  ? (copy.title.isEmpty() ? copy.address : copy.title)
                                  : copy.keywords.join(QStringLiteral(", "));
-        body += u"<li>" + localCommandLink(LocalCommand::ShowSavedCopy, copy.address,
+        body += u"<li>" + localCommandLink(kShowSavedCopyCommand, copy.address,
                                            u"<b>" + isolatedText(name) + u"</b>");
         if (!copy.title.isEmpty() && copy.title != name)
             body += u" \u2014 " + isolatedText(copy.title);

@@ -9,6 +9,10 @@
 
 namespace lexivane {
 
+// The command of a saved entry's link on these pages: show the saved copy of the
+// address. The browser windows run it.
+inline constexpr QStringView kShowSavedCopyCommand = u"show-saved-copy";
+
 // A saved time as the user reads it: the locale's short date and time, local time.
 QString savedTimeText(const QDateTime& savedAt);
 

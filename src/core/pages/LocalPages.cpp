@@ -3,27 +3,22 @@
 #include "SizeText.h"
 
 #include <QUrlQuery>
-#include <array>
-#include <utility>
+#include <algorithm>
 
 namespace lexivane {
 
 namespace {
 
-constexpr std::array<std::pair<LocalCommand, const char16_t*>, 10> kCommandNames{{
-    {LocalCommand::ShowEntry, u"show-entry"},
-    {LocalCommand::SearchWeb, u"search-web"},
-    {LocalCommand::TryAgain, u"try-again"},
-    {LocalCommand::OpenInBrowser, u"open-in-browser"},
-    {LocalCommand::ClearHistory, u"clear-history"},
-    {LocalCommand::RemoveFavorite, u"remove-favorite"},
-    {LocalCommand::ShowSavedCopy, u"show-saved-copy"},
-    {LocalCommand::SearchSaved, u"search-saved"},
-    {LocalCommand::SaveAllEntries, u"save-all-entries"},
-    {LocalCommand::RemoveSavedCopies, u"remove-saved-copies"},
-}};
-
 const QString kTextItem = QStringLiteral("text");
+
+// Lower-case letters and hyphens, at least one letter.
+bool isCommandName(QStringView name)
+{
+    if (name.isEmpty() || name.startsWith(u'-'))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'-'; });
+}
 const QString kFromItem = QStringLiteral("from");
 
 // Typed or dictionary text inside running text: isolated, so that right-to-left
@@ -33,7 +28,7 @@ QString isolated(const QString& text)
     return u"<bdi>" + htmlEscaped(text) + u"</bdi>";
 }
 
-QString link(LocalCommand command, const QString& argument, const QString& caption, int from = 0)
+QString link(QStringView command, const QString& argument, const QString& caption, int from = 0)
 {
     return u"<a href=\"" + htmlEscaped(localCommandAddress(command, argument, from).toString()) +
            u"\">" + caption + u"</a>";
@@ -73,7 +68,7 @@ QString page(const QString& title, const QString& body, const PageColours& colou
 
 QString webSearchLink(const QString& term, const QString& captionStart)
 {
-    return link(LocalCommand::SearchWeb, term, captionStart + quoted(term));
+    return link(kSearchWebCommand, term, captionStart + quoted(term));
 }
 
 // How to search, the keys and the menus: the help page, and the start page when
@@ -134,24 +129,20 @@ constexpr qsizetype kShownAddressLength = 120;
 // The two ways on from a page that did not load, as list items.
 QString retryLinks(const QString& address)
 {
-    return u"<li>" + link(LocalCommand::TryAgain, address, QStringLiteral("Try Again")) +
-           u"</li><li>" +
-           link(LocalCommand::OpenInBrowser, address, QStringLiteral("Open in Default Browser")) +
+    return u"<li>" + link(kTryAgainCommand, address, QStringLiteral("Try Again")) + u"</li><li>" +
+           link(kOpenInBrowserCommand, address, QStringLiteral("Open in Default Browser")) +
            u"</li>";
 }
 
 } // namespace
 
-QUrl localCommandAddress(LocalCommand command, const QString& argument, int from)
+QUrl localCommandAddress(QStringView command, const QString& argument, int from)
 {
     QUrl url;
     url.setScheme(QString::fromLatin1(kLocalScheme));
-    for (const auto& [each, name] : kCommandNames) {
-        if (each == command)
-            // An absolute path: a page under lexivane: resolves a link of its own
-            // scheme against its own address, which leaves this one as it is.
-            url.setPath(u'/' + QString::fromUtf16(name));
-    }
+    // An absolute path: a page under lexivane: resolves a link of its own scheme
+    // against its own address, which leaves this one as it is.
+    url.setPath(u'/' + command.toString());
     // Encoded in full: "+", "&", "=" and "#" in a keyword must come back as typed.
     QString query = kTextItem + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(argument));
     if (from != 0)
@@ -165,22 +156,17 @@ std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url)
     if (url.scheme() != QLatin1StringView(kLocalScheme))
         return std::nullopt;
     const QString path = url.path().startsWith(u'/') ? url.path().mid(1) : QString();
-    for (const auto& [command, name] : kCommandNames) {
-        if (path == QStringView(name)) {
-            const QUrlQuery query(url);
-            if (!query.hasQueryItem(kTextItem))
-                return std::nullopt;
-            bool fromIsANumber = true;
-            const int from = query.hasQueryItem(kFromItem)
-                                 ? query.queryItemValue(kFromItem).toInt(&fromIsANumber)
-                                 : 0;
-            if (!fromIsANumber || from < 0)
-                return std::nullopt;
-            return LocalCommandLink{command, query.queryItemValue(kTextItem, QUrl::FullyDecoded),
-                                    from};
-        }
-    }
-    return std::nullopt;
+    if (!isCommandName(path))
+        return std::nullopt;
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(kTextItem))
+        return std::nullopt;
+    bool fromIsANumber = true;
+    const int from =
+        query.hasQueryItem(kFromItem) ? query.queryItemValue(kFromItem).toInt(&fromIsANumber) : 0;
+    if (!fromIsANumber || from < 0)
+        return std::nullopt;
+    return LocalCommandLink{path, query.queryItemValue(kTextItem, QUrl::FullyDecoded), from};
 }
 
 QString htmlEscaped(QStringView text)
@@ -216,7 +202,7 @@ QString localPage(const QString& title, const QString& body, const PageColours& 
     return page(title, body, colours);
 }
 
-QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+QString localCommandLink(QStringView command, const QString& argument, const QString& caption,
                          int from)
 {
     return link(command, argument, caption, from);
@@ -237,8 +223,7 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
     const QString name = htmlEscaped(facts.programName);
     QString body = u"<h1>" + name + u' ' + htmlEscaped(facts.version) + u"</h1>";
     body += u"<p class=\"note\">The maker's site could not be loaded. " +
-            link(LocalCommand::TryAgain, facts.makerSite,
-                 QStringLiteral("Try the maker's site again")) +
+            link(kTryAgainCommand, facts.makerSite, QStringLiteral("Try the maker's site again")) +
             u".</p>";
     if (!facts.historyKeptAs.isEmpty())
         // The favorites live in the same file: they went aside with it.
@@ -250,16 +235,15 @@ QString startPageHtml(const StartPageFacts& facts, const PageColours& colours)
             htmlEscaped(facts.dictionaryPath) + u"</bdi>.</p>";
     if (facts.savedCount == 0) {
         body += u"<p>No entry is saved for offline reading yet. " +
-                link(LocalCommand::SaveAllEntries, {},
+                link(kSaveAllEntriesCommand, {},
                      QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
     } else if (facts.savedCount > 0) {
-        body +=
-            u"<p>" + QString::number(facts.savedCount) +
-            (facts.savedCount == 1 ? u" entry" : u" entries") + u" saved for offline reading (" +
-            sizeText(facts.savedBytes) + u"). " +
-            link(LocalCommand::RemoveSavedCopies, {}, QStringLiteral("Remove Saved Copies...")) +
-            u"</p>";
+        body += u"<p>" + QString::number(facts.savedCount) +
+                (facts.savedCount == 1 ? u" entry" : u" entries") +
+                u" saved for offline reading (" + sizeText(facts.savedBytes) + u"). " +
+                link(kRemoveSavedCopiesCommand, {}, QStringLiteral("Remove Saved Copies...")) +
+                u"</p>";
     }
     body += helpSections();
     return page(facts.programName, body, colours);
@@ -280,7 +264,7 @@ QString suggestionsPageHtml(const QString& term, const SuggestedKeywords& keywor
     const auto entryLinks = [](const QStringList& list) -> QString {
         QString items = QStringLiteral("<ul>");
         for (const QString& keyword : list)
-            items += u"<li>" + link(LocalCommand::ShowEntry, keyword, isolated(keyword)) + u"</li>";
+            items += u"<li>" + link(kShowEntryCommand, keyword, isolated(keyword)) + u"</li>";
         return items + u"</ul>";
     };
     QString body = u"<h1>" + quoted(term) + u" was not found in the dictionary</h1>";
@@ -308,7 +292,7 @@ QString entryNotLoadedHtml(const QString& keyword, const QString& address,
     body += u"<p class=\"note\">Its address: <bdi>" + htmlEscaped(address) + u"</bdi></p>";
     if (note == SavedCopyNote::NoneSaved)
         body += u"<p>No copy of this entry is saved for offline reading. " +
-                link(LocalCommand::SaveAllEntries, {},
+                link(kSaveAllEntriesCommand, {},
                      QStringLiteral("Save All Entries for Offline Reading")) +
                 u"</p>";
     body += u"<ul>" + retryLinks(address) + u"<li>" +
@@ -329,10 +313,9 @@ QString webSearchNotLoadedHtml(const QString& term, const QString& address,
                                const PageColours& colours)
 {
     QString body = u"<h1>The web search for " + quoted(term) + u" could not be loaded</h1>";
-    body +=
-        u"<ul>" + retryLinks(address) + u"<li>" +
-        link(LocalCommand::SearchSaved, term, u"Search Inside Saved Entries for " + quoted(term)) +
-        u"</li></ul>";
+    body += u"<ul>" + retryLinks(address) + u"<li>" +
+            link(kSearchSavedCommand, term, u"Search Inside Saved Entries for " + quoted(term)) +
+            u"</li></ul>";
     return page(kNotLoadedTitle, body, colours);
 }
 
@@ -364,7 +347,7 @@ QString isolatedHtml(const QString& text)
     return isolated(text);
 }
 
-QString localCommandLinkHtml(LocalCommand command, const QString& argument,
+QString localCommandLinkHtml(QStringView command, const QString& argument,
                              const QString& captionHtml)
 {
     return link(command, argument, captionHtml);

@@ -21,41 +21,37 @@ struct PageColours
 };
 
 // What a link on a local page asks the program to do, with the one text it needs.
-enum class LocalCommand
-{
-    // Put the keyword in the search box, list it and show its entry.
-    ShowEntry,
-    // Open the web-search window for the text.
-    SearchWeb,
-    // Load the address again in the pane that failed.
-    TryAgain,
-    // Hand the address to the default browser.
-    OpenInBrowser,
-    // Ask, then remove every keyword from the history (no argument).
-    ClearHistory,
-    // Remove the keyword from the favorites.
-    RemoveFavorite,
-    // Show the saved copy of the address.
-    ShowSavedCopy,
-    // Search the saved entries for the text, from the match at position `from` on.
-    SearchSaved,
-    // Save every entry's page for offline reading (asks first).
-    SaveAllEntries,
-    // Remove every saved copy (asks first).
-    RemoveSavedCopies
-};
-
+// A command is a name (lower-case letters and hyphens): the part of the program
+// that puts the link on a page declares it and registers its handler by that name
+// with the windows that show program pages; a window runs its own (Try Again, Open
+// in Default Browser) and ignores a name no one registered.
 struct LocalCommandLink
 {
-    LocalCommand command;
+    QString command;
     QString argument;
     int from = 0;
 };
 
+// The windows' own: load the address again in the pane that failed; hand the
+// address to the default browser.
+inline constexpr QStringView kTryAgainCommand = u"try-again";
+inline constexpr QStringView kOpenInBrowserCommand = u"open-in-browser";
+// The commands the pages made here link to. Put the keyword in the search box,
+// list it and show its entry; open the web-search window for the text.
+inline constexpr QStringView kShowEntryCommand = u"show-entry";
+inline constexpr QStringView kSearchWebCommand = u"search-web";
+// Search the saved entries for the text, from the match at position `from` on;
+// save every entry's page for offline reading (asks first); remove every saved
+// copy (asks first).
+inline constexpr QStringView kSearchSavedCommand = u"search-saved";
+inline constexpr QStringView kSaveAllEntriesCommand = u"save-all-entries";
+inline constexpr QStringView kRemoveSavedCopiesCommand = u"remove-saved-copies";
+
 // "lexivane:/show-entry?text=..." and the like; the text percent-encoded, and a
 // position other than 0 as "&from=N".
-QUrl localCommandAddress(LocalCommand command, const QString& argument, int from = 0);
-// The command a lexivane: address stands for; nullopt for anything else.
+QUrl localCommandAddress(QStringView command, const QString& argument, int from = 0);
+// The command a lexivane: address stands for, whatever its name; nullopt for
+// anything else.
 std::optional<LocalCommandLink> parseLocalCommand(const QUrl& url);
 
 // Text made safe to stand anywhere in an element or an attribute value.
@@ -64,7 +60,7 @@ QString htmlEscaped(QStringView text);
 // right-to-left text keeps its own direction without turning the sentence around it.
 QString isolatedHtml(const QString& text);
 // A link that runs the command; the caption is markup already.
-QString localCommandLinkHtml(LocalCommand command, const QString& argument,
+QString localCommandLinkHtml(QStringView command, const QString& argument,
                              const QString& captionHtml);
 // A whole local page around the body's markup: the palette's colours, relative
 // sizes, nothing loaded from anywhere.
@@ -74,7 +70,7 @@ QString localPageHtml(const QString& title, const QString& bodyHtml, const PageC
 // A whole page: its title, its body (HTML), the palette's colours.
 QString localPage(const QString& title, const QString& body, const PageColours& colours);
 // A link running a command; the caption is HTML.
-QString localCommandLink(LocalCommand command, const QString& argument, const QString& caption,
+QString localCommandLink(QStringView command, const QString& argument, const QString& caption,
                          int from = 0);
 // Typed or dictionary text, escaped and isolated, inside typographic quotes.
 QString quotedText(const QString& text);

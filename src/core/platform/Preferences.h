@@ -3,7 +3,8 @@
 namespace lexivane {
 
 // The View menu's choices and the panes' zoom, each kept across runs (Settings
-// keeps them in their own section, as plain values).
+// keeps them in their own section, as plain values). Each member's initializer
+// is its default; a choice's key and menu item are its row in Settings::choices().
 struct Preferences
 {
     bool filterAsYouType = false;

@@ -16,15 +16,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcSettings, "lexivane.settings", QtWarningMsg)
 
 const QString kViewSection = QStringLiteral("View");
-const QString kFilterAsYouType = QStringLiteral("FilterAsYouType");
-const QString kShowEntryOnSelection = QStringLiteral("ShowEntryOnSelection");
-const QString kPagesFillWindow = QStringLiteral("PagesFillWindow");
 const QString kZoomFactor = QStringLiteral("ZoomFactor");
-const QString kKeepHistory = QStringLiteral("KeepHistory");
-const QString kEnterShowsEntry = QStringLiteral("EnterShowsEntry");
-const QString kReadSavedCopiesFirst = QStringLiteral("ReadSavedCopiesFirst");
-const QString kMatchWithoutAccents = QStringLiteral("MatchWithoutAccents");
-const QString kReaderView = QStringLiteral("ReaderView");
 
 const QString kWindowSection = QStringLiteral("Window");
 const QString kFilesSection = QStringLiteral("Files");
@@ -63,22 +55,47 @@ std::optional<int> readNumber(const QSettings& file, const QString& key)
     return isNumber ? std::optional<int>(value) : std::nullopt;
 }
 
+using Value = Settings::Value;
+
+// Every choice kept across runs, in the order of their View menu items.
+constexpr Settings::Choice kChoices[] = {
+    {Value::FilterAsYouType, u"FilterAsYouType", &Preferences::filterAsYouType,
+     u"filterAsYouTypeAction", u"Filter as You &Type"},
+    {Value::ShowEntryOnSelection, u"ShowEntryOnSelection", &Preferences::showEntryOnSelection,
+     u"showEntryOnSelectionAction", u"Show Entry on &Selection"},
+    {Value::EnterShowsEntry, u"EnterShowsEntry", &Preferences::enterShowsEntry,
+     u"enterShowsEntryAction", u"&Enter Shows the Entry"},
+    {Value::PagesFillWindow, u"PagesFillWindow", &Preferences::pagesFillWindow,
+     u"pagesFillWindowAction", u"&Pages Fill the Window"},
+    {Value::KeepHistory, u"KeepHistory", &Preferences::keepHistory, u"keepHistoryAction",
+     u"Keep &History"},
+    {Value::ReadSavedCopiesFirst, u"ReadSavedCopiesFirst", &Preferences::readSavedCopiesFirst,
+     u"readSavedCopiesFirstAction", u"Read Sa&ved Copies First"},
+    // A is Actual Size's key in the View menu.
+    {Value::MatchWithoutAccents, u"MatchWithoutAccents", &Preferences::matchWithoutAccents,
+     u"matchWithoutAccentsAction", u"&Match Without Accents"},
+    {Value::ReaderView, u"ReaderView", &Preferences::readerView, u"readerViewAction",
+     u"&Reader View"},
+};
+
+const Settings::Choice* choiceRow(Value which)
+{
+    for (const Settings::Choice& row : kChoices)
+        if (row.which == which)
+            return &row;
+    return nullptr;
+}
+
 Preferences readPreferences(QSettings& file)
 {
     file.beginGroup(kViewSection);
     Preferences read;
-    read.filterAsYouType = readFlag(file, kFilterAsYouType, read.filterAsYouType);
-    read.showEntryOnSelection = readFlag(file, kShowEntryOnSelection, read.showEntryOnSelection);
-    read.pagesFillWindow = readFlag(file, kPagesFillWindow, read.pagesFillWindow);
-    read.enterShowsEntry = readFlag(file, kEnterShowsEntry, read.enterShowsEntry);
-    read.readSavedCopiesFirst = readFlag(file, kReadSavedCopiesFirst, read.readSavedCopiesFirst);
-    read.matchWithoutAccents = readFlag(file, kMatchWithoutAccents, read.matchWithoutAccents);
-    read.readerView = readFlag(file, kReaderView, read.readerView);
+    for (const Settings::Choice& row : kChoices)
+        read.*row.member = readFlag(file, row.key.toString(), read.*row.member);
     bool isNumber = false;
     const double zoom = file.value(kZoomFactor).toString().toDouble(&isNumber);
     if (isNumber)
         read.zoomFactor = boundedZoom(zoom);
-    read.keepHistory = readFlag(file, kKeepHistory, read.keepHistory);
     file.endGroup();
     return read;
 }
@@ -143,94 +160,25 @@ Settings::Settings(const QString& applicationName, QObject* parent) : QObject(pa
 
 Settings::~Settings() = default;
 
-void Settings::setFlag(bool Preferences::*flag, Value which, bool on)
+std::span<const Settings::Choice> Settings::choices()
 {
-    if (preferences_.*flag == on)
-        return;
-    preferences_.*flag = on;
-    writePreferences();
-    Q_EMIT changed(which);
-}
-
-bool Preferences::*Settings::choiceFlag(Value which)
-{
-    switch (which) {
-    case Value::FilterAsYouType:
-        return &Preferences::filterAsYouType;
-    case Value::ShowEntryOnSelection:
-        return &Preferences::showEntryOnSelection;
-    case Value::PagesFillWindow:
-        return &Preferences::pagesFillWindow;
-    case Value::KeepHistory:
-        return &Preferences::keepHistory;
-    case Value::EnterShowsEntry:
-        return &Preferences::enterShowsEntry;
-    case Value::ReadSavedCopiesFirst:
-        return &Preferences::readSavedCopiesFirst;
-    case Value::MatchWithoutAccents:
-        return &Preferences::matchWithoutAccents;
-    case Value::ReaderView:
-        return &Preferences::readerView;
-    case Value::ZoomFactor:
-    case Value::WindowGeometry:
-    case Value::PopupSize:
-    case Value::FavoritesFolder:
-    case Value::Shifted:
-        break;
-    }
-    return nullptr;
+    return kChoices;
 }
 
 bool Settings::choice(Value which) const
 {
-    const auto flag = choiceFlag(which);
-    return flag && preferences_.*flag;
+    const Choice* row = choiceRow(which);
+    return row && preferences_.*row->member;
 }
 
 void Settings::setChoice(Value which, bool on)
 {
-    if (const auto flag = choiceFlag(which))
-        setFlag(flag, which, on);
-}
-
-void Settings::setFilterAsYouType(bool on)
-{
-    setFlag(&Preferences::filterAsYouType, Value::FilterAsYouType, on);
-}
-
-void Settings::setShowEntryOnSelection(bool on)
-{
-    setFlag(&Preferences::showEntryOnSelection, Value::ShowEntryOnSelection, on);
-}
-
-void Settings::setPagesFillWindow(bool on)
-{
-    setFlag(&Preferences::pagesFillWindow, Value::PagesFillWindow, on);
-}
-
-void Settings::setKeepHistory(bool on)
-{
-    setFlag(&Preferences::keepHistory, Value::KeepHistory, on);
-}
-
-void Settings::setEnterShowsEntry(bool on)
-{
-    setFlag(&Preferences::enterShowsEntry, Value::EnterShowsEntry, on);
-}
-
-void Settings::setReadSavedCopiesFirst(bool on)
-{
-    setFlag(&Preferences::readSavedCopiesFirst, Value::ReadSavedCopiesFirst, on);
-}
-
-void Settings::setMatchWithoutAccents(bool on)
-{
-    setFlag(&Preferences::matchWithoutAccents, Value::MatchWithoutAccents, on);
-}
-
-void Settings::setReaderView(bool on)
-{
-    setFlag(&Preferences::readerView, Value::ReaderView, on);
+    const Choice* row = choiceRow(which);
+    if (!row || preferences_.*row->member == on)
+        return;
+    preferences_.*row->member = on;
+    writePreferences();
+    Q_EMIT changed(which);
 }
 
 void Settings::setZoomFactor(double factor)
@@ -248,16 +196,10 @@ void Settings::writePreferences()
         return;
     // Every preference, whichever changed: the section always reads whole.
     file_->beginGroup(kViewSection);
-    file_->setValue(kFilterAsYouType, preferences_.filterAsYouType);
-    file_->setValue(kShowEntryOnSelection, preferences_.showEntryOnSelection);
-    file_->setValue(kPagesFillWindow, preferences_.pagesFillWindow);
-    file_->setValue(kEnterShowsEntry, preferences_.enterShowsEntry);
-    file_->setValue(kReadSavedCopiesFirst, preferences_.readSavedCopiesFirst);
-    file_->setValue(kMatchWithoutAccents, preferences_.matchWithoutAccents);
-    file_->setValue(kReaderView, preferences_.readerView);
+    for (const Choice& row : kChoices)
+        file_->setValue(row.key.toString(), preferences_.*row.member);
     // As short text, so the file shows 1.25 rather than a long binary fraction.
     file_->setValue(kZoomFactor, QString::number(preferences_.zoomFactor, 'g', 4));
-    file_->setValue(kKeepHistory, preferences_.keepHistory);
     file_->endGroup();
     file_->sync();
 }

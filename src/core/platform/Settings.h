@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace lexivane {
 
@@ -49,6 +50,23 @@ public:
     };
     Q_ENUM(Value)
 
+    // A preference that is a choice, on or off: its row reads it from [View],
+    // writes it back, announces its change and, when it has one, makes its item in
+    // the View menu, the items in the order of the rows. Its default is the
+    // member's own in Preferences.
+    struct Choice
+    {
+        Value which;
+        // Its key in [View].
+        QStringView key;
+        bool Preferences::*member;
+        // The View menu item that shows and sets it: the action's object name and
+        // caption; none when the name is empty.
+        QStringView actionName;
+        QStringView caption;
+    };
+    static std::span<const Choice> choices();
+
     // Reads the file once; a value that is missing or that does not read as its
     // type keeps its default.
     explicit Settings(const QString& applicationName = {}, QObject* parent = nullptr);
@@ -65,17 +83,9 @@ public:
     bool matchWithoutAccents() const { return preferences_.matchWithoutAccents; }
     bool readerView() const { return preferences_.readerView; }
 
-    void setFilterAsYouType(bool on);
-    void setShowEntryOnSelection(bool on);
-    void setPagesFillWindow(bool on);
     void setZoomFactor(double factor);
-    void setKeepHistory(bool on);
-    void setEnterShowsEntry(bool on);
-    void setReadSavedCopiesFirst(bool on);
-    void setMatchWithoutAccents(bool on);
-    void setReaderView(bool on);
-    // The View menu's choices by name: FilterAsYouType to ReaderView,
-    // ZoomFactor and the values that are no choice aside.
+    // The choices by name (a row of choices()); a value that is no choice reads
+    // as off and is not set.
     bool choice(Value which) const;
     void setChoice(Value which, bool on);
 
@@ -107,8 +117,6 @@ Q_SIGNALS:
     void changed(lexivane::Settings::Value which);
 
 private:
-    void setFlag(bool Preferences::*flag, Value which, bool on);
-    static bool Preferences::*choiceFlag(Value which);
     void writePreferences();
     void writeWindowGeometry();
     void writePopupSize();

@@ -303,18 +303,21 @@ Outcome<Database> Database::create(const QString& path)
     return db;
 }
 
-Outcome<Database> Database::openUserFile(const QString& path, bool* damaged)
+Outcome<Database> Database::openUserFile(const QString& path, bool* damaged, Access access)
 {
+    const bool writes = access == Access::ReadWrite;
     // Made private before SQLite opens it: its journals take the file's mode.
-    if (Status made = makePrivateFile(path); !made)
+    if (Status made = writes ? makePrivateFile(path) : Status::ok(); !made)
         return Outcome<Database>::failure(
             QStringLiteral("it cannot be made (%1)").arg(made.error()));
     for (const char16_t* journal : {u"-wal", u"-shm", u"-journal"})
         mendPrivate(path + QStringView(journal), MendDepth::Path);
     sqlite3* handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &handle,
+        (writes ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+            SQLITE_OPEN_NOMUTEX,
+        nullptr);
     Database db(handle, path);
     if (rc != SQLITE_OK)
         return Outcome<Database>::failure(describe(handle));

@@ -108,7 +108,10 @@ public:
     // dictionary check; the caller makes its own tables. On failure, damaged (when
     // given) says whether the file itself is at fault (no database, or a malformed
     // one) rather than the way to it (locked, no permission, a failing disk).
-    static Outcome<Database> openUserFile(const QString& path, bool* damaged = nullptr);
+    // ReadOnly opens an existing file only to read it: SQLite, closing such a
+    // connection, neither copies the write-ahead log into the file nor deletes it.
+    static Outcome<Database> openUserFile(const QString& path, bool* damaged = nullptr,
+                                          Access access = Access::ReadWrite);
 
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;

@@ -5,6 +5,7 @@
 #include "core/history/HistoryDialogs.h"
 #include "core/history/HistoryPages.h"
 #include "core/lookup/MatchingRules.h"
+#include "core/platform/SerialWorker.h"
 #include "core/platform/Settings.h"
 #include "features/lookup/DisplayCommand.h"
 #include "ui/browser/BrowserWindows.h"
@@ -13,20 +14,20 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QDate>
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace lexivane {
 
 HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
                                EntryOnScreen& shown, DisplayCommand& display,
                                HistoryAndFavorites& lists, HistoryMenus& menus,
-                               LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
+                               LookupDictionary& dictionary, SerialWorker& diskWorker,
+                               Settings& settings, Desktop& desktop)
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), shown_(shown),
-      lists_(lists), menus_(menus), dictionary_(dictionary), settings_(settings), desktop_(desktop)
+      lists_(lists), menus_(menus), dictionary_(dictionary), diskWorker_(diskWorker),
+      settings_(settings), desktop_(desktop)
 {
     connect(&shown, &EntryOnScreen::entryRead, this, [this](const ShownPage& entry) {
         lists_.record(entry.keyword, entry.address, settings_.keepHistory());
@@ -52,7 +53,7 @@ HistoryCommand::HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers,
             [this] { exportFavorites(desktop_, lists_, settings_); });
     connect(&menus, &HistoryMenus::importFavoritesRequested, this,
             &HistoryCommand::importFavorites);
-    for (const LocalCommand command : {LocalCommand::ClearHistory, LocalCommand::RemoveFavorite})
+    for (const QStringView command : {kClearHistoryCommand, kRemoveFavoriteCommand})
         browsers.handleLocalCommand(command, this, [this, command](const QString& argument, int) {
             runPageCommand(command, argument);
         });
@@ -106,13 +107,13 @@ void HistoryCommand::showListPage(const QString& html, bool inPlace)
     browsers_.hideWebSearch();
 }
 
-void HistoryCommand::runPageCommand(LocalCommand command, const QString& argument)
+void HistoryCommand::runPageCommand(QStringView command, const QString& argument)
 {
     // The page on screen shows what changed, without a step for Back of its own.
-    if (command == LocalCommand::ClearHistory) {
+    if (command == kClearHistoryCommand) {
         if (clearHistoryAfterAsking(desktop_, lists_))
             showListPage(historyPage(), true);
-    } else if (command == LocalCommand::RemoveFavorite) {
+    } else if (command == kRemoveFavoriteCommand) {
         lists_.removeFavorite(argument);
         showListPage(favoritesPage(), true);
     }
@@ -125,14 +126,15 @@ void HistoryCommand::updateNavigation()
 
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop)
+                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                         Desktop& desktop)
 {
     auto* menus = new HistoryMenus(
         lists, [&settings] { return settings.keepHistory(); }, &mainWindow);
     mainWindow.addMenuBeforeHelp(menus->historyMenu());
     mainWindow.addMenuBeforeHelp(menus->favoritesMenu());
-    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, settings,
-                       desktop);
+    new HistoryCommand(mainWindow, browsers, shown, display, lists, *menus, dictionary, diskWorker,
+                       settings, desktop);
 }
 
 namespace {
@@ -155,22 +157,10 @@ FavoritesRead readForImport(const QString& path, const DictionaryView& dictionar
         return result;
     }
     result.contents = std::move(*read);
-    // One pass over the dictionary's keys, not one per favorite.
-    QSet<QByteArray> keys;
-    const LoweredKeys& lowered = *dictionary.lowered;
-    keys.reserve(lowered.size());
-    for (qsizetype i = 0; i < lowered.size(); ++i) {
-        // Trimmed of spaces alone, as firstEqualKey compares them.
-        QByteArrayView key = lowered.key(i);
-        while (key.startsWith(' '))
-            key = key.sliced(1);
-        while (key.endsWith(' '))
-            key.chop(1);
-        keys.insert(key.toByteArray());
-    }
+    QStringList keywords;
     for (const Favorite& f : std::as_const(result.contents.favorites))
-        if (keys.contains(exactTerm(f.keyword).toUtf8()))
-            result.inDictionary.insert(f.keyword);
+        keywords.append(f.keyword);
+    result.inDictionary = keywordsHeld(*dictionary.lowered, keywords);
     return result;
 }
 
@@ -191,21 +181,18 @@ void HistoryCommand::importFavorites()
     progress->show();
     const QPointer<UpdateProgressDialog> shown(progress);
 
-    auto* watcher = new QFutureWatcher<FavoritesRead>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, shown, path] {
-        const FavoritesRead read = watcher->result();
-        watcher->deleteLater();
-        if (shown)
-            shown->close();
-        importing_ = false;
-        const auto outcome = read.failure.isEmpty()
-                                 ? Outcome<FavoritesFileContents>(read.contents)
-                                 : Outcome<FavoritesFileContents>::failure(read.failure);
-        finishFavoritesImport(desktop_, lists_, path, outcome, [&read](const QString& keyword) {
-            return read.inDictionary.contains(keyword);
+    diskWorker_.run([path, view = dictionary_.current()] { return readForImport(path, view); })
+        .then(this, [this, shown, path](const FavoritesRead& read) {
+            if (shown)
+                shown->close();
+            importing_ = false;
+            const auto outcome = read.failure.isEmpty()
+                                     ? Outcome<FavoritesFileContents>(read.contents)
+                                     : Outcome<FavoritesFileContents>::failure(read.failure);
+            finishFavoritesImport(desktop_, lists_, path, outcome, [&read](const QString& keyword) {
+                return read.inDictionary.contains(keyword);
+            });
         });
-    });
-    watcher->setFuture(QtConcurrent::run(readForImport, path, dictionary_.current()));
 }
 
 bool HistoryCommand::inDictionary(const QString& keyword) const

@@ -13,8 +13,8 @@ class HistoryAndFavorites;
 class HistoryMenus;
 class LookupDictionary;
 class MainWindow;
+class SerialWorker;
 class Settings;
-enum class LocalCommand;
 
 // The History and Favorites menus' commands and the links of their pages. Every
 // entry the user asks to read goes into the history once (Show Entry on Selection
@@ -27,7 +27,8 @@ class HistoryCommand final : public QObject
 public:
     HistoryCommand(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                    DisplayCommand& display, HistoryAndFavorites& lists, HistoryMenus& menus,
-                   LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
+                   LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                   Desktop& desktop);
 
 private:
     void updateFavoriteToggle();
@@ -37,11 +38,11 @@ private:
     // Shows a page of these lists in the home pane: a new page, or the one on
     // screen again with what changed.
     void showListPage(const QString& html, bool inPlace);
-    void runPageCommand(LocalCommand command, const QString& argument);
+    void runPageCommand(QStringView command, const QString& argument);
     void updateNavigation();
     bool inDictionary(const QString& keyword) const;
-    // The Open dialog; the file is read off the interface thread while the
-    // progress window shows, and the favorites are added when it has been.
+    // The Open dialog; the file is read on the disk worker while the progress
+    // window shows, and the favorites are added when it has been.
     void importFavorites();
 
     MainWindow& mainWindow_;
@@ -50,6 +51,7 @@ private:
     HistoryAndFavorites& lists_;
     HistoryMenus& menus_;
     LookupDictionary& dictionary_;
+    SerialWorker& diskWorker_;
     Settings& settings_;
     Desktop& desktop_;
     // The progress window's tick counter, kept across its showings.
@@ -61,6 +63,7 @@ private:
 // their commands; they live as long as the window.
 void wireHistoryCommands(MainWindow& mainWindow, BrowserWindows& browsers, EntryOnScreen& shown,
                          DisplayCommand& display, HistoryAndFavorites& lists,
-                         LookupDictionary& dictionary, Settings& settings, Desktop& desktop);
+                         LookupDictionary& dictionary, SerialWorker& diskWorker, Settings& settings,
+                         Desktop& desktop);
 
 } // namespace lexivane

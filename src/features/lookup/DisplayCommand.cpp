@@ -15,7 +15,7 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
     connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
             &DisplayCommand::runFromDoubleClick);
-    browsers.handleLocalCommand(LocalCommand::ShowEntry, this, [this](const QString& keyword, int) {
+    browsers.handleLocalCommand(kShowEntryCommand, this, [this](const QString& keyword, int) {
         showChosenKeyword(keyword);
     });
     selectionRest_.setSingleShot(true);
@@ -57,11 +57,7 @@ void DisplayCommand::run(LookupRequest request)
     // A command that shows an entry now makes the selection's pending one moot.
     if (request.trigger != LookupTrigger::Selection)
         selectionRest_.stop();
-    const DictionaryView view = dictionary_.current();
-    request.dictionaryUnreadable = !dictionary_.readable();
-    const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
-    Q_EMIT lookedUp(outcome);
+    Q_EMIT lookedUp(runLookup(std::move(request), dictionary_, mainWindow_, browsers_, desktop_));
 }
 
 } // namespace lexivane

@@ -9,15 +9,6 @@ class BrowserWindows;
 class Desktop;
 class MainWindow;
 struct DictionaryView;
-struct SuggestedKeywords;
-
-// The keywords to offer for a term the dictionary lacks, as it holds them: those
-// that begin with it, then the similar ones, best first.
-QStringList similarKeywords(const DictionaryView& view, const QString& term);
-// The same, as the page after "Keyword not found" offers them, after the given
-// keywords that are other forms of the term.
-SuggestedKeywords suggestedKeywords(const DictionaryView& view, const QString& term,
-                                    const QStringList& otherForms = {});
 
 // The two messages of the lookup commands.
 inline const QString kEmptyTermMessage = QStringLiteral("Please Enter Search Term");

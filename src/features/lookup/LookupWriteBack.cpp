@@ -25,12 +25,12 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings
 void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Desktop& desktop,
                         const DictionaryView& view, const LookupOutcome& outcome)
 {
+    if (outcome.boxText)
+        mainWindow.setSearchText(*outcome.boxText);
     if (outcome.webSearch) {
         browsers.openWebSearch(*outcome.webSearch);
         return;
     }
-    if (outcome.boxText)
-        mainWindow.setSearchText(*outcome.boxText);
     switch (outcome.list) {
     case LookupOutcome::List::Keep:
         break;
@@ -75,6 +75,16 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Deskto
         browsers.showHome();
         browsers.hideWebSearch();
     }
+}
+
+LookupOutcome runLookup(LookupRequest request, LookupDictionary& dictionary, MainWindow& mainWindow,
+                        BrowserWindows& browsers, Desktop& desktop)
+{
+    const DictionaryView view = dictionary.current();
+    request.dictionaryUnreadable = !dictionary.readable();
+    LookupOutcome outcome = lookUp(request, view);
+    writeLookupOutcome(mainWindow, browsers, desktop, view, outcome);
+    return outcome;
 }
 
 } // namespace lexivane

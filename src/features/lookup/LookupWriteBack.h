@@ -6,6 +6,7 @@ namespace lexivane {
 
 class BrowserWindows;
 class Desktop;
+class LookupDictionary;
 class MainWindow;
 class Settings;
 
@@ -18,5 +19,10 @@ LookupRequest readLookupRequest(MainWindow& mainWindow, const Settings& settings
 // messages and the home pane, in the order the user sees them.
 void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Desktop& desktop,
                         const DictionaryView& view, const LookupOutcome& outcome);
+
+// The step every lookup command runs: the rule over the dictionary as the file
+// holds it now, and its outcome written back. Returns the outcome.
+LookupOutcome runLookup(LookupRequest request, LookupDictionary& dictionary, MainWindow& mainWindow,
+                        BrowserWindows& browsers, Desktop& desktop);
 
 } // namespace lexivane

@@ -17,22 +17,25 @@ SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers,
 
 void SearchCommand::runFromButton()
 {
-    run(LookupTrigger::SearchButton);
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::SearchButton));
 }
 
 void SearchCommand::runFromEnter()
 {
-    run(LookupTrigger::Enter);
+    run(readLookupRequest(mainWindow_, settings_, LookupTrigger::Enter));
 }
 
-void SearchCommand::run(LookupTrigger trigger)
+void SearchCommand::lookUpHandedOver(const QString& term)
 {
-    LookupRequest request = readLookupRequest(mainWindow_, settings_, trigger);
-    const DictionaryView view = dictionary_.current();
-    request.dictionaryUnreadable = !dictionary_.readable();
-    const LookupOutcome outcome = lookUp(request, view);
-    writeLookupOutcome(mainWindow_, browsers_, desktop_, view, outcome);
-    Q_EMIT lookedUp(outcome);
+    LookupRequest request = readLookupRequest(mainWindow_, settings_, LookupTrigger::Enter);
+    request.boxText = term;
+    request.termHandedOver = true;
+    run(std::move(request));
+}
+
+void SearchCommand::run(LookupRequest request)
+{
+    Q_EMIT lookedUp(runLookup(std::move(request), dictionary_, mainWindow_, browsers_, desktop_));
 }
 
 } // namespace lexivane

@@ -27,13 +27,16 @@ public:
 
     void runFromButton();
     void runFromEnter();
+    // A term from elsewhere (a later start, the popup), looked up as Enter would
+    // look it up in the box; the box takes it.
+    void lookUpHandedOver(const QString& term);
 
 Q_SIGNALS:
     // A lookup has been written back.
     void lookedUp(const lexivane::LookupOutcome& outcome);
 
 private:
-    void run(LookupTrigger trigger);
+    void run(LookupRequest request);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;

@@ -3,11 +3,11 @@
 #include "core/history/HistoryAndFavorites.h"
 #include "core/lookup/EntryAddresses.h"
 #include "core/lookup/LookupDictionary.h"
+#include "core/lookup/NotFoundSuggestions.h"
 #include "core/offline/SavedPages.h"
 #include "core/platform/Desktop.h"
 #include "core/platform/Settings.h"
 #include "core/platform/ZoomSteps.h"
-#include "features/lookup/LookupMessages.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/popup/PopupWindow.h"
 
@@ -75,7 +75,7 @@ PopupWindow& PopupCommand::ensureWindow()
             [this] { zoomTo(zoomedOut(window_->zoomFactor())); });
     connect(window, &PopupWindow::actualSizeRequested, this, [this] { zoomTo(1.0); });
     connect(window, &PopupWindow::localCommandChosen, this,
-            [this](LocalCommand command, const QString& argument, int) {
+            [this](const QString& command, const QString& argument, int) {
                 runLocalCommand(command, argument);
             });
     connect(window, &PopupWindow::liveLoadFailed, this, &PopupCommand::showEntryFailed);
@@ -181,30 +181,17 @@ void PopupCommand::showEntryFailed(const QUrl& url)
                                               colours(), SavedCopyNote::None));
 }
 
-void PopupCommand::runLocalCommand(LocalCommand command, const QString& argument)
+void PopupCommand::runLocalCommand(const QString& command, const QString& argument)
 {
-    switch (command) {
-    case LocalCommand::ShowEntry:
+    // The commands the popup's pages offer; any other name is not the popup's.
+    if (command == kShowEntryCommand)
         push(lookUpHere(argument));
-        return;
-    case LocalCommand::SearchWeb:
+    else if (command == kSearchWebCommand)
         Q_EMIT webSearchRequested(argument);
-        return;
-    case LocalCommand::TryAgain:
+    else if (command == kTryAgainCommand)
         window_->showLive(argument);
-        return;
-    case LocalCommand::OpenInBrowser:
+    else if (command == kOpenInBrowserCommand)
         desktop_.openInBrowser(argument);
-        return;
-    case LocalCommand::ShowSavedCopy:
-    case LocalCommand::ClearHistory:
-    case LocalCommand::RemoveFavorite:
-    case LocalCommand::SearchSaved:
-    case LocalCommand::SaveAllEntries:
-    case LocalCommand::RemoveSavedCopies:
-        // Not offered on the popup's pages.
-        return;
-    }
 }
 
 void PopupCommand::toggleFavorite()

@@ -59,7 +59,7 @@ private:
     void show(const PopupAnswer& answer, bool read);
     void push(const PopupAnswer& answer);
     void moveInTrail(int step);
-    void runLocalCommand(LocalCommand command, const QString& argument);
+    void runLocalCommand(const QString& command, const QString& argument);
     void toggleFavorite();
     void zoomTo(double factor);
     void showEntryFailed(const QUrl& url);

@@ -1,11 +1,11 @@
 #include "SavedEntriesCommand.h"
 
+#include "core/lookup/NotFoundSuggestions.h"
 #include "core/offline/SaveAllPlan.h"
 #include "core/offline/SavedPages.h"
 #include "core/offline/SavedSearchPage.h"
 #include "core/offline/SavedSearchQuery.h"
 #include "core/store/DictionarySnapshot.h"
-#include "features/lookup/LookupMessages.h"
 #include "ui/browser/BrowserWindows.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -35,12 +35,12 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
             [this] { searchInside(mainWindow_.searchText().trimmed()); });
     connect(&mainWindow_, &MainWindow::saveAllEntriesRequested, this,
             &SavedEntriesCommand::saveAll);
-    browsers_.handleLocalCommand(
-        LocalCommand::SearchSaved, this,
-        [this](const QString& query, int from) { searchInside(query, from); });
-    browsers_.handleLocalCommand(LocalCommand::SaveAllEntries, this,
+    browsers_.handleLocalCommand(kSearchSavedCommand, this, [this](const QString& query, int from) {
+        searchInside(query, from);
+    });
+    browsers_.handleLocalCommand(kSaveAllEntriesCommand, this,
                                  [this](const QString&, int) { saveAll(); });
-    browsers_.handleLocalCommand(LocalCommand::RemoveSavedCopies, this,
+    browsers_.handleLocalCommand(kRemoveSavedCopiesCommand, this,
                                  [this](const QString&, int) { removeSavedCopies(); });
     // A saved entry's first sentence, at a glance in the keyword list.
     mainWindow_.setKeywordNote(
@@ -116,9 +116,22 @@ void SavedEntriesCommand::saveAll()
         }
         return;
     }
+    if (planning_)
+        return;
+    // The saved times come from the index and every copy's file: read on the
+    // worker, behind the pages being stored now.
+    planning_ = true;
+    saved_.savedTimes().then(this, [this](const QHash<QString, QDateTime>& savedTimes) {
+        planning_ = false;
+        askToSaveAll(savedTimes);
+    });
+}
+
+void SavedEntriesCommand::askToSaveAll(const QHash<QString, QDateTime>& savedTimes)
+{
     const DictionaryView view = dictionary_.current();
-    QList<PageToSave> plan = saveAllPlan(entryAddressesOf(*view.snapshot), saved_.savedTimes(),
-                                         QDateTime::currentDateTimeUtc());
+    QList<PageToSave> plan =
+        saveAllPlan(entryAddressesOf(*view.snapshot), savedTimes, QDateTime::currentDateTimeUtc());
     if (plan.isEmpty()) {
         desktop_.showMessage(QStringLiteral("Every entry page is saved for offline reading "
                                             "already (copies younger than %1 days are kept)."

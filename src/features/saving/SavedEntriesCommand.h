@@ -4,6 +4,8 @@
 #include "ui/saving/SaveAllRun.h"
 #include "ui/saving/SaveAllWindow.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -42,6 +44,8 @@ public:
 private:
     void showSearchResults(const QString& query, const Outcome<SavedSearchResult>& result);
     void askToRemove(const SavedSpace& space);
+    // The rest of saveAll, once the saved times are read.
+    void askToSaveAll(const QHash<QString, QDateTime>& savedTimes);
 
     MainWindow& mainWindow_;
     BrowserWindows& browsers_;
@@ -51,6 +55,8 @@ private:
     int saveAllTimeoutMs_;
     QPointer<SaveAllRun> run_;
     QPointer<SaveAllWindow> runWindow_;
+    // The saved times are being read for a run about to be asked for.
+    bool planning_ = false;
 };
 
 } // namespace lexivane

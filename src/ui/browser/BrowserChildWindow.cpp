@@ -63,26 +63,16 @@ void BrowserChildWindow::addCompanionPane(QWebEngineView* pane)
     companions_.append(pane);
 }
 
-void BrowserChildWindow::runLocalCommand(LocalCommand command, const QString& argument, int from)
+void BrowserChildWindow::runLocalCommand(const QString& command, const QString& argument, int from)
 {
-    switch (command) {
-    case LocalCommand::TryAgain:
+    if (command == kTryAgainCommand) {
         // The start page's link goes back to the maker's site, and may come back here.
         openInPane(*pane_, argument);
-        return;
-    case LocalCommand::OpenInBrowser:
+    } else if (command == kOpenInBrowserCommand) {
         context_.desktop.openInBrowser(argument);
-        return;
-    case LocalCommand::ShowEntry:
-    case LocalCommand::SearchWeb:
-    case LocalCommand::ClearHistory:
-    case LocalCommand::RemoveFavorite:
-    case LocalCommand::ShowSavedCopy:
-    case LocalCommand::SearchSaved:
-    case LocalCommand::SaveAllEntries:
-    case LocalCommand::RemoveSavedCopies:
+    } else {
+        // The program's other commands, for whoever registered them.
         Q_EMIT localCommandChosen(command, argument, from);
-        return;
     }
 }
 

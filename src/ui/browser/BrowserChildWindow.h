@@ -46,7 +46,7 @@ Q_SIGNALS:
     // The pane's context menu asked for a web search of its selected text.
     void webSearchRequested(const QString& text);
     // A link on one of the program's pages asks for a keyword's entry or a web search.
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
+    void localCommandChosen(const QString& command, const QString& argument, int from);
 
 protected:
     // Makes the window's browser pane: the one rule for navigation, the kept
@@ -82,7 +82,7 @@ protected:
     bool online_;
 
 private:
-    void runLocalCommand(LocalCommand command, const QString& argument, int from);
+    void runLocalCommand(const QString& command, const QString& argument, int from);
     bool fillsChildArea();
     void placeFindBar();
 

@@ -1,5 +1,6 @@
 #include "BrowserWindows.h"
 
+#include "core/offline/SavedSearchPage.h"
 #include "ui/saving/PageSaver.h"
 
 #include <QAction>
@@ -19,6 +20,11 @@ BrowserWindows::BrowserWindows(QMdiArea& area, const AppContext& context, const 
       online_(online), host_(std::move(host))
 {
     area_.viewport()->installEventFilter(this);
+    // The links these windows answer themselves, registered as any other part's.
+    handleLocalCommand(kSearchWebCommand, this,
+                       [this](const QString& text, int) { openWebSearch(text); });
+    handleLocalCommand(kShowSavedCopyCommand, this,
+                       [this](const QString& address, int) { showSavedCopy(address); });
 }
 
 QMdiSubWindow* BrowserWindows::addChild(BrowserChildWindow* window)
@@ -130,31 +136,18 @@ void BrowserWindows::showStartPageAgain()
         home_->showStartPageAgain();
 }
 
-void BrowserWindows::handleLocalCommand(LocalCommand command, QObject* owner,
+void BrowserWindows::handleLocalCommand(QStringView command, QObject* owner,
                                         LocalCommandHandler handler)
 {
-    localCommands_.insert(command, {owner, std::move(handler)});
+    localCommands_.insert(command.toString(), {owner, std::move(handler)});
 }
 
-void BrowserWindows::runLocalCommand(LocalCommand command, const QString& argument, int from)
+void BrowserWindows::runLocalCommand(const QString& command, const QString& argument, int from)
 {
-    switch (command) {
-    case LocalCommand::SearchWeb:
-        openWebSearch(argument);
-        return;
-    case LocalCommand::ShowSavedCopy:
-        showSavedCopy(argument);
-        return;
-    case LocalCommand::TryAgain:
-    case LocalCommand::OpenInBrowser:
-        // The window's own commands.
-        return;
-    default:
-        if (const auto found = localCommands_.constFind(command);
-            found != localCommands_.cend() && found->owner)
-            found->handler(argument, from);
-        return;
-    }
+    // A name no one registered (or whose owner is gone) does nothing.
+    if (const auto found = localCommands_.constFind(command);
+        found != localCommands_.cend() && found->owner)
+        found->handler(argument, from);
 }
 
 void BrowserWindows::setSavedPages(SavedPages& saved)

@@ -77,7 +77,7 @@ public:
     // Open in Default Browser, a web search, a saved copy); a command nobody
     // registered, or whose owner is gone, does nothing.
     using LocalCommandHandler = std::function<void(const QString& argument, int from)>;
-    void handleLocalCommand(LocalCommand command, QObject* owner, LocalCommandHandler handler);
+    void handleLocalCommand(QStringView command, QObject* owner, LocalCommandHandler handler);
 
 protected:
     // Filled windows follow the child area's size.
@@ -91,7 +91,7 @@ Q_SIGNALS:
 
 private:
     QMdiSubWindow* addChild(BrowserChildWindow* window);
-    void runLocalCommand(LocalCommand command, const QString& argument, int from);
+    void runLocalCommand(const QString& command, const QString& argument, int from);
 
     QMdiArea& area_;
     const AppContext& context_;
@@ -108,7 +108,7 @@ private:
         QPointer<QObject> owner;
         LocalCommandHandler handler;
     };
-    QHash<LocalCommand, LocalCommandOwner> localCommands_;
+    QHash<QString, LocalCommandOwner> localCommands_;
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
 };

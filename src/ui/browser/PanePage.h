@@ -30,7 +30,7 @@ public:
 Q_SIGNALS:
     // A link on one of the program's own pages was chosen.
     // from: the position a paged list starts at (0 for the first page).
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
+    void localCommandChosen(const QString& command, const QString& argument, int from);
     // A web address could not be loaded for a network reason: no such host, no
     // answer, a refused or broken connection, a bad certificate. A page that a
     // server answered with, error or not, is shown as it came.

@@ -67,7 +67,7 @@ void UpdateProgressDialog::load()
 
 void UpdateProgressDialog::tick()
 {
-    const std::optional<int> value = progressTick(ticks_, stepCount_);
+    const std::optional<int> value = progressTick(ticks_, stepCount_, workDone_);
     if (!value) {
         tickTimer_->stop();
         progressBar_->setVisible(false);

@@ -27,6 +27,10 @@ public:
                                   std::chrono::milliseconds tickInterval = kTickInterval);
     // The window for other work of the same kind (an import), saying what it waits for.
     void setWaitText(const QString& text);
+    // Whether the work the window is shown for is done (so it is at first). While
+    // it is not, the window stays open with a full bar; once it is, the next tick
+    // after the last step closes it.
+    void setWorkDone(bool done) { workDone_ = done; }
 
     // One timer tick: the next value on the bar, or the close after the last one.
     void tick();
@@ -49,6 +53,7 @@ private:
     std::chrono::milliseconds tickInterval_;
     int stepCount_ = kProgressSteps;
     bool loaded_ = false;
+    bool workDone_ = true;
 };
 
 } // namespace lexivane

@@ -344,36 +344,24 @@ void MainWindow::buildViewMenu()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("viewMenu"));
 
-    const auto choice = [this, view](const char* name, const QString& caption,
-                                     Settings::Value which) {
-        auto* a = view->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
+    // The choices kept in the settings, one item each, in the order of their rows.
+    for (const Settings::Choice& row : Settings::choices()) {
+        if (row.actionName.isEmpty())
+            continue;
+        auto* a = view->addAction(row.caption.toString());
+        a->setObjectName(row.actionName.toString());
         a->setCheckable(true);
-        a->setChecked(settings_.choice(which));
+        a->setChecked(settings_.choice(row.which));
+        const Settings::Value which = row.which;
         connect(a, &QAction::toggled, this,
                 [this, which](bool checked) { settings_.setChoice(which, checked); });
         // A choice changed elsewhere shows here too.
         connect(&settings_, &Settings::changed, a,
                 [this, a, which] { a->setChecked(settings_.choice(which)); });
-        return a;
-    };
-    choice("filterAsYouTypeAction", QStringLiteral("Filter as You &Type"),
-           Settings::Value::FilterAsYouType);
-    choice("showEntryOnSelectionAction", QStringLiteral("Show Entry on &Selection"),
-           Settings::Value::ShowEntryOnSelection);
-    choice("enterShowsEntryAction", QStringLiteral("&Enter Shows the Entry"),
-           Settings::Value::EnterShowsEntry);
-    choice("pagesFillWindowAction", QStringLiteral("&Pages Fill the Window"),
-           Settings::Value::PagesFillWindow);
-    choice("keepHistoryAction", QStringLiteral("Keep &History"), Settings::Value::KeepHistory);
-    choice("readSavedCopiesFirstAction", QStringLiteral("Read Sa&ved Copies First"),
-           Settings::Value::ReadSavedCopiesFirst);
-    // A is Actual Size's key in this menu.
-    choice("matchWithoutAccentsAction", QStringLiteral("&Match Without Accents"),
-           Settings::Value::MatchWithoutAccents);
+    }
     // F9: no other key of the window or its panes has it.
-    choice("readerViewAction", QStringLiteral("&Reader View"), Settings::Value::ReaderView)
-        ->setShortcut(QKeySequence(Qt::Key_F9));
+    if (auto* reader = view->findChild<QAction*>(QStringLiteral("readerViewAction")))
+        reader->setShortcut(QKeySequence(Qt::Key_F9));
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,

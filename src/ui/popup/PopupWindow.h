@@ -62,7 +62,7 @@ Q_SIGNALS:
     void liveLoadFailed(const QUrl& url);
     // The live page loaded behind a saved copy now stands in its place.
     void liveTookOver();
-    void localCommandChosen(lexivane::LocalCommand command, const QString& argument, int from);
+    void localCommandChosen(const QString& command, const QString& argument, int from);
     void favoriteToggleRequested();
     void backRequested();
     void forwardRequested();

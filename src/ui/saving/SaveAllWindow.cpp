@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -49,6 +50,11 @@ SaveAllWindow::SaveAllWindow(SaveAllRun& run, QWidget* parent) : QDialog(parent)
     failures_->setObjectName(QStringLiteral("failures"));
     failures_->setReadOnly(true);
     failures_->setAccessibleName(QStringLiteral("Pages not saved"));
+    // Lines wrap, long addresses anywhere, so nothing is ever wider than the box;
+    // a horizontal bar would only show for a moment while new text is laid out,
+    // taking a line of the eight.
+    failures_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    failures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A run's failures are read at a glance: eight lines without scrolling.
     failures_->setMinimumHeight(failureLinesHeight(*failures_, 8));
     failures_->hide();
