@@ -2,7 +2,8 @@
 """Times the look-up popup from outside, as a user's key press would start it.
 
 With a program running: from the launch of `lexivane --popup Velmorath` to the
-popup painted with the term, and to the entry's saved copy in its pane. With none
+popup painted with the term, to the entry's saved copy in its pane, and to the
+lead of its article read from that copy and shown. With none
 running: from the launch to the popup painted. Also the memory of the running
 program (its process and the engine's helpers, PSS) before and after the popup.
 
@@ -40,8 +41,12 @@ class Entries(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if slow.is_set() and self.path == "/velmorath":
             time.sleep(3)
-        body = (f"<html><head><title>{self.path}</title></head>"
-                f"<body><p>The entry at {self.path}.</p></body></html>").encode()
+        # An article: a lead of two paragraphs, then a section.
+        sentence = ("The entry at " + self.path + " tells of a rite, its makers, the "
+                    "places where it was held, and what its followers wrote of it. ")
+        body = (f"<html><head><title>{self.path}</title></head><body><main>"
+                f"<p>{sentence * 3}</p><p>{sentence * 2}</p><h2>History</h2>"
+                f"<p>{sentence * 4}</p></main></body></html>").encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
@@ -153,7 +158,7 @@ try:
     slow.set()
     before = memory_kib(first.pid)
 
-    mapped, copy_text = [], []
+    mapped, copy_text, lead = [], [], []
     for i in range(runs):
         # Two terms in turn, so each run shows something new in the popup.
         t0, p = launch(["--popup", "--", "Velmorath" if i % 2 == 0 else "Orvane"])
@@ -162,6 +167,7 @@ try:
         mapped.append((painted - t0) * 1000)
         if i % 2 == 0:
             copy_text.append((wait_for(first_log, "saved copy shown", t0) - t0) * 1000)
+            lead.append((wait_for(first_log, "lead shown", t0) - t0) * 1000)
         else:
             time.sleep(0.3)
     time.sleep(2)
@@ -194,6 +200,8 @@ print(f"running program, launch to popup painted: median {statistics.median(mapp
       f"(max {max(mapped):.0f}, {len(mapped)} runs)")
 print(f"running program, launch to saved copy shown: median {statistics.median(copy_text):.0f} ms "
       f"(max {max(copy_text):.0f}, {len(copy_text)} runs)")
+print(f"running program, launch to the lead from the saved copy: median "
+      f"{statistics.median(lead):.0f} ms (max {max(lead):.0f}, {len(lead)} runs)")
 print(f"no program running, launch to popup painted: median {statistics.median(cold):.0f} ms "
       f"(max {max(cold):.0f}, {len(cold)} runs)")
 print(f"memory (PSS) of the running program: {before / 1024:.1f} MiB before the popup, "

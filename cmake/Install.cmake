@@ -29,3 +29,7 @@ foreach(page lexivane.1 lexivane-dict.1)
     configure_file(man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# The article extraction library is built into the program; its licence goes with it.
+install(FILES ${LEXIVANE_READABILITY_DIR}/LICENSE.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lexivane/readability)

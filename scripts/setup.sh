@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Lexivane needs on Debian 12, and any further
 # packages named on the command line; packages that are already there are left alone.
+# Then installs the pinned article extraction library into third_party/readability
+# (npm ci: exactly the version and integrity hash of its lock file).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,10 @@ packages=(
     xvfb xdotool dbus at-spi2-core python3-pyatspi
     "$@"
 )
+# Debian's node and npm only when no npm is there: a newer one already installed serves.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,12 +25,20 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+if [ ${#missing[@]} -ne 0 ]; then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+
+readability="$(cd "$(dirname "$0")/.." && pwd)/third_party/readability"
+# Again when the lock file changed since the last install.
+if [ ! -f "$readability/node_modules/@mozilla/readability/Readability.js" ] ||
+    [ "$readability/package-lock.json" -nt "$readability/node_modules/.package-lock.json" ]; then
+    echo "Installing the article extraction library into $readability"
+    (cd "$readability" && npm ci --ignore-scripts --no-audit --no-fund)
+fi

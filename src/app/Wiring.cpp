@@ -2,6 +2,7 @@
 
 #include "StartUpSequence.h"
 #include "core/history/EntriesRead.h"
+#include "core/lookup/LookupDictionary.h"
 #include "core/offline/SavedPages.h"
 #include "features/history/HistoryCommand.h"
 #include "features/lookup/LookupCommands.h"
@@ -38,6 +39,7 @@ LookupCommands wireCommands(RunningProgram& program, const AppContext& context)
             return liveEntry(entry->keyword, entry->address, entry->record);
         return std::nullopt;
     });
+    browsers.setEntryCheck(entryAddressFilter(dictionary));
     new SavedEntriesCommand(mainWindow, browsers, saved, dictionary, desktop);
     // The start page is asked for its facts when the maker's site fails, so the
     // keyword count is the dictionary's as it is then. The saved space reads every

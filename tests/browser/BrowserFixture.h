@@ -94,6 +94,21 @@ inline QVariant runScript(QWebEngineView& pane, const QString& script,
     return answer->value;
 }
 
+// Runs a script in the program's own script world of the pane's page, which runs
+// where the page's scripts are off (reader pages, saved copies).
+inline QVariant runProgramWorldScript(QWebEngineView& pane, const QString& script)
+{
+    const auto answer = std::make_shared<LateAnswer<QVariant>>();
+    pane.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                               [answer](const QVariant& result) {
+                                   answer->value = result;
+                                   answer->done = true;
+                               });
+    if (!waitUntil([&] { return answer->done; }, kScriptAnswerTimeoutMs))
+        qWarning("the pane ran no script in the program's world");
+    return answer->value;
+}
+
 // Waits until the page has drawn two frames: mouse input that comes before is
 // dropped by the engine. A failed wait fails the test. The wait is armed again in
 // each new document: the page may still be replaced by the one the test waited

@@ -24,7 +24,7 @@ import pyatspi
 KEYS = ["Tarot", "talisman", "Astral", "Aura", "Sigil"]
 VIEW_MENU = ["Filter as You Type", "Show Entry on Selection", "Enter Shows the Entry",
              "Pages Fill the Window", "Keep History", "Read Saved Copies First",
-             "Match Without Accents", "Zoom In",
+             "Match Without Accents", "Reader View", "Zoom In",
              "Zoom Out", "Actual Size", "Find in Page...", "Search Inside Saved Entries"]
 TIMEOUT = 30
 

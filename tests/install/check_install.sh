@@ -44,7 +44,8 @@ fresh_env() {
 # The files.
 for f in bin/lexivane bin/lexivane-dict share/lexivane/occult.dll \
     share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-    share/metainfo/$id.metainfo.xml share/man/man1/lexivane.1 share/man/man1/lexivane-dict.1; do
+    share/metainfo/$id.metainfo.xml share/man/man1/lexivane.1 share/man/man1/lexivane-dict.1 \
+    share/doc/lexivane/copyright share/doc/lexivane/readability/LICENSE.md; do
     [ -f "$root/$f" ] || fail "$f is not installed"
 done
 for f in bin/lexivane bin/lexivane-dict; do

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void filterAsYouType();
     void matchWithoutAccents_data();
     void matchWithoutAccents();
+    void readerViewKeyWorksAnywhereInTheWindow();
     void showEntryOnSelection_data();
     void showEntryOnSelection();
     void pagesFillTheWindow_data();
@@ -445,6 +446,25 @@ void KeyboardAndViewTest::matchWithoutAccents()
         p.action("matchWithoutAccentsAction")->toggle();
         QTRY_COMPARE(p.listed(), listed);
     }
+}
+
+void KeyboardAndViewTest::readerViewKeyWorksAnywhereInTheWindow()
+{
+    Program p({"Tarot"});
+    QVERIFY(!p.kept().readerView());
+    QAction* reader = p.action("readerViewAction");
+    QCOMPARE(reader->shortcut(), QKeySequence(Qt::Key_F9));
+    // No other key of the window shares it.
+    for (QAction* other : p.mainWindow().findChildren<QAction*>())
+        if (other != reader)
+            QVERIFY2(!other->shortcuts().contains(reader->shortcut()),
+                     qPrintable(other->objectName()));
+    p.ui().searchBox->setFocus();
+    QTest::keyClick(p.ui().searchBox, Qt::Key_F9);
+    QVERIFY(p.kept().readerView());
+    QVERIFY(reader->isChecked());
+    QTest::keyClick(p.ui().keywordList, Qt::Key_F9);
+    QVERIFY(!p.kept().readerView());
 }
 
 void KeyboardAndViewTest::showEntryOnSelection_data()
@@ -770,8 +790,8 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
              (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
                           "&Enter Shows the Entry [0]", "&Pages Fill the Window [0]",
                           "Keep &History [1]", "Read Sa&ved Copies First [0]",
-                          "&Match Without Accents [0]", "Zoom &In", "Zoom &Out", "A&ctual Size",
-                          "&Find in Page...", "Search Inside Saved E&ntries"}));
+                          "&Match Without Accents [0]", "&Reader View [0]", "Zoom &In", "Zoom &Out",
+                          "A&ctual Size", "&Find in Page...", "Search Inside Saved E&ntries"}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

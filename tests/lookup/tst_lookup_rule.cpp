@@ -1,3 +1,4 @@
+#include "core/lookup/EntryAddresses.h"
 #include "core/lookup/LookupRule.h"
 #include "core/store/DictionaryReader.h"
 #include "core/store/SharedConnection.h"
@@ -91,6 +92,8 @@ class LookupRuleTest : public QObject
 private Q_SLOTS:
     void lookUp_data();
     void lookUp();
+    void linksAreEntriesInTheEnginesForm_data();
+    void linksAreEntriesInTheEnginesForm();
     void handedOverTermGoesIntoTheBox_data();
     void handedOverTermGoesIntoTheBox();
     void linkLeadsToEntry_data();
@@ -263,6 +266,43 @@ void LookupRuleTest::lookUp()
     request.enterShowsEntry = preferenceOn && trigger != LookupTrigger::Selection;
 
     QCOMPARE(describe(lexivane::lookUp(request, view)), outcome);
+}
+
+void LookupRuleTest::linksAreEntriesInTheEnginesForm_data()
+{
+    QTest::addColumn<QString>("dictionaryLink");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("entry");
+
+    QTest::newRow("the same address") << "https://en.example.org/wiki/Tarot"
+                                      << "https://en.example.org/wiki/Tarot" << true;
+    QTest::newRow("scheme and host in capitals") << "HTTPS://EN.Example.org/wiki/Tarot"
+                                                 << "https://en.example.org/wiki/Tarot" << true;
+    QTest::newRow("a jump inside the page") << "https://en.example.org/wiki/Tarot"
+                                            << "https://en.example.org/wiki/Tarot#History" << true;
+    QTest::newRow("the root without its slash") << "http://tarot.example"
+                                                << "http://tarot.example/" << true;
+    QTest::newRow("the path's letters count") << "https://en.example.org/wiki/Tarot"
+                                              << "https://en.example.org/wiki/tarot" << false;
+    QTest::newRow("another query") << "https://en.example.org/w?title=Tarot"
+                                   << "https://en.example.org/w?title=Aura" << false;
+    QTest::newRow("another scheme") << "http://en.example.org/wiki/Tarot"
+                                    << "https://en.example.org/wiki/Tarot" << false;
+    QTest::newRow("no web address in the dictionary") << "javascript:alert(1)"
+                                                      << "javascript:alert(1)" << false;
+}
+
+void LookupRuleTest::linksAreEntriesInTheEnginesForm()
+{
+    QFETCH(QString, dictionaryLink);
+    QFETCH(QString, link);
+    QFETCH(bool, entry);
+    const DictionaryView view = viewOf(QList<std::pair<QString, QString>>{
+        {"Other", "https://other.example/"}, {"Tarot", dictionaryLink}});
+    const auto found = entryAt(view, QUrl(link));
+    QCOMPARE(found.has_value(), entry);
+    if (found)
+        QCOMPARE(found->keyword, "Tarot");
 }
 
 // A term from a later start or the popup is looked up as Enter looks up the box,

@@ -90,6 +90,8 @@ QString valueText(const Settings& settings, Settings::Value which)
         return flag(settings.readSavedCopiesFirst());
     case Settings::Value::MatchWithoutAccents:
         return flag(settings.matchWithoutAccents());
+    case Settings::Value::ReaderView:
+        return flag(settings.readerView());
     case Settings::Value::WindowGeometry: {
         const auto& kept = settings.windowGeometry();
         if (!kept)
@@ -126,6 +128,7 @@ void setValueText(Settings& settings, Settings::Value which, const QString& text
     case Settings::Value::EnterShowsEntry:
     case Settings::Value::ReadSavedCopiesFirst:
     case Settings::Value::MatchWithoutAccents:
+    case Settings::Value::ReaderView:
         return settings.setChoice(which, text == u"true");
     case Settings::Value::ZoomFactor:
         return settings.setZoomFactor(text.toDouble());
@@ -356,6 +359,7 @@ void PlatformTest::settingsAnnounceEachRealChange_data()
         {"enter shows the entry", V::EnterShowsEntry, "true", true},
         {"read saved copies first", V::ReadSavedCopiesFirst, "true", true},
         {"match without accents", V::MatchWithoutAccents, "true", true},
+        {"reader view", V::ReaderView, "true", true},
         {"window geometry", V::WindowGeometry, "-40,1100,900,700,true", true},
         {"popup size", V::PopupSize, "600,420", true},
         {"no popup size: none kept", V::PopupSize, "none", false},
@@ -433,6 +437,8 @@ void PlatformTest::settingsReadTheFileOfEarlierVersions()
     QByteArray withLaterChoices = kEarlierFile;
     withLaterChoices.replace("KeepHistory=false\n",
                              "KeepHistory=false\nMatchWithoutAccents=false\n");
+    withLaterChoices.replace("ReadSavedCopiesFirst=true\n",
+                             "ReadSavedCopiesFirst=true\nReaderView=false\n");
     QCOMPARE(fileBytes(configFolder_.filePath("now.ini")), withLaterChoices);
 }
 

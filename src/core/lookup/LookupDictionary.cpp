@@ -66,6 +66,18 @@ std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url)
                        view.snapshot->link(*record).value_or(QString())};
 }
 
+std::function<QStringList(const QStringList&)> entryAddressFilter(LookupDictionary& dictionary)
+{
+    return [&dictionary](const QStringList& addresses) {
+        const DictionaryView view = dictionary.current();
+        QStringList entries;
+        for (const QString& address : addresses)
+            if (entryAt(view, QUrl(address)))
+                entries.append(address);
+        return entries;
+    };
+}
+
 std::vector<qsizetype> allRows(const DictionaryView& view)
 {
     std::vector<qsizetype> rows(size_t(view.size()));

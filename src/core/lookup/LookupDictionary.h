@@ -5,6 +5,8 @@
 #include "MatchingRules.h"
 #include "core/store/DictionaryReader.h"
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -83,5 +85,9 @@ std::vector<qsizetype> allRows(const DictionaryView& view);
 // where several keywords share the address, the first record's, as a lookup of
 // the address would find it. Nothing for any other address.
 std::optional<LinkedEntry> entryAt(const DictionaryView& view, const QUrl& url);
+
+// Those of the addresses that are pages of keywords of the dictionary as it is
+// when asked: what an article's links are marked by.
+std::function<QStringList(const QStringList&)> entryAddressFilter(LookupDictionary& dictionary);
 
 } // namespace lexivane

@@ -104,6 +104,8 @@ QString helpSections()
         u"<li>Keep History: record the entries you read.</li>"
         u"<li>Read Saved Copies First: show an entry from its saved copy, without the "
         u"network.</li>"
+        u"<li>Reader View (F9): the article of each entry alone, without the site around "
+        u"it, saved copies included; a page without an article is shown as it is.</li>"
         u"<li>Search Inside Saved Entries (Ctrl+Shift+F): find the search box's words in "
         u"the entries saved for offline reading; with the box empty, list them all.</li>"
         u"<li>Zoom In, Zoom Out and Actual Size: the page's text size.</li></ul>"

@@ -21,6 +21,8 @@ struct Preferences
     // The keyword list's matching (Exact, WildCard, the filter as you type) reads
     // "e" and "é" alike.
     bool matchWithoutAccents = false;
+    // The home pane shows an entry's article alone, without the site around it.
+    bool readerView = false;
 
     friend bool operator==(const Preferences&, const Preferences&) = default;
 };

@@ -74,6 +74,8 @@ constexpr Settings::Choice kChoices[] = {
     // A is Actual Size's key in the View menu.
     {Value::MatchWithoutAccents, u"MatchWithoutAccents", &Preferences::matchWithoutAccents,
      u"matchWithoutAccentsAction", u"&Match Without Accents"},
+    {Value::ReaderView, u"ReaderView", &Preferences::readerView, u"readerViewAction",
+     u"&Reader View"},
 };
 
 const Settings::Choice* choiceRow(Value which)

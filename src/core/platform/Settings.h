@@ -41,6 +41,7 @@ public:
         EnterShowsEntry,
         ReadSavedCopiesFirst,
         MatchWithoutAccents,
+        ReaderView,
         WindowGeometry,
         PopupSize,
         FavoritesFolder,
@@ -80,6 +81,7 @@ public:
     bool enterShowsEntry() const { return preferences_.enterShowsEntry; }
     bool readSavedCopiesFirst() const { return preferences_.readSavedCopiesFirst; }
     bool matchWithoutAccents() const { return preferences_.matchWithoutAccents; }
+    bool readerView() const { return preferences_.readerView; }
 
     void setZoomFactor(double factor);
     // The choices by name (a row of choices()); a value that is no choice reads

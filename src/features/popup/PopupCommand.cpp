@@ -2,6 +2,7 @@
 
 #include "core/history/EntriesRead.h"
 #include "core/history/HistoryAndFavorites.h"
+#include "core/lookup/EntryAddresses.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/NotFoundSuggestions.h"
 #include "core/offline/SavedPages.h"
@@ -82,6 +83,7 @@ PopupWindow& PopupCommand::ensureWindow()
     window_ = std::make_unique<PopupWindow>(settings_.zoomFactor());
     PopupWindow* window = window_.get();
     window->setOpeningSize(settings_.popupSize().value_or(kDefaultPopupSize));
+    window->setEntryCheck(entryAddressFilter(dictionary_));
     connect(&window->header(), &PopupHeader::openInMainRequested, this, [this] {
         const ShownPage* page = shown_.page();
         if (!page)

@@ -57,6 +57,12 @@ QWebEngineView* BrowserChildWindow::makePane(const QString& name)
     return pane_;
 }
 
+void BrowserChildWindow::addCompanionPane(QWebEngineView* pane)
+{
+    pane->setZoomFactor(zoomFactor());
+    companions_.append(pane);
+}
+
 void BrowserChildWindow::runLocalCommand(const QString& command, const QString& argument, int from)
 {
     if (command == kTryAgainCommand) {
@@ -101,6 +107,8 @@ void BrowserChildWindow::setZoomFactor(double factor)
 {
     if (pane_)
         pane_->setZoomFactor(factor);
+    for (QWebEngineView* companion : std::as_const(companions_))
+        companion->setZoomFactor(factor);
 }
 
 void BrowserChildWindow::reloadPage()
@@ -111,10 +119,18 @@ void BrowserChildWindow::reloadPage()
 
 void BrowserChildWindow::showFindBar()
 {
-    if (!pane_)
+    QWebEngineView* pane = paneOnScreen();
+    if (!pane)
         return;
-    if (!findBar_)
-        findBar_ = new FindBar(*pane_, this);
+    // The strip searches the pane it was made for.
+    if (findBar_ && findBarPane_ != pane) {
+        delete findBar_;
+        findBar_ = nullptr;
+    }
+    if (!findBar_) {
+        findBar_ = new FindBar(*pane, this);
+        findBarPane_ = pane;
+    }
     placeFindBar();
     findBar_->open();
 }

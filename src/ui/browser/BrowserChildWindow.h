@@ -61,6 +61,10 @@ protected:
     // Places the frame where the window's rule puts it (in pixels), cut to the
     // child area it lives in.
     void placeFrame(const QRect& rule);
+    // A further pane of the window over its browser pane: it follows the zoom.
+    void addCompanionPane(QWebEngineView* pane);
+    // The pane the user sees now, which find in page searches.
+    virtual QWebEngineView* paneOnScreen() const { return pane_; }
     // The window's own layout rule for the given main-window sizes.
     virtual void layOutFor(const HostDimensions& host) = 0;
     // Places the controls over the window's whole inner size, the pane taking what
@@ -84,7 +88,9 @@ private:
 
     HostDimensionsSource host_;
     QWebEngineView* pane_ = nullptr;
+    QList<QWebEngineView*> companions_;
     FindBar* findBar_ = nullptr;
+    QWebEngineView* findBarPane_ = nullptr;
     bool layingOut_ = false;
     QString searchPage_;
     QLabel* offlineNotice_ = nullptr;

@@ -83,6 +83,7 @@ HomeWindow& BrowserWindows::home(const QString& openingAddress)
         home_ = new HomeWindow(context_, settings_, shown_, online_, host_);
         home_->setStartPageFacts(startFacts_);
         home_->setEntryAtAddress(entryAt_);
+        home_->setEntryCheck(entryCheck_);
         home_->setSavedPages(saved_, saver_);
         connect(home_, &HomeWindow::localCommandChosen, this, &BrowserWindows::runLocalCommand);
         connect(home_, &HomeWindow::navigationChanged, this,
@@ -114,6 +115,13 @@ void BrowserWindows::navigateHome(const QString& address)
 void BrowserWindows::showLocalPageInHome(const QString& html)
 {
     home().showLocalPage(html);
+}
+
+void BrowserWindows::setEntryCheck(ArticleExtractor::EntryCheck check)
+{
+    entryCheck_ = std::move(check);
+    if (home_)
+        home_->setEntryCheck(entryCheck_);
 }
 
 void BrowserWindows::setStartPageFacts(std::function<StartPageFacts()> facts)

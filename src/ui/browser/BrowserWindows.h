@@ -48,6 +48,8 @@ public:
     void setStartPageFacts(std::function<StartPageFacts()> facts);
     // What tells the home pane's links to a keyword's page from others.
     void setEntryAtAddress(EntryAtAddress entryAt);
+    // Which links in an article lead to entries, for the home window's reader.
+    void setEntryCheck(ArticleExtractor::EntryCheck check);
     // The start page, when the home pane shows it, again with the facts as they are now.
     void showStartPageAgain();
     // Closes the web-search window if one is open and opens a new one, which
@@ -106,6 +108,7 @@ private:
     QPointer<WebSearchWindow> webSearch_;
     std::function<StartPageFacts()> startFacts_;
     EntryAtAddress entryAt_;
+    ArticleExtractor::EntryCheck entryCheck_;
     struct LocalCommandOwner
     {
         QPointer<QObject> owner;

@@ -3,10 +3,12 @@
 #include "AddressPolicy.h"
 #include "LocalPageServer.h"
 #include "PanePage.h"
+#include "ReaderView.h"
 #include "SavedCopyBar.h"
 #include "core/offline/SavedPages.h"
 #include "ui/saving/PageSaver.h"
 
+#include <QLabel>
 #include <QWebEngineView>
 
 namespace lexivane {
@@ -34,6 +36,17 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
     connect(page, &PanePage::networkLoadFailed, this, &HomeWindow::onNetworkLoadFailed);
     connect(page, &PanePage::webLoadSucceeded, this, &HomeWindow::onWebLoadSucceeded);
     connect(page, &PanePage::linkFollowed, this, &HomeWindow::onLinkFollowed);
+    reader_ = new ReaderView(*homePane_, *this);
+    connect(reader_, &ReaderView::readerPaneMade, this, &HomeWindow::addCompanionPane);
+    // A link in the article leads where the page's own link would: to a keyword's
+    // entry when it is one, else to the web page.
+    connect(reader_, &ReaderView::linkChosen, this, [this](const QUrl& url) {
+        if (auto entry = entryAt_ ? entryAt_(url) : std::nullopt)
+            openEntry(*entry, EntryOnScreen::Showing::Read);
+        else
+            navigate(url.toString());
+    });
+    connect(reader_, &ReaderView::lineToggled, this, &HomeWindow::fitToMainWindow);
     savedCopyBar_ = new SavedCopyBar(this);
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
     // The note above the pane follows the page on screen, however it came there.
@@ -41,6 +54,21 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
         setSavedCopyBar(shown_.page());
         Q_EMIT navigationChanged();
     });
+    connect(&settings_, &Settings::changed, this, [this](Settings::Value which) {
+        if (which == Settings::Value::ReaderView)
+            reader_->setOn(settings_.readerView());
+    });
+    reader_->setOn(settings_.readerView());
+}
+
+void HomeWindow::setEntryCheck(ArticleExtractor::EntryCheck check)
+{
+    reader_->setEntryCheck(std::move(check));
+}
+
+QWebEngineView* HomeWindow::paneOnScreen() const
+{
+    return reader_->covers() ? reader_->readerPane() : homePane_;
 }
 
 bool HomeWindow::canGoBack() const
@@ -298,12 +326,16 @@ void HomeWindow::layOutFilled()
 void HomeWindow::placePane(const QRect& area)
 {
     QRect pane = area;
-    if (savedCopyBar_->isVisible()) {
-        const int barHeight = savedCopyBar_->sizeHint().height();
-        savedCopyBar_->setGeometry(area.left(), area.top(), area.width(), barHeight);
-        pane.setTop(area.top() + barHeight);
+    for (QWidget* bar :
+         {static_cast<QWidget*>(savedCopyBar_), static_cast<QWidget*>(&reader_->noArticleLine())}) {
+        if (!bar->isVisible())
+            continue;
+        const int barHeight = bar->sizeHint().height();
+        bar->setGeometry(area.left(), pane.top(), area.width(), barHeight);
+        pane.setTop(pane.top() + barHeight);
     }
     homePane_->setGeometry(pane);
+    reader_->place(pane);
     placeOfflineNotice(pane);
 }
 

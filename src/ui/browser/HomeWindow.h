@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArticleExtractor.h"
 #include "BrowserChildWindow.h"
 #include "PaneCommands.h"
 #include "core/pages/EntryOnScreen.h"
@@ -12,6 +13,7 @@ class QWebEngineView;
 namespace lexivane {
 
 class PageSaver;
+class ReaderView;
 class SavedCopyBar;
 class SavedPages;
 struct SavedCopy;
@@ -62,6 +64,8 @@ public:
     // What tells a link to a keyword's page from any other: a link followed to
     // one shows that entry. Without it every link leads to a web page.
     void setEntryAtAddress(EntryAtAddress entryAt) { entryAt_ = std::move(entryAt); }
+    // Whether addresses in an article are pages of keywords, for their mark.
+    void setEntryCheck(ArticleExtractor::EntryCheck check);
 
 Q_SIGNALS:
     // The pane went to another page, so Back and Forward may have changed.
@@ -70,6 +74,7 @@ Q_SIGNALS:
 protected:
     void layOutFor(const HostDimensions& host) override;
     void layOutFilled() override;
+    QWebEngineView* paneOnScreen() const override;
 
 private:
     void onNetworkLoadFailed(const QUrl& url);
@@ -90,6 +95,9 @@ private:
     SavedPages* saved_ = nullptr;
     PageSaver* saver_ = nullptr;
     SavedCopyBar* savedCopyBar_ = nullptr;
+    // View, Reader View over the pane.
+    ReaderView* reader_ = nullptr;
+    bool readingUnderWay_ = false;
 };
 
 } // namespace lexivane

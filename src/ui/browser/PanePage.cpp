@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QUuid>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -23,6 +26,17 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     // A page that fails for a network reason is answered with the program's own
     // page; the engine's error page would commit in its place, sometimes after ours.
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // The engine tells when a load ends, images and all; readers of the document
+    // want it as soon as it is parsed. The program's script world runs on saved
+    // copies too, whose own scripts are off.
+    readyNotice_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QWebEngineScript ready;
+    ready.setName(QStringLiteral("lexivane-document-ready"));
+    ready.setInjectionPoint(QWebEngineScript::DocumentReady);
+    ready.setWorldId(QWebEngineScript::ApplicationWorld);
+    ready.setRunsOnSubFrames(false);
+    ready.setSourceCode(u"console.debug(\"" + readyNotice_ + u"\");");
+    scripts().insert(ready);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             loads_.started();
@@ -146,6 +160,16 @@ bool PanePage::acceptNavigationRequest(const QUrl& url, NavigationType type, boo
     if ((type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) && toAnotherPage)
         Q_EMIT linkFollowed(url);
     return true;
+}
+
+void PanePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                        int lineNumber, const QString& sourceId)
+{
+    if (message == readyNotice_) {
+        Q_EMIT documentReady();
+        return;
+    }
+    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
 }
 
 QWebEngineView* newPane(const QString& name, QWidget* parent)

@@ -39,9 +39,14 @@ Q_SIGNALS:
     void webLoadSucceeded(const QUrl& url);
     // The user followed a link (or sent a form) to another page, in the main frame.
     void linkFollowed(const QUrl& url);
+    // The page's document is parsed (its images may still be loading), whether its
+    // own scripts run or not.
+    void documentReady();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int lineNumber, const QString& sourceId) override;
 
 private:
     void allowScripts(bool allowed);
@@ -52,6 +57,9 @@ private:
     // pane, no frame of it goes to any other local file.
     QString savedFolder_;
     LoadReports loads_;
+    // What the program's own script world writes to the console when a document
+    // is ready; the page's scripts cannot know it, so cannot fake the notice.
+    QString readyNotice_;
 };
 
 // A browser pane named for its window's control, with a PanePage behind it.

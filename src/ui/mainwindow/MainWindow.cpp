@@ -359,6 +359,9 @@ void MainWindow::buildViewMenu()
         connect(&settings_, &Settings::changed, a,
                 [this, a, which] { a->setChecked(settings_.choice(which)); });
     }
+    // F9: no other key of the window or its panes has it.
+    if (auto* reader = view->findChild<QAction*>(QStringLiteral("readerViewAction")))
+        reader->setShortcut(QKeySequence(Qt::Key_F9));
     view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
 
     const auto command = [this, view](const char* name, const QString& caption,

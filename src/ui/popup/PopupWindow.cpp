@@ -1,6 +1,7 @@
 #include "PopupWindow.h"
 
 #include "PopupKeys.h"
+#include "PopupReader.h"
 #include "core/platform/PopupPlacement.h"
 #include "ui/browser/PanePage.h"
 #include "ui/browser/SavedCopyBar.h"
@@ -100,6 +101,11 @@ PopupWindow::PopupWindow(double zoomFactor, QWidget* parent)
         watchForReading(pane);
     }
     panes_->setCurrentWidget(paneA_);
+    // The definition first, over the pane, when the page has an article.
+    reader_ = new PopupReader({paneA_, paneB_}, this);
+    reader_->setZoomFactor(zoomFactor);
+    connect(reader_, &PopupReader::linkChosen, this,
+            [this](const QUrl& url) { openInPane(*front(), url.toString()); });
     layout->addWidget(header_);
     layout->addWidget(savedCopyBar_);
     layout->addLayout(panes_, 1);
@@ -238,6 +244,11 @@ void PopupWindow::showLocalPage(const QString& html)
     pageOf(*front()).showLocalPage(html);
 }
 
+void PopupWindow::setEntryCheck(const ArticleExtractor::EntryCheck& check)
+{
+    reader_->setEntryCheck(check);
+}
+
 double PopupWindow::zoomFactor() const
 {
     return front()->zoomFactor();
@@ -247,6 +258,7 @@ void PopupWindow::setZoomFactor(double factor)
 {
     paneA_->setZoomFactor(factor);
     paneB_->setZoomFactor(factor);
+    reader_->setZoomFactor(factor);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "PopupHeader.h"
 #include "core/pages/LocalPages.h"
+#include "ui/browser/ArticleExtractor.h"
 
 #include <QDateTime>
 #include <QMargins>
@@ -14,6 +15,7 @@ class QWebEngineView;
 
 namespace lexivane {
 
+class PopupReader;
 class SavedCopyBar;
 
 // The look-up popup: a small window above the others, without a task-bar entry,
@@ -60,6 +62,9 @@ public:
 
     // The page of the pane in front, as the engine is to save it.
     QWebEnginePage& frontPage() const;
+
+    // Which links in an article lead to entries, for their mark.
+    void setEntryCheck(const ArticleExtractor::EntryCheck& check);
 
     double zoomFactor() const;
     void setZoomFactor(double factor);
@@ -112,6 +117,7 @@ private:
     QStackedLayout* panes_ = nullptr;
     QWebEngineView* paneA_ = nullptr;
     QWebEngineView* paneB_ = nullptr;
+    PopupReader* reader_ = nullptr;
     // The saved copy on screen: its time, the address it is a copy of, and the
     // live address loading behind it.
     QDateTime savedAt_;

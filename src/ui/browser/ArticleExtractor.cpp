@@ -1,0 +1,121 @@
+#include "ArticleExtractor.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+Q_LOGGING_CATEGORY(lcArticle, "lexivane.browser.article", QtInfoMsg)
+
+namespace lexivane {
+
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the program's resource %s is missing", qUtf8Printable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+QList<LeadParagraph> openingOf(const QVariantList& list)
+{
+    QList<LeadParagraph> opening;
+    for (const QVariant& item : list) {
+        const QVariantMap paragraph = item.toMap();
+        opening.append({paragraph.value(QStringLiteral("html")).toString(),
+                        paragraph.value(QStringLiteral("text")).toString()});
+    }
+    return opening;
+}
+
+} // namespace
+
+const QString& articleScript()
+{
+    static const QString script = resourceText(QStringLiteral(":/reader/Readability.js")) + u'\n' +
+                                  resourceText(QStringLiteral(":/reader/article.js"));
+    return script;
+}
+
+ArticleExtractor::ArticleExtractor(QWebEnginePage& page, QObject* parent)
+    : QObject(parent), page_(page)
+{
+    patience_.setSingleShot(true);
+    patience_.setInterval(kPatienceMs);
+    connect(&patience_, &QTimer::timeout, this, [this] {
+        qCInfo(lcArticle) << "no answer from" << page_.url();
+        ++reading_;
+        Q_EMIT noArticle();
+    });
+}
+
+void ArticleExtractor::read()
+{
+    const quint64 reading = ++reading_;
+    patience_.start();
+    page_.runJavaScript(articleScript() + u"\nlexivaneReader.extract();",
+                        QWebEngineScript::ApplicationWorld,
+                        [self = QPointer(this), reading](const QVariant& found) {
+                            if (self)
+                                self->finish(reading, found);
+                        });
+}
+
+void ArticleExtractor::cancel()
+{
+    ++reading_;
+    patience_.stop();
+}
+
+void ArticleExtractor::finish(quint64 reading, const QVariant& found)
+{
+    if (reading != reading_)
+        return;
+    const QVariantMap answer = found.toMap();
+    if (!answer.value(QStringLiteral("found")).toBool()) {
+        qCDebug(lcArticle) << "no article:" << answer.value(QStringLiteral("reason")).toString();
+        patience_.stop();
+        Q_EMIT noArticle();
+        return;
+    }
+    QJsonArray entries;
+    if (isEntry_)
+        entries = QJsonArray::fromStringList(
+            isEntry_(answer.value(QStringLiteral("links")).toStringList()));
+    const QString call = u"lexivaneReader.finish(" +
+                         QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)) +
+                         u");";
+    page_.runJavaScript(call, QWebEngineScript::ApplicationWorld,
+                        [self = QPointer(this), reading](const QVariant& article) {
+                            if (self)
+                                self->give(reading, article);
+                        });
+}
+
+void ArticleExtractor::give(quint64 reading, const QVariant& answer)
+{
+    if (reading != reading_)
+        return;
+    patience_.stop();
+    const QVariantMap map = answer.toMap();
+    ExtractedArticle article;
+    article.title = map.value(QStringLiteral("title")).toString();
+    article.contentHtml = map.value(QStringLiteral("content")).toString();
+    article.opening = openingOf(map.value(QStringLiteral("opening")).toList());
+    article.imageUrl = map.value(QStringLiteral("imageUrl")).toString();
+    article.imageCaption = map.value(QStringLiteral("imageCaption")).toString();
+    article.textLength = map.value(QStringLiteral("textLength")).toLongLong();
+    article.linkTextLength = map.value(QStringLiteral("linkTextLength")).toLongLong();
+    if (!isArticle(article)) {
+        Q_EMIT noArticle();
+        return;
+    }
+    Q_EMIT articleFound(article);
+}
+
+} // namespace lexivane

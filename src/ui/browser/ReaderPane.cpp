@@ -1,0 +1,64 @@
+#include "ReaderPane.h"
+
+#include "LocalPageServer.h"
+
+#include <QLoggingCategory>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+Q_LOGGING_CATEGORY(lcReaderPage, "lexivane.browser.readerpage", QtInfoMsg)
+
+namespace lexivane {
+
+ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
+{
+    connect(this, &QWebEnginePage::loadFinished, this,
+            [this](bool ok) { qCDebug(lcReaderPage) << "loaded" << url() << ok; });
+    // What a reader page shows came from a web page, hostile or not: it runs
+    // nothing, whatever its markup holds (its own policy says the same).
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+}
+
+void ReaderWebPage::showHtml(const QString& html)
+{
+    // A load asked for while another is under way may be dropped by the engine,
+    // which then stays on the earlier page: the blank page a reading replaces at
+    // once, for one. Stopping nothing does nothing.
+    triggerAction(QWebEnginePage::Stop);
+    shown_ = LocalPageServer::of(*profile()).publish(html);
+    qCDebug(lcReaderPage) << "showing" << shown_ << "after" << url() << isLoading();
+    setUrl(shown_);
+}
+
+bool ReaderWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame)
+        return false;
+    // The page the program asked for, and jumps inside it (notes, sections).
+    if (url.adjusted(QUrl::RemoveFragment) == shown_)
+        return true;
+    const QString scheme = url.scheme();
+    if (type == NavigationTypeLinkClicked && (scheme == u"http" || scheme == u"https"))
+        Q_EMIT linkChosen(url);
+    return false;
+}
+
+QWebEngineView* newReaderPane(const QString& name, QWidget* parent)
+{
+    auto* pane = new QWebEngineView(parent);
+    pane->setObjectName(name);
+    pane->setPage(new ReaderWebPage(pane));
+    pane->setContextMenuPolicy(Qt::NoContextMenu);
+    return pane;
+}
+
+ReaderWebPage& readerPageOf(QWebEngineView& pane)
+{
+    return *static_cast<ReaderWebPage*>(pane.page());
+}
+
+} // namespace lexivane

@@ -1,0 +1,124 @@
+// Runs after Readability's source in the program's own script world of a loaded
+// page: the page's scripts can neither see it nor change what it reads, and it
+// reads a copy of the document, so the page on screen stays as it is. Two calls:
+// lexivaneReader.extract() finds the article and names its links;
+// lexivaneReader.finish(entries) marks the links to entries and gives it all.
+var lexivaneReader = (function () {
+  "use strict";
+  // A page past this many elements is no article anyone reads in a pane, and
+  // walking it would hold the page up.
+  var MOST_ELEMENTS = 60000;
+  var DROPPED = "script,style,link,meta,base,iframe,frame,frameset,object,embed,applet," +
+    "form,input,button,select,textarea,noscript,template,svg,math,audio,video,canvas," +
+    "dialog,portal,title";
+  var KEPT_ATTRIBUTES = ["alt", "colspan", "rowspan", "scope", "headers", "lang",
+    "dir", "width", "height", "start", "reversed", "type", "id"];
+  // What sites put around an article and Readability may keep: edit links, tables
+  // of contents, navigation boxes, the site's header, menus and footer.
+  var FURNITURE = "nav,[role=navigation],[role=search],header,footer,#toc,.toc,.mw-editsection," +
+    ".editsection,.navbox,.vertical-navbox,.noprint,.mw-jump-link,.catlinks,#siteSub,#contentSub";
+  var LINK = /^https?:/i;
+  var IMAGE = /^(https?:|data:image\/(png|gif|jpeg|webp);)/i;
+  var kept = null;
+
+  // Only plain markup stays: no element that runs, loads a frame or sends a form,
+  // no event or style attribute, no address but the web's.
+  function clean(root) {
+    root.querySelectorAll(DROPPED).forEach(function (e) { e.remove(); });
+    root.querySelectorAll("*").forEach(function (e) {
+      for (var i = e.attributes.length - 1; i >= 0; --i) {
+        var name = e.attributes[i].name.toLowerCase();
+        var value = e.attributes[i].value.trim();
+        var keep = KEPT_ATTRIBUTES.indexOf(name) >= 0;
+        if (name === "href")
+          keep = e.localName === "a" && LINK.test(value);
+        else if (name === "src")
+          keep = e.localName === "img" && IMAGE.test(value);
+        if (!keep)
+          e.removeAttribute(e.attributes[i].name);
+      }
+    });
+  }
+
+  function text(node) {
+    return (node.textContent || "").replace(/\s+/g, " ").trim();
+  }
+
+  function isHeading(e) {
+    return /^h[2-6]$/.test(e.localName);
+  }
+
+  // The paragraphs before the first section heading, leaving out those inside a
+  // table or a figure (an infobox's).
+  function opening(body) {
+    var found = [];
+    var all = body.querySelectorAll("p,h2,h3,h4,h5,h6");
+    for (var i = 0; i < all.length; ++i) {
+      var e = all[i];
+      if (isHeading(e))
+        break;
+      if (e.closest("table,figure,aside") || text(e) === "")
+        continue;
+      found.push({ html: e.outerHTML, text: text(e) });
+    }
+    return found;
+  }
+
+  function firstImage(body) {
+    var image = body.querySelector("img[src]");
+    if (!image)
+      return { url: "", caption: "" };
+    var figure = image.closest("figure");
+    var caption = figure ? figure.querySelector("figcaption") : null;
+    return { url: image.getAttribute("src"), caption: caption ? text(caption) : "" };
+  }
+
+  function extract() {
+    kept = null;
+    if (!/^(https?|file):$/.test(location.protocol))
+      return { found: false, reason: "not a web page" };
+    if (document.getElementsByTagName("*").length > MOST_ELEMENTS)
+      return { found: false, reason: "too large" };
+    var copy = document.cloneNode(true);
+    copy.querySelectorAll(FURNITURE).forEach(function (e) { e.remove(); });
+    // The article's element itself, not its markup: it lives in the copy, a
+    // document without a window, where nothing runs or loads.
+    var result = new Readability(copy, { maxElemsToParse: MOST_ELEMENTS, disableJSONLD: true,
+      serializer: function (element) { return element; } }).parse();
+    if (!result || !result.content)
+      return { found: false, reason: "no article" };
+    var body = result.content;
+    clean(body);
+    var linkText = 0;
+    var links = {};
+    body.querySelectorAll("a").forEach(function (a) {
+      linkText += text(a).length;
+      if (a.hasAttribute("href"))
+        links[a.getAttribute("href")] = true;
+    });
+    kept = { title: result.title || document.title || "", body: body,
+      textLength: text(body).length, linkTextLength: linkText };
+    return { found: true, links: Object.keys(links) };
+  }
+
+  function finish(entries) {
+    if (!kept)
+      return null;
+    var entrySet = {};
+    (entries || []).forEach(function (address) { entrySet[address] = true; });
+    kept.body.querySelectorAll("a[href]").forEach(function (a) {
+      if (entrySet[a.getAttribute("href")] === true) {
+        a.setAttribute("class", "entry");
+        a.setAttribute("title", "An entry of this dictionary");
+      }
+    });
+    var image = firstImage(kept.body);
+    var article = { title: kept.title, content: kept.body.innerHTML,
+      opening: opening(kept.body), imageUrl: image.url, imageCaption: image.caption,
+      textLength: kept.textLength, linkTextLength: kept.linkTextLength };
+    kept = null;
+    return article;
+  }
+
+  return { extract: extract, finish: finish };
+})();

@@ -1,0 +1,153 @@
+#include "PopupReader.h"
+
+#include "ui/browser/LocalPageServer.h"
+#include "ui/browser/PanePage.h"
+#include "ui/browser/ReaderPane.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+// The popup's category: the moment the lead is on screen, for timing it from outside.
+Q_LOGGING_CATEGORY(lcPopupLead, "lexivane.popup", QtWarningMsg)
+
+namespace lexivane {
+
+PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
+    : QWidget(parent), panes_(panes)
+{
+    setObjectName(QStringLiteral("popupReader"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    readerPane_ = newReaderPane(QStringLiteral("popupReaderPane"), this);
+    connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this,
+            &PopupReader::linkChosen);
+    connect(readerPane_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && part_ == Part::Lead)
+            qCInfo(lcPopupLead, "lead shown");
+    });
+    layout->addWidget(readerPane_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 4, 6, 4);
+    wholeButton_ = new QPushButton(QStringLiteral("Read the Whole Entry"), this);
+    wholeButton_->setObjectName(QStringLiteral("readWholeEntryButton"));
+    pageButton_ = new QPushButton(QStringLiteral("Show the Page"), this);
+    pageButton_->setObjectName(QStringLiteral("showThePageButton"));
+    buttons->addWidget(wholeButton_);
+    buttons->addWidget(pageButton_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(wholeButton_, &QPushButton::clicked, this, [this] { showPart(Part::Whole); });
+    connect(pageButton_, &QPushButton::clicked, this, [this] { showPart(Part::None); });
+    hide();
+    noArticleLine_ = new QLabel(
+        QStringLiteral("No article was found on this page; it is shown as it is."), parent);
+    noArticleLine_->setObjectName(QStringLiteral("popupNoArticleLine"));
+    noArticleLine_->setContentsMargins(6, 2, 6, 2);
+    noArticleLine_->setAutoFillBackground(true);
+    noArticleLine_->setForegroundRole(QPalette::PlaceholderText);
+    noArticleLine_->hide();
+    for (QWebEngineView* pane : panes_)
+        watch(pane);
+}
+
+void PopupReader::watch(QWebEngineView* pane)
+{
+    auto* page = static_cast<PanePage*>(pane->page());
+    auto* extractor = new ArticleExtractor(*page, this);
+    extractors_.append(extractor);
+    pane->installEventFilter(this);
+    // A new page in the pane on screen takes the old article away; a page loading
+    // behind a saved copy leaves the copy's.
+    connect(page, &QWebEnginePage::loadStarted, this, [this, pane, extractor] {
+        if (pane != paneOnScreen())
+            return;
+        extractor->cancel();
+        noArticleLine_->hide();
+        showPart(Part::None);
+    });
+    connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
+        if (pane == paneOnScreen())
+            extractor->read();
+    });
+    connect(extractor, &ArticleExtractor::articleFound, this,
+            [this, pane](const ExtractedArticle& article) {
+                if (pane != paneOnScreen())
+                    return;
+                article_ = article;
+                noArticleLine_->hide();
+                showPart(Part::Lead);
+            });
+    connect(extractor, &ArticleExtractor::noArticle, this, [this, pane] {
+        if (pane != paneOnScreen())
+            return;
+        cover(*pane);
+        noArticleLine_->show();
+        noArticleLine_->raise();
+    });
+}
+
+void PopupReader::setEntryCheck(const ArticleExtractor::EntryCheck& check)
+{
+    for (ArticleExtractor* extractor : std::as_const(extractors_))
+        extractor->setEntryCheck(check);
+}
+
+void PopupReader::setZoomFactor(double factor)
+{
+    readerPane_->setZoomFactor(factor);
+}
+
+QWebEngineView* PopupReader::paneOnScreen() const
+{
+    for (QWebEngineView* pane : panes_)
+        if (pane->isVisibleTo(parentWidget()))
+            return pane;
+    return panes_.value(0);
+}
+
+void PopupReader::showPart(Part part)
+{
+    part_ = part;
+    if (part == Part::None) {
+        hide();
+        return;
+    }
+    const ReaderStyle style{pageColours(palette())};
+    readerPageOf(*readerPane_)
+        .showHtml(part == Part::Lead ? leadPageHtml(article_, style)
+                                     : readerPageHtml(article_, style));
+    wholeButton_->setVisible(part == Part::Lead);
+    if (QWebEngineView* pane = paneOnScreen()) {
+        readerPane_->setZoomFactor(pane->zoomFactor());
+        cover(*pane);
+    }
+    QWidget::show();
+    raise();
+}
+
+void PopupReader::cover(const QWebEngineView& pane)
+{
+    const QRect area = pane.geometry();
+    setGeometry(area);
+    const int lineHeight = noArticleLine_->sizeHint().height();
+    noArticleLine_->setGeometry(area.left(), area.bottom() + 1 - lineHeight, area.width(),
+                                lineHeight);
+}
+
+bool PopupReader::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show) &&
+        watched == paneOnScreen())
+        cover(*static_cast<QWebEngineView*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lexivane
