@@ -12,6 +12,30 @@ ShownPage liveEntry(const QString& keyword, const QString& address, std::optiona
     return page;
 }
 
+ShownPage webPage(const QString& address, ShownPage::Kind kind)
+{
+    ShownPage page;
+    page.kind = kind;
+    page.address = address;
+    return page;
+}
+
+ShownPage asLive(ShownPage page)
+{
+    page.kind = ShownPage::Kind::LiveEntry;
+    page.savedAt = {};
+    page.afterFailedLoad = false;
+    return page;
+}
+
+ShownPage asSavedCopy(ShownPage page, const QDateTime& savedAt, bool afterFailedLoad)
+{
+    page.kind = ShownPage::Kind::SavedCopy;
+    page.savedAt = savedAt;
+    page.afterFailedLoad = afterFailedLoad;
+    return page;
+}
+
 void PageTrail::push(ShownPage page)
 {
     pages_.erase(pages_.begin() + (current_ + 1), pages_.end());

@@ -53,6 +53,14 @@ struct ShownPage
 // dictionary has it, and its record when it came from the dictionary.
 ShownPage liveEntry(const QString& keyword, const QString& address,
                     std::optional<qsizetype> record = std::nullopt);
+// A page that is no entry: a web page reached by a link or a toolbar button, or
+// the maker's site as the window's load opened it.
+ShownPage webPage(const QString& address, ShownPage::Kind kind = ShownPage::Kind::WebPage);
+// The same page of the trail in its live form: what the saved copy said is dropped.
+ShownPage asLive(ShownPage page);
+// The same page of the trail shown from its copy saved at savedAt; afterFailedLoad:
+// the copy stands in for a live page that could not be loaded.
+ShownPage asSavedCopy(ShownPage page, const QDateTime& savedAt, bool afterFailedLoad);
 
 // Which keyword's entry an address is the page of, as a live entry to show;
 // nothing for any other page.

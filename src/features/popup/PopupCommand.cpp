@@ -34,22 +34,6 @@ ShownPage ownPage(const QString& name, const QString& html,
     return page;
 }
 
-ShownPage webPage(const QString& address)
-{
-    ShownPage page;
-    page.kind = ShownPage::Kind::WebPage;
-    page.address = address;
-    return page;
-}
-
-ShownPage asLive(ShownPage page)
-{
-    page.kind = ShownPage::Kind::LiveEntry;
-    page.savedAt = {};
-    page.afterFailedLoad = false;
-    return page;
-}
-
 } // namespace
 
 PopupCommand::PopupCommand(LookupDictionary& dictionary, Settings& settings,
@@ -199,9 +183,7 @@ void PopupCommand::showAnswer(const PopupAnswer& answer)
 void PopupCommand::showEntry(ShownPage entry, EntryOnScreen::Showing showing)
 {
     if (const auto copy = saved_ ? saved_->find(entry.address) : std::nullopt) {
-        entry.kind = ShownPage::Kind::SavedCopy;
-        entry.savedAt = copy->savedAt;
-        entry.afterFailedLoad = false;
+        entry = asSavedCopy(std::move(entry), copy->savedAt, false);
         window_->showSavedCopy(copy->filePath, copy->savedAt, entry.address,
                                PopupWindow::CopyShowing::LiveBehind);
     } else {
@@ -253,11 +235,7 @@ void PopupCommand::onLiveLoadFailed(const QUrl& url)
     const ShownPage* now = shown_.page();
     if (now && now->kind == ShownPage::Kind::LiveEntry) {
         if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
-            ShownPage standIn = *now;
-            standIn.kind = ShownPage::Kind::SavedCopy;
-            standIn.savedAt = copy->savedAt;
-            standIn.afterFailedLoad = true;
-            shown_.replaceCurrent(std::move(standIn));
+            shown_.replaceCurrent(asSavedCopy(*now, copy->savedAt, true));
             window_->showSavedCopy(copy->filePath, copy->savedAt, now->address,
                                    PopupWindow::CopyShowing::StandIn);
             return;

@@ -13,18 +13,6 @@
 
 namespace lexivane {
 
-namespace {
-
-ShownPage webPage(ShownPage::Kind kind, const QString& address)
-{
-    ShownPage page;
-    page.kind = kind;
-    page.address = address;
-    return page;
-}
-
-} // namespace
-
 HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, EntryOnScreen& shown,
                        bool online, HostDimensionsSource host, QWidget* parent)
     : BrowserChildWindow(context, settings, online, std::move(host), SearchPageCopy::Home, parent),
@@ -96,7 +84,7 @@ void HomeWindow::open(const QString& address)
     const QString target = toStartSite ? context_.endpoints.makerSite : address;
     if (openInPane(*homePane_, target))
         shown_.show(
-            webPage(toStartSite ? ShownPage::Kind::StartSite : ShownPage::Kind::WebPage, target),
+            webPage(target, toStartSite ? ShownPage::Kind::StartSite : ShownPage::Kind::WebPage),
             EntryOnScreen::Showing::Read);
 }
 
@@ -105,7 +93,7 @@ void HomeWindow::navigate(const QString& address)
     // A text the pane does not load leaves it where it is, the start site's load
     // included, and that load keeps its start page should it fail.
     if (openInPane(*homePane_, address))
-        shown_.show(webPage(ShownPage::Kind::WebPage, address), EntryOnScreen::Showing::Read);
+        shown_.show(webPage(address), EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showing)
@@ -114,11 +102,7 @@ void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showin
         return;
     if (saved_ && settings_.readSavedCopiesFirst()) {
         if (const auto copy = saved_->find(entry.address)) {
-            ShownPage fromCopy = entry;
-            fromCopy.kind = ShownPage::Kind::SavedCopy;
-            fromCopy.savedAt = copy->savedAt;
-            fromCopy.afterFailedLoad = false;
-            shown_.show(fromCopy, showing);
+            shown_.show(asSavedCopy(entry, copy->savedAt, false), showing);
             showCopy(copy->filePath);
             return;
         }
@@ -161,10 +145,7 @@ void HomeWindow::loadLiveAgain()
     const ShownPage* now = shown_.page();
     if (!now || now->kind != ShownPage::Kind::SavedCopy)
         return;
-    ShownPage live = *now;
-    live.kind = ShownPage::Kind::LiveEntry;
-    live.savedAt = {};
-    live.afterFailedLoad = false;
+    ShownPage live = asLive(*now);
     if (openInPane(*homePane_, live.address))
         shown_.replaceCurrent(std::move(live));
 }
@@ -187,10 +168,7 @@ void HomeWindow::showAgain(const ShownPage& page)
             return;
         }
         // The copy was removed since: the live page in its place.
-        ShownPage live = page;
-        live.kind = ShownPage::Kind::LiveEntry;
-        live.savedAt = {};
-        live.afterFailedLoad = false;
+        const ShownPage live = asLive(page);
         shown_.replaceCurrent(live);
         openInPane(*homePane_, live.address);
         return;
@@ -226,8 +204,7 @@ void HomeWindow::onLinkFollowed(const QUrl& url)
     if (auto entry = entryAt_ ? entryAt_(url) : std::nullopt)
         shown_.show(std::move(*entry), EntryOnScreen::Showing::Read);
     else
-        shown_.show(webPage(ShownPage::Kind::WebPage, url.toString()),
-                    EntryOnScreen::Showing::Read);
+        shown_.show(webPage(url.toString()), EntryOnScreen::Showing::Read);
 }
 
 void HomeWindow::showLocalPage(const QString& html)
@@ -261,11 +238,7 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
     }
     if (now && now->kind == ShownPage::Kind::LiveEntry) {
         if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
-            ShownPage standIn = *now;
-            standIn.kind = ShownPage::Kind::SavedCopy;
-            standIn.savedAt = copy->savedAt;
-            standIn.afterFailedLoad = true;
-            shown_.replaceCurrent(std::move(standIn));
+            shown_.replaceCurrent(asSavedCopy(*now, copy->savedAt, true));
             showCopy(copy->filePath);
             return;
         }
