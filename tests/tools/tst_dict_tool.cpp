@@ -41,6 +41,20 @@ Run dictTool(const QStringList& arguments, RunAs user = RunAs::Us, const QString
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+// Whether the unprivileged user can run the tool at all: a checkout in a folder
+// closed to other users (a private temporary folder, say) keeps nobody out of it.
+bool unprivilegedCanRunTool()
+{
+    QProcess process;
+    process.setChildProcessModifier([] {
+        if (setgid(gid_t(unprivilegedUser())) != 0 || setuid(uid_t(unprivilegedUser())) != 0)
+            _exit(99);
+    });
+    process.start(kTool, {QStringLiteral("--version")});
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -368,6 +382,8 @@ void DictToolTest::errorsNameTheFileAndTheCause()
         user = RunAs::Unprivileged;
         break;
     }
+    if (user == RunAs::Unprivileged && unprivilegedUser() >= 0 && !unprivilegedCanRunTool())
+        QSKIP("the unprivileged user cannot reach the tool in this build folder");
     const QFile::Permissions writable = QFile::permissions(dir.path());
     if (user == RunAs::Unprivileged) {
         QVERIFY(
