@@ -17,6 +17,7 @@ var lexivaneReader = (function () {
   // of contents, navigation boxes, the site's header, menus and footer.
   var FURNITURE = "nav,[role=navigation],[role=search],header,footer,#toc,.toc,.mw-editsection," +
     ".editsection,.navbox,.vertical-navbox,.noprint,.mw-jump-link,.catlinks,#siteSub,#contentSub";
+  var REGIONS = "main,[role=main],#content";
   var LINK = /^https?:/i;
   var IMAGE = /^(https?:|data:image\/(png|gif|jpeg|webp);)/i;
   var kept = null;
@@ -73,17 +74,57 @@ var lexivaneReader = (function () {
     return { url: image.getAttribute("src"), caption: caption ? text(caption) : "" };
   }
 
+  // The element that holds the article on most sites, when it holds most of the
+  // page's text; else the whole body.
+  function region() {
+    var body = document.body;
+    if (!body)
+      return document.documentElement;
+    var whole = (body.textContent || "").length;
+    var found = document.querySelector(REGIONS);
+    if (!found) {
+      var articles = document.getElementsByTagName("article");
+      found = articles.length === 1 ? articles[0] : null;
+    }
+    if (found && (found.textContent || "").length * 2 >= whole)
+      return found;
+    return body;
+  }
+
+  // Copying the whole page made Readability walk and score the site around the
+  // article too: a document of the page's address and head (for links and the
+  // title) that holds only a copy of the article's region, its furniture gone.
+  function copyOfRegion() {
+    var copy = document.cloneNode(false);
+    var html = copy.appendChild(copy.createElement("html"));
+    var head = html.appendChild(copy.createElement("head"));
+    if (document.head)
+      document.head.querySelectorAll("title,meta,base").forEach(function (e) {
+        head.appendChild(copy.importNode(e, true));
+      });
+    var body = html.appendChild(copy.createElement("body"));
+    var from = region();
+    if (from === document.body || from === document.documentElement)
+      from.childNodes.forEach(function (n) { body.appendChild(copy.importNode(n, true)); });
+    else
+      body.appendChild(copy.importNode(from, true));
+    body.querySelectorAll(FURNITURE).forEach(function (e) { e.remove(); });
+    return copy;
+  }
+
   function extract() {
     kept = null;
     if (!/^(https?|file):$/.test(location.protocol))
       return { found: false, reason: "not a web page" };
     if (document.getElementsByTagName("*").length > MOST_ELEMENTS)
       return { found: false, reason: "too large" };
-    var copy = document.cloneNode(true);
-    copy.querySelectorAll(FURNITURE).forEach(function (e) { e.remove(); });
+    var copy = copyOfRegion();
     // The article's element itself, not its markup: it lives in the copy, a
-    // document without a window, where nothing runs or loads.
+    // document without a window, where nothing runs or loads. Classes are kept
+    // only because clean() drops every one of them anyway: Readability's own
+    // pass over them cost a tenth of its time on a long article.
     var result = new Readability(copy, { maxElemsToParse: MOST_ELEMENTS, disableJSONLD: true,
+      keepClasses: true,
       serializer: function (element) { return element; } }).parse();
     if (!result || !result.content)
       return { found: false, reason: "no article" };
