@@ -11,8 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -56,7 +54,7 @@ private Q_SLOTS:
     void resizeRule_data();
     void resizeRule();
     void resizeMovesTheListAndButtons();
-    void controlsAndMenus();
+    void controlsAsTheWindowOpens();
     void bandsHoldTheirTextsAtEveryWidth_data();
     void bandsHoldTheirTextsAtEveryWidth();
 };
@@ -239,27 +237,13 @@ void MainWindowTest::resizeMovesTheListAndButtons()
     QCOMPARE(w.ui.keywordList->columnWidth(0), startColumn);
 }
 
-void MainWindowTest::controlsAndMenus()
+void MainWindowTest::controlsAsTheWindowOpens()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     QCOMPARE(w.mainWindow.windowTitle(), "Lexivane v" + kProgramVersion);
     QVERIFY(w.ui.exactOption->isChecked());
     QVERIFY(w.ui.searchBox->text().isEmpty());
-
-    QMenu* help = w.mainWindow.findChild<QMenu*>("helpMenu");
-    QVERIFY(help);
-    QStringList captions;
-    for (QAction* a : help->actions())
-        captions.append(a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions, (QStringList{"&Online Help", "&Visit Us Online", "-",
-                                    "Check for Software &Update", "-", "&About Software"}));
-    QMenu* file = w.mainWindow.findChild<QMenu*>("fileMenu");
-    captions.clear();
-    for (QAction* a : file->actions())
-        captions.append(a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions,
-             (QStringList{"&Update", "Save All Entries for &Offline Reading...", "-", "E&xit"}));
 
     // Choosing a mode only moves the focus to the search box.
     w.mainWindow.activateWindow();

@@ -4,7 +4,6 @@
 #include "ListedKeywords.h"
 #include "ui/widgets/ClickableLabel.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,15 +35,7 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
       fullBrandingOfferLink(controlNamed<ClickableLabel>(w, "fullBrandingOfferLink")),
       coBrandingOfferLink(controlNamed<ClickableLabel>(w, "coBrandingOfferLink")),
       forumAdLink(controlNamed<ClickableLabel>(w, "forumAdLink")),
-      otherProgramAdLink(controlNamed<ClickableLabel>(w, "otherProgramAdLink")),
-      updateDictionaryAction(controlNamed<QAction>(w, "updateDictionaryAction")),
-      exitAction(controlNamed<QAction>(w, "exitAction")),
-      onlineHelpAction(controlNamed<QAction>(w, "onlineHelpAction")),
-      visitWebsiteAction(controlNamed<QAction>(w, "visitWebsiteAction")),
-      checkForNewVersionAction(controlNamed<QAction>(w, "checkForNewVersionAction")),
-      aboutAction(controlNamed<QAction>(w, "aboutAction")),
-      donateAction(controlNamed<QAction>(w, "donateAction")),
-      fullBrandingOfferAction(controlNamed<QAction>(w, "fullBrandingOfferAction"))
+      otherProgramAdLink(controlNamed<ClickableLabel>(w, "otherProgramAdLink"))
 {
     if (!keywordListModel)
         qFatal("the keyword list has no keyword model");

@@ -7,7 +7,6 @@
 
 #include <QStringList>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -25,6 +24,8 @@ namespace lexivane::testing {
 // The main window's controls, found by their object names: tests drive the window
 // through them as a user would, while the program's own code goes through the
 // window's methods and signals. A control that is missing ends the test program.
+// The menus' items belong to the features that place them: a test finds those by
+// name once it has wired their feature.
 struct MainWindowControls
 {
     explicit MainWindowControls(const MainWindow& window);
@@ -49,14 +50,6 @@ struct MainWindowControls
     ClickableLabel* coBrandingOfferLink;
     ClickableLabel* forumAdLink;
     ClickableLabel* otherProgramAdLink;
-    QAction* updateDictionaryAction;
-    QAction* exitAction;
-    QAction* onlineHelpAction;
-    QAction* visitWebsiteAction;
-    QAction* checkForNewVersionAction;
-    QAction* aboutAction;
-    QAction* donateAction;
-    QAction* fullBrandingOfferAction;
 };
 
 // A recording desktop and the program-wide values over a dictionary file; with no
