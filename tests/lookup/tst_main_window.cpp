@@ -1,5 +1,6 @@
 #include "core/platform/ProgramVersion.h"
 #include "core/store/Database.h"
+#include "features/lookup/KeywordListing.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
@@ -27,7 +28,9 @@ struct Window : TestContext, MainWindowHarness
     explicit Window(const QString& path, bool show = true)
         : TestContext(path), MainWindowHarness(context, path)
     {
-        mainWindow.load();
+        // The lookup command's decision for a blank box, without the other commands.
+        listEveryKeywordForABlankBox(mainWindow, dictionary);
+        load();
         if (show) {
             mainWindow.show();
             QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
@@ -65,7 +68,7 @@ void MainWindowTest::loadListsEveryKeyInRecordOrder()
     TestContext c(makeDictionary(dir, kKeys));
     c.desktop.online = true;
     MainWindowHarness w(c.context, c.dictionaryPath);
-    w.mainWindow.load();
+    w.load();
     QCOMPARE(w.listed(), kKeys);
     QCOMPARE(w.onlineAtStart, true);
     QVERIFY(c.desktop.messages.isEmpty());

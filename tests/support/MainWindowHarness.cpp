@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "ListedKeywords.h"
+#include "features/lookup/KeywordListing.h"
 #include "ui/widgets/ClickableLabel.h"
 
 #include <QLabel>
@@ -43,16 +44,21 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
 
 MainWindowHarness::MainWindowHarness(const AppContext& context, const QString& dictionaryPath)
     : settings(context.applicationName), dictionary(dictionaryPath),
-      onlineAtStart(context.desktop.isOnline()), mainWindow(context, dictionary, settings),
+      onlineAtStart(context.desktop.isOnline()), loadDesktop(context.desktop), mainWindow(settings),
       browsers(mainWindow.childArea(), context, settings, entryOnScreen, onlineAtStart,
                [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {
 }
 
+void MainWindowHarness::load()
+{
+    loadKeywordList(mainWindow, dictionary, loadDesktop);
+}
+
 void MainWindowHarness::loadAndShow(Home home)
 {
-    mainWindow.load();
+    load();
     if (home == Home::Shown)
         browsers.showHome();
     mainWindow.show();

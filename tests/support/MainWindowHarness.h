@@ -80,6 +80,8 @@ struct MainWindowHarness
         NotShown
     };
     void loadAndShow(Home home = Home::NotShown);
+    // The window's load, as the program does it.
+    void load();
     // Every keyword the list shows, in list order.
     QStringList listed() const;
 
@@ -88,6 +90,8 @@ struct MainWindowHarness
     Settings settings;
     LookupDictionary dictionary;
     const bool onlineAtStart;
+    // Where the load reports a dictionary that cannot be read.
+    Desktop& loadDesktop;
     EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;

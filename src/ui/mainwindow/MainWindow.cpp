@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,8 +28,6 @@
 namespace lexivane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLookup, "lexivane.lookup", QtWarningMsg)
 
 const QString kFullBrand = QStringLiteral(
     "Home Business Opportunity. Start your own Internet business and make money online. Get "
@@ -83,9 +80,8 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
-                       QWidget* parent)
-    : QMainWindow(parent), context_(context), dictionary_(dictionary), settings_(settings)
+MainWindow::MainWindow(Settings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -440,25 +436,15 @@ void MainWindow::placeDesignPositions()
     keywordList_->setColumnWidth(0, px(2540));
 }
 
-void MainWindow::load()
+void MainWindow::load(const DictionaryView& view)
 {
-    const DictionaryView view = dictionary_.current();
-    if (!dictionary_.lastError().isEmpty()) {
-        context_.desktop.showMessage(
-            QStringLiteral("The dictionary %1 cannot be read: %2.\rLexivane runs without "
-                           "keywords until the file is replaced.")
-                .arg(dictionary_.path(), dictionary_.lastError()),
-            MessageIcon::Error);
-    }
     keywordListModel_->showAll(view);
-    qCInfo(lcLookup, "%lld keywords listed from %s",
-           static_cast<long long>(keywordListModel_->count()), qUtf8Printable(dictionary_.path()));
     keywordList_->setColumnWidth(0, keywordList_->width() - px(200));
 }
 
-void MainWindow::listAllKeywords()
+void MainWindow::showAllKeywords(const DictionaryView& view)
 {
-    keywordListModel_->showAll(dictionary_.current());
+    keywordListModel_->showAll(view);
 }
 
 int MainWindow::selectedKeywordRow() const
@@ -571,7 +557,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::onSearchTextChanged(const QString& text)
 {
     if (isBlank(text))
-        listAllKeywords();
+        Q_EMIT searchBoxBlank();
 }
 
 void MainWindow::onSelectionChanged()

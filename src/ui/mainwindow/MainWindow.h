@@ -31,20 +31,17 @@ class StatusLine;
 // the child windows, and the menus. It fills and lays out its controls and keeps
 // the keyword list in step with the search box; the other parts of the program
 // reach it through the methods and signals below, never through its controls,
-// and place the menu items and keys they own at the places it offers. It reads
-// the dictionary to list its keywords and the settings for its View menu's
-// choices, but hands neither out.
+// and place the menu items and keys they own at the places it offers. It shows
+// the keywords it is given and reads the settings for its View menu's choices.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The dictionary and the settings belong to the running program, which outlives
-    // the window.
-    MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
-               QWidget* parent = nullptr);
+    // The settings belong to the running program, which outlives the window.
+    explicit MainWindow(Settings& settings, QWidget* parent = nullptr);
 
-    // The window's load: every keyword into the list.
-    void load();
+    // The window's load: every keyword of the view into the list, its column fitted.
+    void load(const DictionaryView& view);
     // Applies the resize rule to the window's size now.
     void applyResizeRule();
 
@@ -98,8 +95,8 @@ public:
     void showKeywords(const DictionaryView& view, const std::vector<qsizetype>& rows);
     void showKeywords(const DictionaryView& view, std::shared_ptr<const KeyRows> rows);
     void clearKeywords();
-    // Lists every keyword of the dictionary as the file holds it now.
-    void listAllKeywords();
+    // Lists every keyword of the view.
+    void showAllKeywords(const DictionaryView& view);
     qsizetype listedKeywordCount() const;
     int selectedKeywordRow() const;
     std::optional<SelectedKeyword> selectedKeyword() const;
@@ -125,6 +122,8 @@ Q_SIGNALS:
     // The user changed the search box's text (typing, deleting, pasting, Escape);
     // changes the program makes do not count.
     void searchTextEdited(const QString& text);
+    // The search box's text became blank, whoever changed it.
+    void searchBoxBlank();
     // Another of Exact, WildCard and Google Search was chosen.
     void searchModeChanged();
     // The keyword list's selection moved to another keyword (click or keys).
@@ -152,8 +151,6 @@ private:
     void onKeywordClicked();
     void onSelectionChanged();
 
-    const AppContext& context_;
-    LookupDictionary& dictionary_;
     Settings& settings_;
 
     QToolBar* browserToolbar_ = nullptr;
