@@ -125,7 +125,7 @@ int main(int argc, char* argv[])
     MainWindowHarness window(context, makeDictionary(dir, records));
     window.browsers.setSavedPages(saved);
     new SavedEntriesCommand(window.mainWindow, window.browsers, saved, window.dictionary, desktop);
-    window.mainWindow.load();
+    window.load();
     window.mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&window.mainWindow) ||
         !waitUntil([&] { return !loaded.isEmpty(); }, 60'000))

@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
 
     QElapsedTimer firstRead;
     firstRead.start();
-    mainWindow.load();
+    window.load();
     std::printf("%-52s %7.1f ms\n", "start: first read and the full list", msSince(firstRead));
     browsers.showHome();
     mainWindow.show();
@@ -147,7 +147,7 @@ int main(int argc, char* argv[])
     // Display and double click on the last keyword of the full list: the
     // lookup walks the whole dictionary before it finds the record.
     ui.exactOption->setChecked(true);
-    mainWindow.listAllKeywords();
+    mainWindow.showAllKeywords(window.dictionary.current());
     const int last = int(ui.keywordListModel->count()) - 1;
     const QModelIndex lastIndex = ui.keywordListModel->index(last);
     const auto selectLast = [&] {

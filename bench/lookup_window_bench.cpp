@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     const double readMs = msSince(read);
     QElapsedTimer fill;
     fill.start();
-    mainWindow.load(); // reuses the read: only the list is filled
+    window.load(); // reuses the read: only the list is filled
     mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&mainWindow))
         return 1;

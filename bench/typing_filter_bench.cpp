@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
     window.settings.setChoice(Settings::Value::FilterAsYouType, true);
     auto* filter = new TypingFilter(window.mainWindow, window.dictionary, window.settings);
     const MainWindowControls& ui = window.ui;
-    window.mainWindow.load();
+    window.load();
     window.mainWindow.show();
     if (!QTest::qWaitForWindowExposed(&window.mainWindow))
         return 1;

@@ -9,6 +9,7 @@
 #include "BenchTiming.h"
 #include "GapWatch.h"
 #include "features/update/UpdateCommand.h"
+#include "support/Controls.h"
 #include "support/MainWindowHarness.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/dialogs/UpdateProgressDialog.h"
@@ -94,7 +95,7 @@ int main(int argc, char* argv[])
         QObject::connect(command, &UpdateCommand::finished, &loop, &QEventLoop::quit);
         clock.start();
         watch.start();
-        window.ui.updateDictionaryAction->trigger();
+        controlNamed<QAction>(window.mainWindow, "updateDictionaryAction")->trigger();
         loop.exec();
         const double gap = watch.stop();
         const double totalMs = msSince(clock);

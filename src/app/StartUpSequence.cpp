@@ -8,6 +8,7 @@
 #include "core/outreach/UpdateReminder.h"
 #include "core/platform/SingleInstance.h"
 #include "features/lookup/DisplayCommand.h"
+#include "features/lookup/KeywordListing.h"
 #include "features/lookup/LookupCommands.h"
 #include "features/lookup/LookupMessages.h"
 #include "features/lookup/SearchCommand.h"
@@ -41,9 +42,8 @@ RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settin
       savedPages(
           defaultSavedFolder(), diskWorker,
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
-      mainWindow(context, dictionary, *settings),
-      browsers(mainWindow.childArea(), context, *settings, entryOnScreen, online,
-               [this] { return mainWindow.hostDimensions(); })
+      mainWindow(*settings), browsers(mainWindow.childArea(), context, *settings, entryOnScreen,
+                                      online, [this] { return mainWindow.hostDimensions(); })
 {
 }
 
@@ -150,7 +150,7 @@ void showMainWindow(RunningProgram& program, const AppContext& context)
     // The main window loads its keywords, the home window then loads inside it,
     // and the main window shows laid out around it.
     qCInfo(lcStartUp, "main window");
-    program.mainWindow.load();
+    loadKeywordList(program.mainWindow, program.dictionary, context.desktop);
     program.browsers.showHome();
     // Where the user left it; kept again as the window unloads.
     restoreKeptGeometry(program.mainWindow, *program.settings);

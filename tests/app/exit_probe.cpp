@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         input.setEnabled(false);
-        MainWindowControls(program->mainWindow).exitAction->trigger();
+        controlNamed<QAction>(program->mainWindow, "exitAction")->trigger();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* farewell = qobject_cast<ReferAFriendWindow*>(w))
                 controlNamed<QPushButton>(*farewell, "exitButton")->click();

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void exitDuringSaveAllEndsTheProcess();
     void realSecondStartShowsTheMessage();
     void programIconIsDrawnAtSixteenPixels();
+    void menusHoldTheirItemsInOrder_data();
+    void menusHoldTheirItemsInOrder();
     void eachMenuGivesEveryItemItsOwnAccessKey_data();
     void eachMenuGivesEveryItemItsOwnAccessKey();
 
@@ -369,7 +371,8 @@ void StartUpTest::programEndsOnlyWhenTheFarewellWindowCloses()
     // a last window closed); they are handled here, while no loop runs.
     QCoreApplication::processEvents();
     QStringList afterMainWindowClosed{"(not seen)"};
-    QTimer::singleShot(0, [&] { MainWindowControls(program->mainWindow).exitAction->trigger(); });
+    QTimer::singleShot(
+        0, [&] { controlNamed<QAction>(program->mainWindow, "exitAction")->trigger(); });
     // Long enough for the event loop to have quit had the main window been the last.
     QTimer::singleShot(300, [&] {
         afterMainWindowClosed = visibleWindowNames();
@@ -438,7 +441,7 @@ void StartUpTest::exitDuringSaveAllEndsTheRun()
         if (closeBox)
             program->mainWindow.close();
         else
-            MainWindowControls(program->mainWindow).exitAction->trigger();
+            controlNamed<QAction>(program->mainWindow, "exitAction")->trigger();
         cancelledAtOnce = run && run->isFinished() && run->wasCancelled();
         // Only the farewell window is left, the run's window gone with the main one.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -592,6 +595,60 @@ void StartUpTest::programIconIsDrawnAtSixteenPixels()
 
 // The menus of the menu bar, by object name; the menu bar is a menu of its own.
 const QStringList kMenus{"fileMenu", "viewMenu", "historyMenu", "favoritesMenu", "helpMenu"};
+
+void StartUpTest::menusHoldTheirItemsInOrder_data()
+{
+    QTest::addColumn<QString>("menu");      // empty: the menu bar's own items
+    QTest::addColumn<QStringList>("items"); // "-" for a separator
+    QTest::newRow("file") << u"fileMenu"_qs
+                          << QStringList{"&Update", "Save All Entries for &Offline Reading...", "-",
+                                         "E&xit"};
+    QTest::newRow("view") << u"viewMenu"_qs
+                          << QStringList{"Filter as You &Type",
+                                         "Show Entry on &Selection",
+                                         "&Enter Shows the Entry",
+                                         "&Pages Fill the Window",
+                                         "Keep &History",
+                                         "Read Sa&ved Copies First",
+                                         "&Match Without Accents",
+                                         "&Reader View",
+                                         "-",
+                                         "Zoom &In",
+                                         "Zoom &Out",
+                                         "A&ctual Size",
+                                         "-",
+                                         "&Find in Page...",
+                                         "Search Inside Saved E&ntries"};
+    QTest::newRow("help") << u"helpMenu"_qs << QStringList{"&Online Help",
+                                                           "&Visit Us Online",
+                                                           "-",
+                                                           "Check for Software &Update",
+                                                           "-",
+                                                           "&About Software"};
+    QTest::newRow("menu bar") << QString() << QStringList{"&File",      "&View", "His&tory",
+                                                          "F&avorites", "&Help", "&Donate"};
+}
+
+// Each feature places its own items; together they keep the menus' order.
+void StartUpTest::menusHoldTheirItemsInOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+
+    StartFixture f(u"menu-order-"_qs + (menu.isEmpty() ? u"bar"_qs : menu));
+    SingleInstance instance(f.context.applicationName, f.lockFolder.path());
+    std::unique_ptr<RunningProgram> program = startProgram(f.context, f.dictionaryPath, instance);
+    QVERIFY(program);
+    const QList<QAction*> actions =
+        menu.isEmpty() ? program->mainWindow.menuBar()->actions()
+                       : controlNamed<QMenu>(program->mainWindow, qPrintable(menu))->actions();
+    QStringList shown;
+    for (const QAction* a : actions) {
+        if (a->isVisible())
+            shown.append(a->isSeparator() ? u"-"_qs : a->text());
+    }
+    QCOMPARE(shown, items);
+}
 
 void StartUpTest::eachMenuGivesEveryItemItsOwnAccessKey_data()
 {

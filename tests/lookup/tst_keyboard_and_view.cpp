@@ -778,6 +778,8 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
         menus.append(a->text());
     QCOMPARE(menus.mid(0, 3), (QStringList{"&File", "&View", "&Help"}));
 
+    // The items the lookup commands place; the saved entries' search follows them
+    // in the whole program.
     auto* view = controlNamed<QMenu>(p.mainWindow(), "viewMenu");
     QStringList items;
     for (QAction* a : view->actions()) {
@@ -786,12 +788,11 @@ void KeyboardAndViewTest::viewMenuSitsBetweenFileAndHelp()
                                           ? " [" + QString::number(a->isChecked()) + "]"
                                           : QString()));
     }
-    QCOMPARE(items,
-             (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
-                          "&Enter Shows the Entry [0]", "&Pages Fill the Window [0]",
-                          "Keep &History [1]", "Read Sa&ved Copies First [0]",
-                          "&Match Without Accents [0]", "&Reader View [0]", "Zoom &In", "Zoom &Out",
-                          "A&ctual Size", "&Find in Page...", "Search Inside Saved E&ntries"}));
+    QCOMPARE(items, (QStringList{"Filter as You &Type [0]", "Show Entry on &Selection [0]",
+                                 "&Enter Shows the Entry [0]", "&Pages Fill the Window [0]",
+                                 "Keep &History [1]", "Read Sa&ved Copies First [0]",
+                                 "&Match Without Accents [0]", "&Reader View [0]", "Zoom &In",
+                                 "Zoom &Out", "A&ctual Size", "&Find in Page..."}));
 }
 
 void KeyboardAndViewTest::zoomKeysWorkOnTheActivePane_data()

@@ -1,5 +1,6 @@
 #include "core/platform/ProgramVersion.h"
 #include "core/store/Database.h"
+#include "features/lookup/KeywordListing.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
@@ -11,8 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -29,7 +28,9 @@ struct Window : TestContext, MainWindowHarness
     explicit Window(const QString& path, bool show = true)
         : TestContext(path), MainWindowHarness(context, path)
     {
-        mainWindow.load();
+        // The lookup command's decision for a blank box, without the other commands.
+        listEveryKeywordForABlankBox(mainWindow, dictionary);
+        load();
         if (show) {
             mainWindow.show();
             QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
@@ -56,7 +57,7 @@ private Q_SLOTS:
     void resizeRule_data();
     void resizeRule();
     void resizeMovesTheListAndButtons();
-    void controlsAndMenus();
+    void controlsAsTheWindowOpens();
     void bandsHoldTheirTextsAtEveryWidth_data();
     void bandsHoldTheirTextsAtEveryWidth();
 };
@@ -67,7 +68,7 @@ void MainWindowTest::loadListsEveryKeyInRecordOrder()
     TestContext c(makeDictionary(dir, kKeys));
     c.desktop.online = true;
     MainWindowHarness w(c.context, c.dictionaryPath);
-    w.mainWindow.load();
+    w.load();
     QCOMPARE(w.listed(), kKeys);
     QCOMPARE(w.onlineAtStart, true);
     QVERIFY(c.desktop.messages.isEmpty());
@@ -239,27 +240,13 @@ void MainWindowTest::resizeMovesTheListAndButtons()
     QCOMPARE(w.ui.keywordList->columnWidth(0), startColumn);
 }
 
-void MainWindowTest::controlsAndMenus()
+void MainWindowTest::controlsAsTheWindowOpens()
 {
     QTemporaryDir dir;
     Window w(makeDictionary(dir, kKeys));
     QCOMPARE(w.mainWindow.windowTitle(), "Lexivane v" + kProgramVersion);
     QVERIFY(w.ui.exactOption->isChecked());
     QVERIFY(w.ui.searchBox->text().isEmpty());
-
-    QMenu* help = w.mainWindow.findChild<QMenu*>("helpMenu");
-    QVERIFY(help);
-    QStringList captions;
-    for (QAction* a : help->actions())
-        captions.append(a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions, (QStringList{"&Online Help", "&Visit Us Online", "-",
-                                    "Check for Software &Update", "-", "&About Software"}));
-    QMenu* file = w.mainWindow.findChild<QMenu*>("fileMenu");
-    captions.clear();
-    for (QAction* a : file->actions())
-        captions.append(a->isSeparator() ? "-" : a->text());
-    QCOMPARE(captions,
-             (QStringList{"&Update", "Save All Entries for &Offline Reading...", "-", "E&xit"}));
 
     // Choosing a mode only moves the focus to the search box.
     w.mainWindow.activateWindow();

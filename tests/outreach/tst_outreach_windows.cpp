@@ -183,8 +183,8 @@ void OutreachWindowsTest::makeMoneyIsOffTheMenuBar()
 {
     MainWindowFixture f;
     f.mainWindow.show();
-    QVERIFY(!f.ui.fullBrandingOfferAction->isVisible());
-    QVERIFY(f.ui.donateAction->isVisible());
+    QVERIFY(!controlNamed<QAction>(f.mainWindow, "fullBrandingOfferAction")->isVisible());
+    QVERIFY(controlNamed<QAction>(f.mainWindow, "donateAction")->isVisible());
 }
 
 void OutreachWindowsTest::forumAdvertisementOfAWebSearchWindow()
@@ -239,7 +239,7 @@ void OutreachWindowsTest::aboutWindowIsModalWithItsLinks()
         QVERIFY(about->isVisible());
         click(controlNamed<QPushButton>(*about, "okButton"));
     });
-    f.ui.aboutAction->trigger();
+    controlNamed<QAction>(f.mainWindow, "aboutAction")->trigger();
     QVERIFY(inspected);
     QCOMPARE(f.desktop.openedAddresses,
              (QStringList{kSite + "/lexivane/", kHelpSite + "/fully-branded.html", kSite}));

@@ -74,7 +74,7 @@ struct Program : TestContext
         window->browsers.setSavedPages(*saved);
         new SavedEntriesCommand(window->mainWindow, window->browsers, *saved, window->dictionary,
                                 desktop);
-        window->mainWindow.load();
+        window->load();
         window->mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window->mainWindow));
         QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, kWaitMs));
@@ -196,7 +196,7 @@ void KeywordNotesTest::selectedKeywordShowsItInTheStatusLine()
     QVERIFY(status.width() <= p.window->ui.childArea->width());
 
     // A new list selects nothing: the word goes.
-    p.window->mainWindow.listAllKeywords();
+    p.window->mainWindow.showAllKeywords(p.window->dictionary.current());
     QVERIFY(!status.isVisible());
 }
 

@@ -2,9 +2,9 @@
 
 #include "Controls.h"
 #include "ListedKeywords.h"
+#include "features/lookup/KeywordListing.h"
 #include "ui/widgets/ClickableLabel.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -36,15 +36,7 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
       fullBrandingOfferLink(controlNamed<ClickableLabel>(w, "fullBrandingOfferLink")),
       coBrandingOfferLink(controlNamed<ClickableLabel>(w, "coBrandingOfferLink")),
       forumAdLink(controlNamed<ClickableLabel>(w, "forumAdLink")),
-      otherProgramAdLink(controlNamed<ClickableLabel>(w, "otherProgramAdLink")),
-      updateDictionaryAction(controlNamed<QAction>(w, "updateDictionaryAction")),
-      exitAction(controlNamed<QAction>(w, "exitAction")),
-      onlineHelpAction(controlNamed<QAction>(w, "onlineHelpAction")),
-      visitWebsiteAction(controlNamed<QAction>(w, "visitWebsiteAction")),
-      checkForNewVersionAction(controlNamed<QAction>(w, "checkForNewVersionAction")),
-      aboutAction(controlNamed<QAction>(w, "aboutAction")),
-      donateAction(controlNamed<QAction>(w, "donateAction")),
-      fullBrandingOfferAction(controlNamed<QAction>(w, "fullBrandingOfferAction"))
+      otherProgramAdLink(controlNamed<ClickableLabel>(w, "otherProgramAdLink"))
 {
     if (!keywordListModel)
         qFatal("the keyword list has no keyword model");
@@ -52,16 +44,21 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
 
 MainWindowHarness::MainWindowHarness(const AppContext& context, const QString& dictionaryPath)
     : settings(context.applicationName), dictionary(dictionaryPath),
-      onlineAtStart(context.desktop.isOnline()), mainWindow(context, dictionary, settings),
+      onlineAtStart(context.desktop.isOnline()), loadDesktop(context.desktop), mainWindow(settings),
       browsers(mainWindow.childArea(), context, settings, entryOnScreen, onlineAtStart,
                [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)
 {
 }
 
+void MainWindowHarness::load()
+{
+    loadKeywordList(mainWindow, dictionary, loadDesktop);
+}
+
 void MainWindowHarness::loadAndShow(Home home)
 {
-    mainWindow.load();
+    load();
     if (home == Home::Shown)
         browsers.showHome();
     mainWindow.show();

@@ -7,7 +7,6 @@
 
 #include <QStringList>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -25,6 +24,8 @@ namespace lexivane::testing {
 // The main window's controls, found by their object names: tests drive the window
 // through them as a user would, while the program's own code goes through the
 // window's methods and signals. A control that is missing ends the test program.
+// The menus' items belong to the features that place them: a test finds those by
+// name once it has wired their feature.
 struct MainWindowControls
 {
     explicit MainWindowControls(const MainWindow& window);
@@ -49,14 +50,6 @@ struct MainWindowControls
     ClickableLabel* coBrandingOfferLink;
     ClickableLabel* forumAdLink;
     ClickableLabel* otherProgramAdLink;
-    QAction* updateDictionaryAction;
-    QAction* exitAction;
-    QAction* onlineHelpAction;
-    QAction* visitWebsiteAction;
-    QAction* checkForNewVersionAction;
-    QAction* aboutAction;
-    QAction* donateAction;
-    QAction* fullBrandingOfferAction;
 };
 
 // A recording desktop and the program-wide values over a dictionary file; with no
@@ -87,6 +80,8 @@ struct MainWindowHarness
         NotShown
     };
     void loadAndShow(Home home = Home::NotShown);
+    // The window's load, as the program does it.
+    void load();
     // Every keyword the list shows, in list order.
     QStringList listed() const;
 
@@ -95,6 +90,8 @@ struct MainWindowHarness
     Settings settings;
     LookupDictionary dictionary;
     const bool onlineAtStart;
+    // Where the load reports a dictionary that cannot be read.
+    Desktop& loadDesktop;
     EntryOnScreen entryOnScreen;
     MainWindow mainWindow;
     BrowserWindows browsers;

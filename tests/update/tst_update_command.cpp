@@ -63,7 +63,7 @@ struct Window : TestContext, MainWindowHarness
                              [this](int v) { highestProgress = std::max(highestProgress, v); });
         });
         poll.start();
-        ui.updateDictionaryAction->trigger();
+        controlNamed<QAction>(mainWindow, "updateDictionaryAction")->trigger();
         // The merge waits up to kWriteLockWait for a dictionary another program holds.
         return !finished.isEmpty() || finished.wait(int(kWriteLockWait.count()) + 20'000);
     }
@@ -225,7 +225,7 @@ void UpdateCommandTest::windowAnswersWhileTheMergeWorks()
     QVERIFY(writer->exec("BEGIN IMMEDIATE"));
     QSignalSpy finished(window.command, &UpdateCommand::finished);
 
-    window.ui.updateDictionaryAction->trigger();
+    controlNamed<QAction>(window.mainWindow, "updateDictionaryAction")->trigger();
     UpdateProgressDialog* progress = nullptr;
     QVERIFY(waitUntil(
         [&] {
@@ -266,7 +266,7 @@ void UpdateCommandTest::endingDuringTheMergeLeavesTheDictionaryWhole()
     {
         Window window(dictionaryPath);
         window.desktop.filesToChoose.enqueue(update);
-        window.ui.updateDictionaryAction->trigger();
+        controlNamed<QAction>(window.mainWindow, "updateDictionaryAction")->trigger();
         QVERIFY(waitUntil(
             [&] { return window.mainWindow.findChild<UpdateProgressDialog*>() != nullptr; }, 5000));
     }

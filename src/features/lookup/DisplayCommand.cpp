@@ -12,9 +12,12 @@ DisplayCommand::DisplayCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
       settings_(settings), desktop_(desktop)
 {
-    connect(&mainWindow, &MainWindow::displayClicked, this, &DisplayCommand::runFromButton);
-    connect(&mainWindow, &MainWindow::keywordListDoubleClicked, this,
-            &DisplayCommand::runFromDoubleClick);
+    connect(&mainWindow, &MainWindow::lookupAsked, this, [this](LookupTrigger trigger) {
+        if (trigger == LookupTrigger::DisplayButton)
+            runFromButton();
+        else if (trigger == LookupTrigger::DoubleClick)
+            runFromDoubleClick();
+    });
     browsers.handleLocalCommand(kShowEntryCommand, this, [this](const QString& keyword, int) {
         showChosenKeyword(keyword);
     });

@@ -1,6 +1,7 @@
 #include "LookupCommands.h"
 
 #include "DisplayCommand.h"
+#include "KeywordListing.h"
 #include "SearchCommand.h"
 #include "ToolbarCommand.h"
 #include "TypingFilter.h"
@@ -20,6 +21,7 @@ LookupCommands wireLookupCommands(MainWindow& mainWindow, BrowserWindows& browse
     new TypingFilter(mainWindow, dictionary, settings);
     new ViewCommand(mainWindow, browsers, settings);
     new WindowKeysCommand(mainWindow, browsers);
+    listEveryKeywordForABlankBox(mainWindow, dictionary);
     return {*search, *display};
 }
 

@@ -41,7 +41,7 @@ void writeLookupOutcome(MainWindow& mainWindow, BrowserWindows& browsers, Deskto
         mainWindow.clearKeywords();
         break;
     case LookupOutcome::List::Everything:
-        mainWindow.listAllKeywords();
+        mainWindow.showAllKeywords(view);
         break;
     }
     if (outcome.askForTerm) {

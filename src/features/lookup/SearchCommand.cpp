@@ -11,8 +11,12 @@ SearchCommand::SearchCommand(MainWindow& mainWindow, BrowserWindows& browsers,
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), dictionary_(dictionary),
       settings_(settings), desktop_(desktop)
 {
-    connect(&mainWindow, &MainWindow::searchClicked, this, &SearchCommand::runFromButton);
-    connect(&mainWindow, &MainWindow::searchEntered, this, &SearchCommand::runFromEnter);
+    connect(&mainWindow, &MainWindow::lookupAsked, this, [this](LookupTrigger trigger) {
+        if (trigger == LookupTrigger::SearchButton)
+            runFromButton();
+        else if (trigger == LookupTrigger::Enter)
+            runFromEnter();
+    });
 }
 
 void SearchCommand::runFromButton()

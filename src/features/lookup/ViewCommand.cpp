@@ -5,6 +5,8 @@
 #include "ui/browser/BrowserWindows.h"
 #include "ui/mainwindow/MainWindow.h"
 
+#include <QAction>
+
 namespace lexivane {
 
 namespace {
@@ -19,13 +21,28 @@ double actualSize(double)
 ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Settings& settings)
     : QObject(&mainWindow), browsers_(browsers), settings_(settings)
 {
-    connect(&mainWindow, &MainWindow::zoomInRequested, this, [this] { zoomTo(zoomedIn); });
-    connect(&mainWindow, &MainWindow::zoomOutRequested, this, [this] { zoomTo(zoomedOut); });
-    connect(&mainWindow, &MainWindow::actualSizeRequested, this, [this] { zoomTo(actualSize); });
-    connect(&mainWindow, &MainWindow::findInPageRequested, this, [this] {
-        if (BrowserChildWindow* window = browsers_.activeWindow())
-            window->showFindBar();
-    });
+    const auto command = [this, &mainWindow](const char* name, const QString& caption,
+                                             const QList<QKeySequence>& keys,
+                                             MainWindow::Place where, auto run) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, run);
+        mainWindow.place(a, where);
+    };
+    using Place = MainWindow::Place;
+    command("zoomInAction", QStringLiteral("Zoom &In"),
+            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            Place::ViewZoom, [this] { zoomTo(zoomedIn); });
+    command("zoomOutAction", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+            Place::ViewZoom, [this] { zoomTo(zoomedOut); });
+    command("actualSizeAction", QStringLiteral("A&ctual Size"),
+            {QKeySequence(Qt::CTRL | Qt::Key_0)}, Place::ViewZoom, [this] { zoomTo(actualSize); });
+    command("findInPageAction", QStringLiteral("&Find in Page..."),
+            {QKeySequence(Qt::CTRL | Qt::Key_F)}, Place::ViewFind, [this] {
+                if (BrowserChildWindow* window = browsers_.activeWindow())
+                    window->showFindBar();
+            });
     connect(&settings, &Settings::changed, this, [this](Settings::Value which) {
         if (which == Settings::Value::PagesFillWindow)
             browsers_.refitWindows();

@@ -4,14 +4,18 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/widgets/ShutDownProgram.h"
 
+#include <QAction>
 #include <QPointer>
 
 namespace lexivane {
 
 void wireExitSequence(MainWindow& mainWindow, const AppContext& context)
 {
-    QObject::connect(&mainWindow, &MainWindow::exitRequested, &mainWindow,
-                     [&mainWindow] { mainWindow.close(); });
+    auto* exit = new QAction(QStringLiteral("E&xit"), &mainWindow);
+    exit->setObjectName(QStringLiteral("exitAction"));
+    QObject::connect(exit, &QAction::triggered, &mainWindow, [&mainWindow] { mainWindow.close(); });
+    mainWindow.place(exit, MainWindow::Place::FileExit);
+    mainWindow.bind(MainWindow::Control::ExitButton, exit);
 
     auto farewell = std::make_shared<QPointer<ReferAFriendWindow>>();
     QObject::connect(&mainWindow, &MainWindow::unloading, &mainWindow,

@@ -12,6 +12,7 @@
 #include "ui/saving/SaveAllRun.h"
 #include "ui/saving/SaveAllWindow.h"
 
+#include <QAction>
 #include <QWebEngineProfile>
 
 namespace lexivane {
@@ -31,10 +32,17 @@ SavedEntriesCommand::SavedEntriesCommand(MainWindow& mainWindow, BrowserWindows&
     : QObject(&mainWindow), mainWindow_(mainWindow), browsers_(browsers), saved_(saved),
       dictionary_(dictionary), desktop_(desktop), saveAllTimeoutMs_(kSaveAllTimeoutMs)
 {
-    connect(&mainWindow_, &MainWindow::searchInsideSavedEntriesRequested, this,
+    auto* saveAllAction =
+        new QAction(QStringLiteral("Save All Entries for &Offline Reading..."), this);
+    saveAllAction->setObjectName(QStringLiteral("saveAllEntriesAction"));
+    connect(saveAllAction, &QAction::triggered, this, &SavedEntriesCommand::saveAll);
+    mainWindow_.place(saveAllAction, MainWindow::Place::FileSaving);
+    auto* searchAction = new QAction(QStringLiteral("Search Inside Saved E&ntries"), this);
+    searchAction->setObjectName(QStringLiteral("searchInsideSavedEntriesAction"));
+    searchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(searchAction, &QAction::triggered, this,
             [this] { searchInside(mainWindow_.searchText().trimmed()); });
-    connect(&mainWindow_, &MainWindow::saveAllEntriesRequested, this,
-            &SavedEntriesCommand::saveAll);
+    mainWindow_.place(searchAction, MainWindow::Place::ViewSavedSearch);
     browsers_.handleLocalCommand(kSearchSavedCommand, this, [this](const QString& query, int from) {
         searchInside(query, from);
     });

@@ -9,6 +9,7 @@
 #include "ui/dialogs/UpdateProgressDialog.h"
 #include "ui/mainwindow/MainWindow.h"
 
+#include <QAction>
 #include <memory>
 
 namespace lexivane {
@@ -142,8 +143,10 @@ UpdateCommand* wireUpdateCommand(MainWindow& mainWindow, BrowserWindows& browser
 {
     auto* command =
         new UpdateCommand(mainWindow, dictionary, diskWorker, desktop, std::move(places));
-    QObject::connect(&mainWindow, &MainWindow::updateDictionaryRequested, command,
-                     &UpdateCommand::run);
+    auto* update = new QAction(QStringLiteral("&Update"), &mainWindow);
+    update->setObjectName(QStringLiteral("updateDictionaryAction"));
+    QObject::connect(update, &QAction::triggered, command, &UpdateCommand::run);
+    mainWindow.place(update, MainWindow::Place::FileUpdate);
     QObject::connect(command, &UpdateCommand::dictionaryUpdated, &browsers,
                      &BrowserWindows::showStartPageAgain);
     return command;

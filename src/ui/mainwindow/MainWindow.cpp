@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,8 +28,6 @@
 namespace lexivane {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLookup, "lexivane.lookup", QtWarningMsg)
 
 const QString kFullBrand = QStringLiteral(
     "Home Business Opportunity. Start your own Internet business and make money online. Get "
@@ -83,9 +80,8 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
-                       QWidget* parent)
-    : QMainWindow(parent), context_(context), dictionary_(dictionary), settings_(settings)
+MainWindow::MainWindow(Settings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -223,16 +219,6 @@ void MainWindow::buildBands()
     coBrandingOfferLink_->setObjectName(QStringLiteral("coBrandingOfferLink"));
     coBrandingOfferLink_->setCursor(Qt::PointingHandCursor);
     column->addWidget(bottomBand_);
-
-    connect(donateButton_, &QPushButton::clicked, this, &MainWindow::donateRequested);
-    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::exitRequested);
-    connect(fullBrandingOfferLink_, &ClickableLabel::clicked, this,
-            &MainWindow::fullBrandingOfferRequested);
-    connect(coBrandingOfferLink_, &ClickableLabel::clicked, this,
-            &MainWindow::coBrandingOfferRequested);
-    connect(forumAdLink_, &ClickableLabel::clicked, this, &MainWindow::forumAdClicked);
-    connect(otherProgramAdLink_, &ClickableLabel::clicked, this,
-            &MainWindow::otherProgramAdClicked);
 }
 
 void MainWindow::buildSearchPane()
@@ -280,58 +266,47 @@ void MainWindow::buildSearchPane()
     connect(keywordListModel_, &QAbstractItemModel::modelReset, this,
             &MainWindow::refreshKeywordNote);
     keywordList_->viewport()->installEventFilter(this);
-    connect(searchButton_, &QPushButton::clicked, this, &MainWindow::searchClicked);
-    connect(searchBox_, &QLineEdit::returnPressed, this, &MainWindow::searchEntered);
-    connect(displayButton_, &QPushButton::clicked, this, &MainWindow::displayClicked);
+    connect(searchButton_, &QPushButton::clicked, this,
+            [this] { Q_EMIT lookupAsked(LookupTrigger::SearchButton); });
+    connect(searchBox_, &QLineEdit::returnPressed, this,
+            [this] { Q_EMIT lookupAsked(LookupTrigger::Enter); });
+    connect(displayButton_, &QPushButton::clicked, this,
+            [this] { Q_EMIT lookupAsked(LookupTrigger::DisplayButton); });
 
     // Return in the list shows the entry exactly as a double click does.
     keyboardFlow_ = new KeyboardFlow(
-        *searchBox_, *keywordList_, [this] { Q_EMIT keywordListDoubleClicked(); }, this);
+        *searchBox_, *keywordList_, [this] { Q_EMIT lookupAsked(LookupTrigger::DoubleClick); },
+        this);
 }
+
+namespace {
+
+// The place an action or a separator of the window's menus stands at.
+constexpr char kMenuPlaceProperty[] = "lexivanePlace";
+
+QAction* menuSeparator(QMenu* menu, const char* name, MainWindow::Place before)
+{
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
+    line->setProperty(kMenuPlaceProperty, int(before));
+    return line;
+}
+
+} // namespace
 
 void MainWindow::buildMenus()
 {
-    const auto action = [this](const char* name, const QString& caption,
-                               void (MainWindow::*signal)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, signal);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    file->addAction(action("updateDictionaryAction", QStringLiteral("&Update"),
-                           &MainWindow::updateDictionaryRequested));
-    file->addAction(action("saveAllEntriesAction",
-                           QStringLiteral("Save All Entries for &Offline Reading..."),
-                           &MainWindow::saveAllEntriesRequested));
-    file->addSeparator()->setObjectName(QStringLiteral("fileMenuSeparator"));
-    file->addAction(action("exitAction", QStringLiteral("E&xit"), &MainWindow::exitRequested));
+    // The menus stand empty with their separators; the features fill them.
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    menuSeparator(fileMenu_, "fileMenuSeparator", Place::FileExit);
 
     buildViewMenu();
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    helpMenu_ = help;
-    help->addAction(action("onlineHelpAction", QStringLiteral("&Online Help"),
-                           &MainWindow::onlineHelpRequested));
-    help->addAction(action("visitWebsiteAction", QStringLiteral("&Visit Us Online"),
-                           &MainWindow::visitWebsiteRequested));
-    help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator1"));
-    help->addAction(action("checkForNewVersionAction", QStringLiteral("Check for Software &Update"),
-                           &MainWindow::checkForNewVersionRequested));
-    help->addSeparator()->setObjectName(QStringLiteral("helpMenuSeparator2"));
-    help->addAction(
-        action("aboutAction", QStringLiteral("&About Software"), &MainWindow::aboutRequested));
-
-    menuBar()->addAction(
-        action("donateAction", QStringLiteral("&Donate"), &MainWindow::donateRequested));
-    // The fully-branded offer stays off the menu bar; the bottom band's label carries it.
-    QAction* fullBrandingOffer =
-        action("fullBrandingOfferAction", QStringLiteral("Make Money &Online"),
-               &MainWindow::fullBrandingOfferRequested);
-    menuBar()->addAction(fullBrandingOffer);
-    fullBrandingOffer->setVisible(false);
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu_->setObjectName(QStringLiteral("helpMenu"));
+    menuSeparator(helpMenu_, "helpMenuSeparator1", Place::HelpNewVersion);
+    menuSeparator(helpMenu_, "helpMenuSeparator2", Place::HelpAbout);
 }
 
 void MainWindow::addMenuBeforeHelp(QMenu* menu)
@@ -339,10 +314,80 @@ void MainWindow::addMenuBeforeHelp(QMenu* menu)
     menuBar()->insertMenu(helpMenu_->menuAction(), menu);
 }
 
+void MainWindow::place(QAction* action, Place where)
+{
+    if (action->parent() == nullptr)
+        action->setParent(this);
+    action->setProperty(kMenuPlaceProperty, int(where));
+    QWidget* holder = nullptr;
+    switch (where) {
+    case Place::FileUpdate:
+    case Place::FileSaving:
+    case Place::FileExit:
+        holder = fileMenu_;
+        break;
+    case Place::ViewZoom:
+    case Place::ViewFind:
+    case Place::ViewSavedSearch:
+        holder = viewMenu_;
+        break;
+    case Place::HelpLinks:
+    case Place::HelpNewVersion:
+    case Place::HelpAbout:
+        holder = helpMenu_;
+        break;
+    case Place::MenuBar:
+        menuBar()->addAction(action);
+        return;
+    case Place::Keys:
+        // They work wherever the focus is in the window, a page in a pane included.
+        addAction(action);
+        return;
+    }
+    // Before the first item of a later place; the View menu's choices have none.
+    QAction* before = nullptr;
+    for (QAction* item : holder->actions()) {
+        const QVariant at = item->property(kMenuPlaceProperty);
+        if (at.isValid() && at.toInt() > int(where)) {
+            before = item;
+            break;
+        }
+    }
+    holder->insertAction(before, action);
+}
+
+void MainWindow::bind(Control control, QAction* action)
+{
+    const auto trigger = [action] {
+        action->trigger();
+    };
+    switch (control) {
+    case Control::DonateButton:
+        connect(donateButton_, &QPushButton::clicked, action, trigger);
+        break;
+    case Control::ExitButton:
+        connect(exitButton_, &QPushButton::clicked, action, trigger);
+        break;
+    case Control::FullBrandingOfferLink:
+        connect(fullBrandingOfferLink_, &ClickableLabel::clicked, action, trigger);
+        break;
+    case Control::CoBrandingOfferLink:
+        connect(coBrandingOfferLink_, &ClickableLabel::clicked, action, trigger);
+        break;
+    case Control::ForumAd:
+        connect(forumAdLink_, &ClickableLabel::clicked, action, trigger);
+        break;
+    case Control::OtherProgramAd:
+        connect(otherProgramAdLink_, &ClickableLabel::clicked, action, trigger);
+        break;
+    }
+}
+
 void MainWindow::buildViewMenu()
 {
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("viewMenu"));
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+    QMenu* view = viewMenu_;
 
     // The choices kept in the settings, one item each, in the order of their rows.
     for (const Settings::Choice& row : Settings::choices()) {
@@ -362,29 +407,8 @@ void MainWindow::buildViewMenu()
     // F9: no other key of the window or its panes has it.
     if (auto* reader = view->findChild<QAction*>(QStringLiteral("readerViewAction")))
         reader->setShortcut(QKeySequence(Qt::Key_F9));
-    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator1"));
-
-    const auto command = [this, view](const char* name, const QString& caption,
-                                      const QList<QKeySequence>& keys,
-                                      void (MainWindow::*signal)()) {
-        auto* a = view->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcuts(keys);
-        connect(a, &QAction::triggered, this, signal);
-    };
-    command("zoomInAction", QStringLiteral("Zoom &In"),
-            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-            &MainWindow::zoomInRequested);
-    command("zoomOutAction", QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-            &MainWindow::zoomOutRequested);
-    command("actualSizeAction", QStringLiteral("A&ctual Size"),
-            {QKeySequence(Qt::CTRL | Qt::Key_0)}, &MainWindow::actualSizeRequested);
-    view->addSeparator()->setObjectName(QStringLiteral("viewMenuSeparator2"));
-    command("findInPageAction", QStringLiteral("&Find in Page..."),
-            {QKeySequence(Qt::CTRL | Qt::Key_F)}, &MainWindow::findInPageRequested);
-    command("searchInsideSavedEntriesAction", QStringLiteral("Search Inside Saved E&ntries"),
-            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
-            &MainWindow::searchInsideSavedEntriesRequested);
+    menuSeparator(view, "viewMenuSeparator1", Place::ViewZoom);
+    menuSeparator(view, "viewMenuSeparator2", Place::ViewFind);
 
     // Ctrl+L works anywhere in the window; it is a key, not a menu item.
     auto* focusSearch = new QAction(this);
@@ -392,27 +416,6 @@ void MainWindow::buildViewMenu()
     focusSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(focusSearch, &QAction::triggered, this, &MainWindow::focusSearchBoxSelected);
     addAction(focusSearch);
-    addWindowKeys();
-}
-
-void MainWindow::addWindowKeys()
-{
-    // Keys, not menu items: they work wherever the focus is in the window, a page
-    // in a pane included.
-    const auto key = [this](const char* name, const QList<QKeySequence>& keys,
-                            void (MainWindow::*signal)()) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcuts(keys);
-        connect(a, &QAction::triggered, this, signal);
-        addAction(a);
-    };
-    key("reloadPageAction", {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)},
-        &MainWindow::reloadPageRequested);
-    key("closeChildWindowAction",
-        {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)},
-        &MainWindow::closeChildWindowRequested);
-    key("helpPageAction", {QKeySequence(Qt::Key_F1)}, &MainWindow::helpPageRequested);
 }
 
 void MainWindow::placeDesignPositions()
@@ -433,25 +436,15 @@ void MainWindow::placeDesignPositions()
     keywordList_->setColumnWidth(0, px(2540));
 }
 
-void MainWindow::load()
+void MainWindow::load(const DictionaryView& view)
 {
-    const DictionaryView view = dictionary_.current();
-    if (!dictionary_.lastError().isEmpty()) {
-        context_.desktop.showMessage(
-            QStringLiteral("The dictionary %1 cannot be read: %2.\rLexivane runs without "
-                           "keywords until the file is replaced.")
-                .arg(dictionary_.path(), dictionary_.lastError()),
-            MessageIcon::Error);
-    }
     keywordListModel_->showAll(view);
-    qCInfo(lcLookup, "%lld keywords listed from %s",
-           static_cast<long long>(keywordListModel_->count()), qUtf8Printable(dictionary_.path()));
     keywordList_->setColumnWidth(0, keywordList_->width() - px(200));
 }
 
-void MainWindow::listAllKeywords()
+void MainWindow::showAllKeywords(const DictionaryView& view)
 {
-    keywordListModel_->showAll(dictionary_.current());
+    keywordListModel_->showAll(view);
 }
 
 int MainWindow::selectedKeywordRow() const
@@ -557,14 +550,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The list's own double-click signal needs an item under the mouse; a double
     // click anywhere in the list counts, an empty list included.
     if (event->type() == QEvent::MouseButtonDblClick && watched == keywordList_->viewport())
-        Q_EMIT keywordListDoubleClicked();
+        Q_EMIT lookupAsked(LookupTrigger::DoubleClick);
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::onSearchTextChanged(const QString& text)
 {
     if (isBlank(text))
-        listAllKeywords();
+        Q_EMIT searchBoxBlank();
 }
 
 void MainWindow::onSelectionChanged()

@@ -29,27 +29,54 @@ class StatusLine;
 
 // The main window: the search pane on the left, the toolbar and the bands around
 // the child windows, and the menus. It fills and lays out its controls and keeps
-// the keyword list in step with the search box; the commands of the other parts
-// of the program reach it through the methods and signals below, never through
-// its controls. It reads the dictionary to list its keywords and the settings for
-// its View menu, but hands neither out: the program gives each command what it
-// uses.
+// the keyword list in step with the search box; the other parts of the program
+// reach it through the methods and signals below, never through its controls,
+// and place the menu items and keys they own at the places it offers. It shows
+// the keywords it is given and reads the settings for its View menu's choices.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The dictionary and the settings belong to the running program, which outlives
-    // the window.
-    MainWindow(const AppContext& context, LookupDictionary& dictionary, Settings& settings,
-               QWidget* parent = nullptr);
+    // The settings belong to the running program, which outlives the window.
+    explicit MainWindow(Settings& settings, QWidget* parent = nullptr);
 
-    // The window's load: every keyword into the list.
-    void load();
+    // The window's load: every keyword of the view into the list, its column fitted.
+    void load(const DictionaryView& view);
     // Applies the resize rule to the window's size now.
     void applyResizeRule();
 
     // A menu of another part of the program, on the menu bar before Help.
     void addMenuBeforeHelp(QMenu* menu);
+
+    // Where a feature puts the actions it owns. The places stand in the menus' order,
+    // whatever order the features add their actions in; within one place, an action
+    // follows those added before it. Keys are the window's shortcuts, in no menu.
+    enum class Place
+    {
+        FileUpdate,
+        FileSaving,
+        FileExit,
+        ViewZoom,
+        ViewFind,
+        ViewSavedSearch,
+        HelpLinks,
+        HelpNewVersion,
+        HelpAbout,
+        MenuBar,
+        Keys
+    };
+    void place(QAction* action, Place where);
+    // The window's own buttons and links that do what a feature's action does.
+    enum class Control
+    {
+        DonateButton,
+        ExitButton,
+        FullBrandingOfferLink,
+        CoBrandingOfferLink,
+        ForumAd,
+        OtherProgramAd
+    };
+    void bind(Control control, QAction* action);
 
     // The area the home and web-search windows live in.
     QMdiArea& childArea() { return *childArea_; }
@@ -68,8 +95,8 @@ public:
     void showKeywords(const DictionaryView& view, const std::vector<qsizetype>& rows);
     void showKeywords(const DictionaryView& view, std::shared_ptr<const KeyRows> rows);
     void clearKeywords();
-    // Lists every keyword of the dictionary as the file holds it now.
-    void listAllKeywords();
+    // Lists every keyword of the view.
+    void showAllKeywords(const DictionaryView& view);
     qsizetype listedKeywordCount() const;
     int selectedKeywordRow() const;
     std::optional<SelectedKeyword> selectedKeyword() const;
@@ -87,47 +114,20 @@ public:
     void showStatusMessage(const QString& text);
 
 Q_SIGNALS:
-    // The Search button, and Enter in the search box.
-    void searchClicked();
-    void searchEntered();
-    // The Display button, and a double click anywhere in the keyword list.
-    void displayClicked();
-    void keywordListDoubleClicked();
+    // The Search button, Enter in the search box, the Display button, or a double
+    // click anywhere in the keyword list (Return in the list counts as one).
+    void lookupAsked(lexivane::LookupTrigger trigger);
     // A button of the browser toolbar.
     void paneCommandTriggered(lexivane::PaneCommand command);
     // The user changed the search box's text (typing, deleting, pasting, Escape);
     // changes the program makes do not count.
     void searchTextEdited(const QString& text);
+    // The search box's text became blank, whoever changed it.
+    void searchBoxBlank();
     // Another of Exact, WildCard and Google Search was chosen.
     void searchModeChanged();
     // The keyword list's selection moved to another keyword (click or keys).
     void selectedKeywordChanged();
-
-    // The View menu's commands; its choices are written into the settings, which
-    // announce them.
-    void zoomInRequested();
-    void zoomOutRequested();
-    void actualSizeRequested();
-    void findInPageRequested();
-    // F5 or Ctrl+R, Ctrl+W or Ctrl+F4, and F1.
-    void reloadPageRequested();
-    void closeChildWindowRequested();
-    void helpPageRequested();
-    void searchInsideSavedEntriesRequested();
-
-    // The menus, the buttons and the advertising labels.
-    void updateDictionaryRequested();
-    void saveAllEntriesRequested();
-    void exitRequested();
-    void onlineHelpRequested();
-    void visitWebsiteRequested();
-    void checkForNewVersionRequested();
-    void aboutRequested();
-    void donateRequested();
-    void fullBrandingOfferRequested();
-    void coBrandingOfferRequested();
-    void forumAdClicked();
-    void otherProgramAdClicked();
 
     // The window is closing (its unload).
     void unloading();
@@ -144,7 +144,6 @@ private:
     void buildMenus();
     void buildViewMenu();
     void selectFirstUnderKeyboard();
-    void addWindowKeys();
     void placeDesignPositions();
     int px(int twips) const;
     int twips(int pixels) const;
@@ -152,8 +151,6 @@ private:
     void onKeywordClicked();
     void onSelectionChanged();
 
-    const AppContext& context_;
-    LookupDictionary& dictionary_;
     Settings& settings_;
 
     QToolBar* browserToolbar_ = nullptr;
@@ -162,6 +159,8 @@ private:
     QWidget* searchPane_ = nullptr;
     QMdiArea* childArea_ = nullptr;
     StatusLine* statusLine_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
 
     QRadioButton* wildcardOption_ = nullptr;
