@@ -8,6 +8,7 @@
 #include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
 #include "support/EventWait.h"
+#include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 
 #include <QFile>
@@ -240,7 +241,7 @@ void FirstSentenceTest::keptWhenSaved()
         // The list's look-up has it at once, and the index keeps it.
         QCOMPARE(saved.firstSentence(kAddress), kLeadSentence);
         QCOMPARE(saved.firstSentence(u"http://entries.example/Other"_qs), QString());
-        QCOMPARE(saved.find(kAddress)->firstSentence, kLeadSentence);
+        QCOMPARE(savedCopyOf(saved, kAddress).value().firstSentence, kLeadSentence);
     }
     // A later run reads them from the index.
     SerialWorker worker;
@@ -315,7 +316,7 @@ void FirstSentenceTest::indexWithoutTheColumn()
     SerialWorker worker;
     SavedPages saved(dir.path(), worker);
     QSignalSpy changed(&saved, &SavedPages::firstSentencesChanged);
-    QVERIFY(saved.find(kAddress));
+    QVERIFY(savedCopyOf(saved, kAddress));
     QVERIFY(waitUntil([&] { return saved.firstSentence(kAddress) == kLeadSentence; }, kWaitMs));
     QCOMPARE(saved.firstSentence(older), QString());
     saved.waitForWrites();

@@ -9,6 +9,7 @@
 #include "core/offline/SavedSearchQuery.h"
 #include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
+#include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,8 @@ private Q_SLOTS:
     void storing();
     void removingAllCopies();
     void readsComeAfterTheWritesAskedBefore();
+    void findIsAnsweredOnTheWorker_data();
+    void findIsAnsweredOnTheWorker();
     void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
@@ -730,7 +734,8 @@ void SavedPagesTest::damagedIndexIsRebuilt()
         const auto result = saved.search(u"divination"_qs).result();
         QVERIFY2(result, qPrintable(result.error()));
         QCOMPARE(keywordsOf(*result), (QStringList{u"Divination"_qs, u"Tarot"_qs}));
-        QCOMPARE(saved.find(addressOf(u"Markup"_qs))->title, u"<b>Bold</b> & \"quoted\""_qs);
+        QCOMPARE(savedCopyOf(saved, addressOf(u"Markup"_qs)).value().title,
+                 u"<b>Bold</b> & \"quoted\""_qs);
         QCOMPARE(saved.space().result().count, kPages.size());
     }
     // Whole again: the next opening finds nothing to mend (no further log line),
@@ -1024,12 +1029,12 @@ void SavedPagesTest::plantedFiles()
     saved.waitForWrites();
 
     for (const Page& page : pages) {
-        const auto copy = saved.find(addressOf(page.keyword));
+        const auto copy = savedCopyOf(saved, addressOf(page.keyword));
         QCOMPARE(bool(copy), shown.contains(page.keyword));
         if (copy)
             QCOMPARE(copy->filePath, folder + u'/' + savedFileName(addressOf(page.keyword)));
     }
-    QVERIFY(!saved.find(secretAddress));
+    QVERIFY(!savedCopyOf(saved, secretAddress));
     const auto leaked = saved.search(u"xylophagous"_qs).result();
     QVERIFY2(leaked, qPrintable(leaked.error()));
     QVERIFY(leaked->hits.isEmpty());
@@ -1100,7 +1105,7 @@ void SavedPagesTest::privateWhateverTheUmask()
     {
         SavedPages saved(folder, worker);
         saved.waitForWrites();
-        QVERIFY(saved.find(address));
+        QVERIFY(savedCopyOf(saved, address));
     }
     QCOMPARE(modeOf(outsideFile), 0644);
     QCOMPARE(modeOf(outsideFolder), 0755);
@@ -1214,7 +1219,7 @@ void SavedPagesTest::storing()
     if (failure.isEmpty()) {
         QCOMPARE(stored[0][0].toString(), address);
         QCOMPARE(stored[0][1].toLongLong(), file.size());
-        QCOMPARE(saved.find(address)->keywords, QStringList{u"Tarot"_qs});
+        QCOMPARE(savedCopyOf(saved, address).value().keywords, QStringList{u"Tarot"_qs});
         QCOMPARE(keywordsOf(*saved.search(u"arcana"_qs).result()), QStringList{u"Tarot"_qs});
         QCOMPARE(saved.space().result().bytes, file.size());
     } else {
@@ -1222,7 +1227,7 @@ void SavedPagesTest::storing()
         QCOMPARE(failed[0][1].toString(), failure);
         // The page is not kept; the folder would take the next one.
         QVERIFY(!failed[0][2].toBool());
-        QVERIFY(!saved.find(address));
+        QVERIFY(!savedCopyOf(saved, address));
         QCOMPARE(QDir(saved.folder()).entryList({u"*.mhtml*"_qs}, QDir::Files), QStringList{});
         QCOMPARE(QDir(saved.folder() + u"/partial"_qs).entryList(QDir::Files), QStringList{});
     }
@@ -1250,7 +1255,7 @@ void SavedPagesTest::removingAllCopies()
     QVERIFY(writeFileAtomically(dir.filePath(u"file"_qs), "x"));
     SavedPages nowhere(dir.filePath(u"file/saved"_qs), worker);
     QCOMPARE(nowhere.temporaryPathFor(addressOf(u"Tarot"_qs)), QString());
-    QVERIFY(!nowhere.find(addressOf(u"Tarot"_qs)));
+    QVERIFY(!savedCopyOf(nowhere, addressOf(u"Tarot"_qs)));
     QVERIFY(nowhere.search(u"tarot"_qs).result()->hits.isEmpty());
 }
 
@@ -1288,6 +1293,53 @@ void SavedPagesTest::readsComeAfterTheWritesAskedBefore()
     QCOMPARE(hits, (QStringList{u"Taroc"_qs, u"Tarot"_qs}));
     QCOMPARE(space->count, 2);
     QCOMPARE(space->bytes, 2 * file.size());
+}
+
+void SavedPagesTest::findIsAnsweredOnTheWorker_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("nothing saved yet") << false;
+    QTest::newRow("a copy saved") << true;
+}
+
+// Finding a copy opens and reads the index on the worker, after the work asked
+// before it: while the worker is held, nothing is answered and no index is made.
+void SavedPagesTest::findIsAnsweredOnTheWorker()
+{
+    QFETCH(bool, stored);
+    SerialWorker worker;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"saved"_qs);
+    SavedPages saved(folder, worker);
+    const QString address = addressOf(u"Tarot"_qs);
+    if (stored) {
+        QSignalSpy done(&saved, &SavedPages::stored);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(
+            writeFileAtomically(temporary, simplePage(address, u"Tarot"_qs, u"major arcana"_qs)));
+        saved.storeSavedFile(temporary, address, {u"Tarot"_qs});
+        QTRY_COMPARE(done.size(), 1);
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+
+    QSemaphore gate;
+    bool held = true;
+    const auto release = [&] {
+        if (std::exchange(held, false))
+            gate.release();
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+    worker.run([&gate] { gate.acquire(); });
+    QFuture<std::optional<SavedCopy>> found = saved.find(address);
+    QVERIFY(!found.isFinished());
+    QCOMPARE(QFileInfo::exists(folder), stored);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+    release();
+
+    QTRY_VERIFY(found.isFinished());
+    QCOMPARE(found.result().has_value(), stored);
+    if (stored)
+        QCOMPARE(found.result()->keywords, QStringList{u"Tarot"_qs});
 }
 
 // The program's end: pages handed over just before it are in place and indexed,

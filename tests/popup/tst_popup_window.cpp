@@ -8,6 +8,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/lookup/DisplayCommand.h"
 #include "support/Fixtures.h"
+#include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/SavedCopyBar.h"
 #include "ui/popup/PopupWindow.h"
@@ -528,7 +529,7 @@ void PopupWindowTest::linkLeadsToItsEntry()
     if (inPopup)
         first.program->popup->lookUp("Velmorath");
     else if (fromCopy)
-        QVERIFY(first.program->browsers.showSavedCopy(address));
+        first.program->browsers.showSavedCopy(address);
     else
         first.program->lookups->display.showChosenKeyword("Velmorath");
     QWebEngineView& pane = inPopup ? first.pane() : first.homePane();
@@ -793,9 +794,9 @@ void PopupWindowTest::popupEntrySavedForOfflineReading()
     QSignalSpy stored(&saved, &SavedPages::stored);
     first.program->popup->lookUp("Velmorath");
     QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(saved.find(first.server.address("/velmorath")).has_value(),
+    QTRY_VERIFY_WITH_TIMEOUT(savedCopyOf(saved, first.server.address("/velmorath")).has_value(),
                              kWebTimeoutMs);
-    const auto copy = saved.find(first.server.address("/velmorath"));
+    const auto copy = savedCopyOf(saved, first.server.address("/velmorath"));
     QCOMPARE(copy->keywords, QStringList{"Velmorath"});
 
     // The next look-up shows that copy first, and its live page takes over.

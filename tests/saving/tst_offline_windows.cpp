@@ -9,6 +9,7 @@
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
+#include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/HomeWindow.h"
 #include "ui/saving/SaveAllWindow.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -142,6 +144,8 @@ private Q_SLOTS:
     void anEntrysCopyIsOfItsOwnPage_data();
     void anEntrysCopyIsOfItsOwnPage();
     void readSavedCopiesFirst();
+    void anAnswerForAnEntryLeftIsDropped_data();
+    void anAnswerForAnEntryLeftIsDropped();
     void searchInsideSavedEntries();
     void pagingLinksLeadToTheNextPage();
     void saveAllAsksThenSavesTheRest();
@@ -251,7 +255,9 @@ void OfflineWindowsTest::everyWayOfShowingAnEntryTellsTheEntryOnScreen()
         return p.window->entryOnScreen.entry().value_or(ShownPage{}).keyword;
     };
     QTRY_COMPARE_WITH_TIMEOUT(keywordOnScreen(), entry, kWebTimeoutMs);
-    QCOMPARE(p.bar()->isVisible(), savedCopyNote);
+    // A saved copy shows once the saved pages answer, the entry before it on screen
+    // until then (the same keyword when it was shown live before).
+    QTRY_COMPARE_WITH_TIMEOUT(p.bar()->isVisible(), savedCopyNote, kWebTimeoutMs);
     QCOMPARE(records.size(), entry.isEmpty() ? 0 : 1);
     if (!entry.isEmpty())
         QCOMPARE(p.lists.history().first().keyword, entry);
@@ -332,7 +338,7 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
     QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Not here"), kWebTimeoutMs);
     QTest::qWait(300);
     QCOMPARE(stored.size(), 1);
-    QVERIFY(!p.saved.find(p.server.address("/missing")));
+    QVERIFY(!savedCopyOf(p.saved, p.server.address("/missing")));
 
     // The server goes down: the saved copy, with its bar.
     p.server.stop();
@@ -413,12 +419,14 @@ void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
         entry == "Sigil" ? other.address("/sigil") : p.server.address("/" + entry.toLower());
     connect(&p.saved, &SavedPages::stored, &p.saved, [&](const QString& storedAddress) {
         storedAddresses.append(storedAddress);
-        if (const auto copy = p.saved.find(storedAddress); copy && storedAddresses.size() == 1) {
-            QFile file(copy->filePath);
+        if (storedAddresses.size() != 1)
+            return;
+        p.saved.find(storedAddress).then(&p.saved, [&](const std::optional<SavedCopy>& copy) {
+            QFile file(copy ? copy->filePath : QString());
             // The page's text without the copy's soft line breaks.
             if (file.open(QIODevice::ReadOnly))
                 firstCopy = file.readAll().replace("=\r\n", "");
-        }
+        });
     });
 
     if (before.isEmpty()) {
@@ -442,7 +450,8 @@ void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
     QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains(text), kWebTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!storedAddresses.isEmpty(), kWebTimeoutMs);
     QCOMPARE(storedAddresses[0], address);
-    QVERIFY2(firstCopy.contains(text.toUtf8()), firstCopy.left(2000).constData());
+    QTRY_VERIFY2_WITH_TIMEOUT(firstCopy.contains(text.toUtf8()), firstCopy.left(2000).constData(),
+                              kWebTimeoutMs);
 }
 
 void OfflineWindowsTest::readSavedCopiesFirst()
@@ -472,6 +481,53 @@ void OfflineWindowsTest::readSavedCopiesFirst()
         !p.homePane().url().isLocalFile() && p.homePane().title() == "Divination", kWebTimeoutMs);
     QVERIFY(!p.bar()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(p.server.requestsFor("/divination").size(), 2, kWebTimeoutMs);
+}
+
+void OfflineWindowsTest::anAnswerForAnEntryLeftIsDropped_data()
+{
+    QTest::addColumn<bool>("copiesFirst");
+    QTest::addColumn<bool>("fromSavedList");
+    QTest::newRow("Read Saved Copies First") << true << false;
+    QTest::newRow("a copy chosen, then a live entry") << false << true;
+}
+
+// The saved pages answer on the disk worker, so the window waits for nothing: while
+// the worker is held, the copy asked for is not on screen yet; and its answer,
+// come after the user went on to another entry, leaves that entry on screen.
+void OfflineWindowsTest::anAnswerForAnEntryLeftIsDropped()
+{
+    QFETCH(bool, copiesFirst);
+    QFETCH(bool, fromSavedList);
+    Program p;
+    QVERIFY(p.displayAndSave("Tarot"));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.homePane().page()->isLoading(), kWebTimeoutMs);
+    if (copiesFirst)
+        p.action("readSavedCopiesFirstAction")->trigger();
+    const QString tarot = p.server.address("/tarot");
+
+    QSemaphore gate;
+    bool held = true;
+    const auto release = [&] {
+        if (std::exchange(held, false))
+            gate.release();
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+    p.worker.run([&gate] { gate.acquire(); });
+    if (fromSavedList)
+        p.window->browsers.showSavedCopy(tarot);
+    else
+        p.display("Tarot");
+    QVERIFY(!p.bar()->isVisible());
+    p.display("Runes");
+    release();
+
+    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast for divination."),
+                             kWebTimeoutMs);
+    // An answer asked for later comes later: the one for Tarot is in by then.
+    QVERIFY(!savedCopyOf(p.saved, p.server.address("/never-saved")));
+    QVERIFY(!p.bar()->isVisible());
+    QCOMPARE(p.window->entryOnScreen.entry().value_or(ShownPage{}).keyword, "Runes");
+    QVERIFY(paneText(p.homePane()).contains("Letters cast for divination."));
 }
 
 void OfflineWindowsTest::searchInsideSavedEntries()
@@ -638,7 +694,7 @@ void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
     QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 3 * kWebTimeoutMs);
     QCOMPARE(run->savedCount(), 1);
     QCOMPARE(run->failedCount(), 3);
-    QVERIFY(p.saved.find(p.server.address("/divination")));
+    QVERIFY(savedCopyOf(p.saved, p.server.address("/divination")));
     QStringList failures =
         controlNamed<QPlainTextEdit>(*window, "failures")->toPlainText().split('\n');
     failures.sort();
@@ -682,7 +738,7 @@ void OfflineWindowsTest::removingSavedCopiesAsksFirst()
     p.command->removeSavedCopies();
     QTRY_COMPARE(removed.size(), 1);
     QCOMPARE(p.saved.space().result().count, 0);
-    QVERIFY(!p.saved.find(p.server.address("/tarot")));
+    QVERIFY(!savedCopyOf(p.saved, p.server.address("/tarot")));
     QVERIFY(p.saved.search("arcana").result()->hits.isEmpty());
 }
 
@@ -787,7 +843,7 @@ void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
 
     if (fault == Fault::FullDisk) {
         p.saved.waitForWrites();
-        QVERIFY(p.saved.find(p.server.address("/tarot")));
+        QVERIFY(savedCopyOf(p.saved, p.server.address("/tarot")));
         QCOMPARE(p.saved.search("arcana").result()->hits.size(), 1);
     }
 }
@@ -830,7 +886,7 @@ void OfflineWindowsTest::aSavedCopyOpensNoOtherLocalFile()
     p.server.stop();
     p.display("Tarot");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
-    const QUrl copy = QUrl::fromLocalFile(p.saved.find(address)->filePath);
+    const QUrl copy = QUrl::fromLocalFile(savedCopyOf(p.saved, address).value().filePath);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().url(), copy, kWebTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Tarot", kWebTimeoutMs);
     if (click) {

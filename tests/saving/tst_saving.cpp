@@ -7,6 +7,7 @@
 #include "core/offline/SavedPages.h"
 #include "core/platform/SerialWorker.h"
 #include "support/EventWait.h"
+#include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/PanePage.h"
 #include "ui/saving/PageSaver.h"
@@ -103,7 +104,7 @@ void SavingTest::aLoadedPageIsSaved()
     const QString address = server.address(u"/tarot"_qs);
     QVERIFY(saver.save(page, address, {u"Tarot"_qs}));
     QTRY_VERIFY_WITH_TIMEOUT(!stored.isEmpty(), kWebTimeoutMs);
-    const auto copy = saved.find(address);
+    const auto copy = savedCopyOf(saved, address);
     QVERIFY(copy);
     QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     QCOMPARE(copy->title, u"Tarot \u2014 cards"_qs);
@@ -191,7 +192,8 @@ void SavingTest::saveAll()
         failures[2],
         u"loops: the page could not be written out within 2 s (a script on it kept running)"_qs);
     QCOMPARE(failures[3], u"missing: the server answered with error 404"_qs);
-    QCOMPARE(saved.find(server.address(u"/a"_qs))->keywords, (QStringList{u"a"_qs, u"A again"_qs}));
+    QCOMPARE(savedCopyOf(saved, server.address(u"/a"_qs)).value().keywords,
+             (QStringList{u"a"_qs, u"A again"_qs}));
     QVERIFY(run.savedBytes() > 0);
     QCOMPARE(saved.space().result().count, 6);
     QCOMPARE(saved.search(u"entry"_qs).result()->hits.size(), 5);

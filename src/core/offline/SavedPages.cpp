@@ -50,23 +50,37 @@ SavedPages::~SavedPages()
     worker_.waitForJobs();
 }
 
-SavedIndexReader* SavedPages::reader()
+SavedIndexReader* SavedPages::reader(std::optional<SavedIndexReader>& held)
 {
-    if (!reader_) {
+    if (!held) {
         auto opened = SavedIndexReader::open(folder_);
         if (!opened)
             return nullptr;
-        reader_.emplace(std::move(*opened));
+        held.emplace(std::move(*opened));
     }
-    return &*reader_;
+    return &*held;
 }
 
-std::optional<SavedCopy> SavedPages::find(const QString& address)
+QFuture<std::optional<SavedCopy>> SavedPages::find(const QString& address)
 {
-    SavedIndexReader* index = reader();
+    return worker_
+        .run([this, address] {
+            SavedIndexReader* index = reader(workerReader_);
+            return index ? index->find(address) : std::nullopt;
+        })
+        .then(this, [this, address](std::optional<SavedCopy> copy) {
+            // A copy saved before the index kept first sentences gets its own when
+            // it is shown.
+            if (copy && !copy->firstSentence)
+                readFirstSentence(address);
+            return copy;
+        });
+}
+
+std::optional<SavedCopy> SavedPages::findHere(const QString& address)
+{
+    SavedIndexReader* index = reader(reader_);
     auto copy = index ? index->find(address) : std::nullopt;
-    // A copy saved before the index kept first sentences gets its own when it
-    // is shown.
     if (copy && !copy->firstSentence)
         readFirstSentence(address);
     return copy;
@@ -101,7 +115,7 @@ void SavedPages::setFirstSentence(const QString& address, const QString& sentenc
 
 qint64 SavedPages::count()
 {
-    SavedIndexReader* index = reader();
+    SavedIndexReader* index = reader(reader_);
     return index ? index->count() : 0;
 }
 
@@ -153,19 +167,24 @@ void SavedPages::storeSavedFile(const QString& temporaryPath, const QString& add
 
 void SavedPages::removeAll()
 {
-    worker_.run([this] { return writer_.removeAll(); }).then(this, [this](const QString& failure) {
-        // The reader opens again on what is left.
-        reader_.reset();
-        // What is left keeps its first sentence: the map is read again.
-        firstSentences_.clear();
-        Q_EMIT firstSentencesChanged();
-        worker_.run([this] { return writer_.firstSentences(); })
-            .then(this, [this](QHash<QString, QString> sentences) {
-                firstSentences_ = std::move(sentences);
-                Q_EMIT firstSentencesChanged();
-            });
-        Q_EMIT removedAll(failure);
-    });
+    worker_
+        .run([this] {
+            // The readers open again on what is left.
+            workerReader_.reset();
+            return writer_.removeAll();
+        })
+        .then(this, [this](const QString& failure) {
+            reader_.reset();
+            // What is left keeps its first sentence: the map is read again.
+            firstSentences_.clear();
+            Q_EMIT firstSentencesChanged();
+            worker_.run([this] { return writer_.firstSentences(); })
+                .then(this, [this](QHash<QString, QString> sentences) {
+                    firstSentences_ = std::move(sentences);
+                    Q_EMIT firstSentencesChanged();
+                });
+            Q_EMIT removedAll(failure);
+        });
 }
 
 void SavedPages::compact()

@@ -12,9 +12,9 @@
 
 namespace lexivane {
 
-// The pages saved for offline reading, for the program's windows. Quick reads
-// (finding a copy, the count) answer at once from an index reader of this thread.
-// Everything else runs on the program's serial worker in the order asked for:
+// The pages saved for offline reading, for the program's windows. The count and
+// findHere answer at once from an index reader of this thread. Everything else, finding a
+// copy included, runs on the program's serial worker in the order asked for:
 // writes (putting a finished file in place, reading its text, indexing it,
 // removing copies) report back by signal, and the reads that can take long
 // (searching, the space used, the saved times) by a future, which sees every write
@@ -35,7 +35,12 @@ public:
 
     const QString& folder() const { return folder_; }
 
-    std::optional<SavedCopy> find(const QString& address);
+    // The address's saved copy, looked up on the worker (which opens the index
+    // there the first time): continue it with then(context, ...).
+    QFuture<std::optional<SavedCopy>> find(const QString& address);
+    // The same, answered at once from the reader of this thread: for the popup
+    // until it waits for the answer too.
+    std::optional<SavedCopy> findHere(const QString& address);
     // How many pages are saved, as the index has it (see SavedIndexReader::count).
     qint64 count();
     // The first sentence of the address's saved copy, from a map kept on this
@@ -79,12 +84,15 @@ Q_SIGNALS:
     void firstSentencesChanged();
 
 private:
-    SavedIndexReader* reader();
+    // On this thread, for the count and findHere; the worker's own for find.
+    SavedIndexReader* reader(std::optional<SavedIndexReader>& held);
     void readFirstSentence(const QString& address);
     void setFirstSentence(const QString& address, const QString& sentence);
 
     QString folder_;
     std::optional<SavedIndexReader> reader_;
+    // Used by the worker's jobs only.
+    std::optional<SavedIndexReader> workerReader_;
     QHash<QString, QString> firstSentences_;
     // Copies saved before the index kept first sentences, whose are being read.
     QSet<QString> readingFirstSentences_;

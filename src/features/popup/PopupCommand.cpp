@@ -182,7 +182,7 @@ void PopupCommand::showAnswer(const PopupAnswer& answer)
 
 void PopupCommand::showEntry(ShownPage entry, EntryOnScreen::Showing showing)
 {
-    if (const auto copy = saved_ ? saved_->find(entry.address) : std::nullopt) {
+    if (const auto copy = saved_ ? saved_->findHere(entry.address) : std::nullopt) {
         entry = asSavedCopy(std::move(entry), copy->savedAt, false);
         window_->showSavedCopy(copy->filePath, copy->savedAt, entry.address,
                                PopupWindow::CopyShowing::LiveBehind);
@@ -205,7 +205,7 @@ void PopupCommand::showAgain(const ShownPage& page)
         window_->showLive(page.address);
         return;
     case ShownPage::Kind::SavedCopy:
-        if (const auto copy = saved_ ? saved_->find(page.address) : std::nullopt) {
+        if (const auto copy = saved_ ? saved_->findHere(page.address) : std::nullopt) {
             // As it was: the copy that stood in for a failed load with its note,
             // or the copy first with its live page behind.
             window_->showSavedCopy(copy->filePath, copy->savedAt, page.address,
@@ -234,7 +234,7 @@ void PopupCommand::onLiveLoadFailed(const QUrl& url)
 {
     const ShownPage* now = shown_.page();
     if (now && now->kind == ShownPage::Kind::LiveEntry) {
-        if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
+        if (const auto copy = saved_ ? saved_->findHere(now->address) : std::nullopt) {
             shown_.replaceCurrent(asSavedCopy(*now, copy->savedAt, true));
             window_->showSavedCopy(copy->filePath, copy->savedAt, now->address,
                                    PopupWindow::CopyShowing::StandIn);

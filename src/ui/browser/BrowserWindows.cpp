@@ -166,12 +166,9 @@ void BrowserWindows::setSavedPages(SavedPages& saved)
         home_->setSavedPages(saved_, saver_);
 }
 
-bool BrowserWindows::showSavedCopy(const QString& address)
+void BrowserWindows::showSavedCopy(const QString& address)
 {
-    if (!home().showSavedCopy(address))
-        return false;
-    showHome();
-    return true;
+    home().showSavedCopy(address, [this] { showHome(); });
 }
 
 void BrowserWindows::openWebSearch(const QString& searchBoxText)

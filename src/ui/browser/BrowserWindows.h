@@ -64,8 +64,9 @@ public:
     // The one page saver of the browser profile every pane of the program uses;
     // null until there are saved pages.
     PageSaver* pageSaver() const { return saver_; }
-    // Shows an entry's saved copy in the home window; false when there is none.
-    bool showSavedCopy(const QString& address);
+    // Shows an entry's saved copy in the home window once the saved pages answer;
+    // nothing when there is none.
+    void showSavedCopy(const QString& address);
 
     // The window in front that the user works in: the child area's current window
     // when it is on view, else the home window when it is; null when neither is.

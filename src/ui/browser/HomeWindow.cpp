@@ -39,6 +39,7 @@ HomeWindow::HomeWindow(const AppContext& context, const Settings& settings, Entr
     connect(savedCopyBar_, &SavedCopyBar::liveRequested, this, &HomeWindow::loadLiveAgain);
     // The note above the pane follows the page on screen, however it came there.
     connect(&shown_, &EntryOnScreen::changed, this, [this] {
+        ++asked_;
         setSavedCopyBar(shown_.page());
         Q_EMIT navigationChanged();
     });
@@ -101,37 +102,66 @@ void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showin
     if (!loadableAddress(entry.address))
         return;
     if (saved_ && settings_.readSavedCopiesFirst()) {
-        if (const auto copy = saved_->find(entry.address)) {
+        findSavedCopy(entry.address, [this, entry, showing](const std::optional<SavedCopy>& copy) {
+            if (!copy)
+                return openLive(entry, showing);
             shown_.show(asSavedCopy(entry, copy->savedAt, false), showing);
             showCopy(copy->filePath);
-            return;
-        }
+        });
+        return;
     }
-    ShownPage live = entry;
-    live.kind = ShownPage::Kind::LiveEntry;
-    if (openInPane(*homePane_, live.address))
-        shown_.show(std::move(live), showing);
+    // An answer still awaited for the entry before is not wanted now.
+    ++asked_;
+    openLive(entry, showing);
 }
 
-bool HomeWindow::showSavedCopy(const QString& address)
+void HomeWindow::openLive(ShownPage entry, EntryOnScreen::Showing showing)
 {
-    const auto copy = saved_ ? saved_->find(address) : std::nullopt;
-    if (!copy)
-        return false;
+    entry.kind = ShownPage::Kind::LiveEntry;
+    if (openInPane(*homePane_, entry.address))
+        shown_.show(std::move(entry), showing);
+}
+
+void HomeWindow::findSavedCopy(const QString& address,
+                               std::function<void(const std::optional<SavedCopy>&)> found)
+{
+    const quint64 asked = ++asked_;
+    saved_->find(address).then(
+        this, [this, asked, found = std::move(found)](const std::optional<SavedCopy>& copy) {
+            if (asked == asked_)
+                found(copy);
+        });
+}
+
+void HomeWindow::showSavedCopy(const QString& address, std::function<void()> shown)
+{
+    if (!saved_)
+        return;
+    findSavedCopy(address,
+                  [this, address, shown = std::move(shown)](const std::optional<SavedCopy>& copy) {
+                      if (!copy)
+                          return;
+                      showSavedCopyOf(address, *copy);
+                      if (shown)
+                          shown();
+                  });
+}
+
+void HomeWindow::showSavedCopyOf(const QString& address, const SavedCopy& copy)
+{
     ShownPage page;
     page.kind = ShownPage::Kind::SavedCopy;
     // The keyword whose page the address is, as a link to it would name it; the
     // copy's own keyword for a page the dictionary no longer has.
-    page.keyword = copy->keywords.value(0);
+    page.keyword = copy.keywords.value(0);
     if (auto entry = entryAt_ ? entryAt_(QUrl(address)) : std::nullopt) {
         page.keyword = entry->keyword;
         page.record = entry->record;
     }
     page.address = address;
-    page.savedAt = copy->savedAt;
+    page.savedAt = copy.savedAt;
     shown_.show(std::move(page), EntryOnScreen::Showing::Read);
-    showCopy(copy->filePath);
-    return true;
+    showCopy(copy.filePath);
 }
 
 void HomeWindow::showCopy(const QString& filePath)
@@ -163,16 +193,24 @@ void HomeWindow::showAgain(const ShownPage& page)
         pane->showLocalPage(page.html);
         return;
     case ShownPage::Kind::SavedCopy:
-        if (const auto copy = saved_ ? saved_->find(page.address) : std::nullopt) {
-            showCopy(copy->filePath);
-            return;
-        }
-        // The copy was removed since: the live page in its place.
-        const ShownPage live = asLive(page);
-        shown_.replaceCurrent(live);
-        openInPane(*homePane_, live.address);
+        if (!saved_)
+            return showLiveInstead(page);
+        findSavedCopy(page.address, [this, page](const std::optional<SavedCopy>& copy) {
+            if (copy)
+                showCopy(copy->filePath);
+            else
+                showLiveInstead(page);
+        });
         return;
     }
+}
+
+void HomeWindow::showLiveInstead(const ShownPage& page)
+{
+    // The copy was removed since: the live page in its place.
+    const ShownPage live = asLive(page);
+    shown_.replaceCurrent(live);
+    openInPane(*homePane_, live.address);
 }
 
 void HomeWindow::setSavedCopyBar(const ShownPage* page)
@@ -237,14 +275,21 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
         return;
     }
     if (now && now->kind == ShownPage::Kind::LiveEntry) {
-        if (const auto copy = saved_ ? saved_->find(now->address) : std::nullopt) {
-            shown_.replaceCurrent(asSavedCopy(*now, copy->savedAt, true));
-            showCopy(copy->filePath);
+        if (!saved_) {
+            page->showLocalPage(
+                entryNotLoadedHtml(now->keyword, url.toString(), colours, SavedCopyNote::None));
             return;
         }
-        page->showLocalPage(
-            entryNotLoadedHtml(now->keyword, url.toString(), colours,
-                               saved_ ? SavedCopyNote::NoneSaved : SavedCopyNote::None));
+        findSavedCopy(now->address, [this, entry = *now, failed = url.toString()](
+                                        const std::optional<SavedCopy>& copy) {
+            if (copy) {
+                shown_.replaceCurrent(asSavedCopy(entry, copy->savedAt, true));
+                return showCopy(copy->filePath);
+            }
+            static_cast<PanePage*>(homePane_->page())
+                ->showLocalPage(entryNotLoadedHtml(entry.keyword, failed, pageColours(palette()),
+                                                   SavedCopyNote::NoneSaved));
+        });
         return;
     }
     page->showLocalPage(pageNotLoadedHtml(url.toString(), colours));

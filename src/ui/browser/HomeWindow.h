@@ -7,12 +7,14 @@
 #include "core/pages/LocalPages.h"
 
 #include <functional>
+#include <optional>
 
 class QWebEngineView;
 
 namespace lexivane {
 
 class PageSaver;
+struct SavedCopy;
 class ReaderView;
 class SavedCopyBar;
 class SavedPages;
@@ -42,11 +44,12 @@ public:
     // Opens an entry's page (its keyword, record and address); should it fail for
     // a network reason, its saved copy shows instead, or else the page that says
     // so, naming the keyword. A page that loads is saved for offline reading. With
-    // "Read Saved Copies First" on, a saved copy shows at once, without the network.
+    // "Read Saved Copies First" on, a saved copy shows, without the network, once
+    // the saved pages answer.
     void openEntry(const ShownPage& entry, EntryOnScreen::Showing showing);
-    // Shows the saved copy of an address, with the bar that leads to the live page;
-    // false when there is none.
-    bool showSavedCopy(const QString& address);
+    // Shows the saved copy of an address, with the bar that leads to the live page,
+    // once the saved pages answer; then shown. Nothing when there is none.
+    void showSavedCopy(const QString& address, std::function<void()> shown = {});
     // The saved pages the window saves to and reads from; none by default.
     void setSavedPages(SavedPages* saved, PageSaver* saver);
     // Shows a page the program made; it is no entry.
@@ -77,6 +80,13 @@ protected:
     QWebEngineView* paneOnScreen() const override;
 
 private:
+    // Looks for the address's saved copy off this thread; found follows, unless
+    // another page came on screen or was asked for meanwhile.
+    void findSavedCopy(const QString& address,
+                       std::function<void(const std::optional<SavedCopy>&)> found);
+    void openLive(ShownPage entry, EntryOnScreen::Showing showing);
+    void showSavedCopyOf(const QString& address, const SavedCopy& copy);
+    void showLiveInstead(const ShownPage& page);
     void onNetworkLoadFailed(const QUrl& url);
     void onWebLoadSucceeded();
     void onLinkFollowed(const QUrl& url);
@@ -98,6 +108,9 @@ private:
     // View, Reader View over the pane.
     ReaderView* reader_ = nullptr;
     bool readingUnderWay_ = false;
+    // Counts the pages shown and the copies looked for: an answer asked for
+    // before the last is stale.
+    quint64 asked_ = 0;
 };
 
 } // namespace lexivane
