@@ -9,6 +9,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
+#include "support/EndingDesktop.h"
 #include "support/MainWindowHarness.h"
 #include "support/RecordingDesktop.h"
 #include "ui/browser/LocalPageServer.h"
@@ -26,41 +27,6 @@
 using namespace lexivane;
 using namespace lexivane::testing;
 
-namespace {
-
-// Answers as the test scripts it; ending the program leaves the event loop, as
-// the program's own desktop does.
-class EndingDesktop final : public Desktop
-{
-public:
-    MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons,
-                              const QString& title) override
-    {
-        return recorded.showMessage(text, icon, buttons, title);
-    }
-    QString chooseFileToOpen(const FileDialogRequest& request) override
-    {
-        return recorded.chooseFileToOpen(request);
-    }
-    QString chooseFileToSave(const FileDialogRequest& request) override
-    {
-        return recorded.chooseFileToSave(request);
-    }
-    void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
-    void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
-    bool isOnline() override { return true; }
-    void endProgram() override
-    {
-        recorded.endProgram();
-        QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
-    }
-    QDate today() override { return recorded.today(); }
-
-    RecordingDesktop recorded;
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -71,6 +37,8 @@ int main(int argc, char* argv[])
     // The dictionary, the maker's site, the lock folder, Save All's time for a page.
     const QString dictionaryPath = QString::fromLocal8Bit(argv[1]);
     EndingDesktop desktop;
+    // The maker's site is the slow test server, reached as online.
+    desktop.recorded.online = true;
     AppContext context{.desktop = desktop};
     context.applicationName = QStringLiteral("exitprobe");
     context.endpoints.makerSite = QString::fromLocal8Bit(argv[2]);

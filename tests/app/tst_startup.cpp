@@ -6,6 +6,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
+#include "support/EndingDesktop.h"
 #include "support/EventWait.h"
 #include "support/Fixtures.h"
 #include "support/ListedKeywords.h"
@@ -57,37 +58,6 @@ QStringList visibleWindowNames()
     names.sort();
     return names;
 }
-
-// The recording desktop, except that ending the program really leaves the event
-// loop, as the program's own desktop does.
-class EndingDesktop final : public Desktop
-{
-public:
-    MessageAnswer showMessage(const QString& text, MessageIcon icon, MessageButtons buttons,
-                              const QString& title) override
-    {
-        return recorded.showMessage(text, icon, buttons, title);
-    }
-    QString chooseFileToOpen(const FileDialogRequest& request) override
-    {
-        return recorded.chooseFileToOpen(request);
-    }
-    QString chooseFileToSave(const FileDialogRequest& request) override
-    {
-        return recorded.chooseFileToSave(request);
-    }
-    void openInBrowser(const QString& address) override { recorded.openInBrowser(address); }
-    void copyToClipboard(const QString& text) override { recorded.copyToClipboard(text); }
-    bool isOnline() override { return recorded.isOnline(); }
-    void endProgram() override
-    {
-        recorded.endProgram();
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    }
-    QDate today() override { return recorded.today(); }
-
-    RecordingDesktop recorded;
-};
 
 // One start of the program over a fixture dictionary, with its own settings and
 // lock folders.
