@@ -24,13 +24,26 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
 
     auto* page = static_cast<PanePage*>(pane.page());
     extractor_ = new ArticleExtractor(*page, this);
+    // A long article's beginning is shown while the rest is read; the whole takes
+    // its place where the user has scrolled to by then.
+    connect(extractor_, &ArticleExtractor::beginningFound, this,
+            [this](const ExtractedArticle& beginning) {
+                if (reading_ == Reading::Off || isStale())
+                    return;
+                readerPageOf(*readerPane_)
+                    .showHtml(readerPageHtml(beginning, {pageColours(window_.palette())}));
+                setReading(Reading::Article);
+            });
     connect(extractor_, &ArticleExtractor::articleFound, this,
             [this](const ExtractedArticle& article) {
                 readingUnderWay_ = false;
                 if (reading_ == Reading::Off || isStale())
                     return;
-                readerPageOf(*readerPane_)
-                    .showHtml(readerPageHtml(article, {pageColours(window_.palette())}));
+                const QString html = readerPageHtml(article, {pageColours(window_.palette())});
+                if (reading_ == Reading::Article)
+                    readerPageOf(*readerPane_).showHtmlInPlace(html);
+                else
+                    readerPageOf(*readerPane_).showHtml(html);
                 setReading(Reading::Article);
             });
     connect(extractor_, &ArticleExtractor::noArticle, this, [this] {
