@@ -125,12 +125,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
-    const QByteArray paragraph =
-        "<p>Writers of the period described journeys to distant places, meetings with "
-        "teachers, and visions of other planes, and they argued about whether such journeys "
-        "were real, imagined, or a kind of dream; <a href=\"/entry/x\">a link</a> here.</p>";
-    const QByteArray article =
-        testing::encyclopediaPage(paragraph.repeated(1'000'000 / paragraph.size()));
+    const QByteArray article = testing::longEncyclopediaPage(1'000'000);
     testing::LoopbackWebServer server;
     server.setPage(QStringLiteral("/article"), article);
     std::printf("article: %.2f MB\n", double(article.size()) / 1e6);
