@@ -1,11 +1,13 @@
 // The reader view on a large article: a page of about 1 MB shaped like an
 // encyclopedia's article, served on a loopback server. Per run, from the pane's
 // document ready: the article's beginning found, and its reader page loaded (the
-// first paint of the reader view); the whole article found, and its reader page
-// loaded in place of the beginning's. Memory: what reading adds to the resident
-// memory of this process and the engine's, against the page loaded without
-// reading: at the beginning found, at the whole found, and once the whole is
-// shown and left to settle.
+// first paint of the reader view); the whole article found (read, as the reader
+// view does, once the beginning is shown), and its reader page loaded in place of
+// the beginning's. Memory: what reading adds to the resident memory of this
+// process and the engine's, against the page loaded without reading: at the
+// beginning found, at the whole found, and once the whole is shown and left to
+// settle; the first two also counting only this process and the page's engine
+// process, where the extraction runs.
 // The reader pane is made once and kept, as the program's windows keep theirs;
 // it starts on its blank page (newReaderPane), so its engine process is up before
 // the first run, as it is in the program by the time a page is read.
@@ -188,7 +190,9 @@ int main(int argc, char* argv[])
                 wholeShownAt = msSince(timer);
                 shown.exit(0);
             } else if (beginningAt >= 0 && beginningShownAt < 0) {
+                // As the reader view does: the whole is read once the beginning is shown.
                 beginningShownAt = msSince(timer);
+                extractor.readWhole();
             }
         });
         QTimer::singleShot(30000, &shown, [&shown] { shown.exit(1); });

@@ -56,22 +56,16 @@ ArticleExtractor::ArticleExtractor(QWebEnginePage& page, QObject* parent)
 
 void ArticleExtractor::read()
 {
-    start(kBeginningChars, true);
-}
-
-void ArticleExtractor::readBeginning()
-{
-    start(kBeginningChars, false);
+    start(kBeginningChars);
 }
 
 void ArticleExtractor::readWhole()
 {
-    start(0, false);
+    start(0);
 }
 
-void ArticleExtractor::start(int limit, bool wholeAfter)
+void ArticleExtractor::start(int limit)
 {
-    wholeAfter_ = wholeAfter;
     run(++reading_,
         articleScript() + u"\nlexivaneReader.extract(" + QString::number(limit) + u");");
 }
@@ -90,7 +84,6 @@ void ArticleExtractor::readTheRest(quint64 reading)
 {
     // The extraction is still in the page's script world from the beginning's
     // reading, unless the page has another document by now, which has no answer.
-    wholeAfter_ = false;
     run(reading, QStringLiteral("typeof lexivaneReader === \"object\" ? "
                                 "lexivaneReader.extract(0) : {};"));
 }
@@ -111,7 +104,7 @@ void ArticleExtractor::finish(quint64 reading, const QVariant& found)
     if (!answer.value(QStringLiteral("found")).toBool()) {
         qCDebug(lcArticle) << "no article:" << answer.value(QStringLiteral("reason")).toString();
         // A beginning made of the site's furniture may still lead to an article.
-        if (wholeAfter_ && answer.value(QStringLiteral("partial")).toBool()) {
+        if (answer.value(QStringLiteral("partial")).toBool()) {
             readTheRest(reading);
             return;
         }
@@ -148,13 +141,9 @@ void ArticleExtractor::give(quint64 reading, const QVariant& answer)
     article.linkTextLength = map.value(QStringLiteral("linkTextLength")).toLongLong();
     const bool found = isArticle(article);
     const bool beginning = map.value(QStringLiteral("partial")).toBool();
-    if (beginning && wholeAfter_) {
-        // A beginning that does not read as an article waits for the whole.
-        if (found)
-            Q_EMIT beginningFound(article);
-        // The receiver may have started another reading or dropped this one.
-        if (reading == reading_)
-            readTheRest(reading);
+    // A beginning that does not read as an article waits for the whole.
+    if (beginning && !found) {
+        readTheRest(reading);
         return;
     }
     patience_.stop();

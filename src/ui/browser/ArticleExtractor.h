@@ -27,13 +27,11 @@ public:
 
     void setEntryCheck(EntryCheck check) { isEntry_ = std::move(check); }
     // Reads the page as it is now; the answer comes as articleFound or
-    // noArticle, once. A long article's beginning comes first as beginningFound,
-    // to be shown while the whole is read. A reading still under way is dropped.
+    // noArticle, once. Of a long article, only its beginning is read, in a few
+    // milliseconds whatever its length: the answer is then beginningFound, and
+    // readWhole() reads the rest when wanted. A reading still under way is dropped.
     void read();
-    // The same, but a long article's beginning is the answer: beginningFound,
-    // and no whole after it.
-    void readBeginning();
-    // The same, the whole article at once.
+    // The same for the whole article at once.
     void readWhole();
     // Drops the reading under way: no answer comes for it.
     void cancel();
@@ -53,7 +51,7 @@ Q_SIGNALS:
     void noArticle();
 
 private:
-    void start(int limit, bool wholeAfter);
+    void start(int limit);
     void run(quint64 reading, const QString& script);
     void readTheRest(quint64 reading);
     void finish(quint64 reading, const QVariant& found);
@@ -63,8 +61,6 @@ private:
     EntryCheck isEntry_;
     QTimer patience_;
     quint64 reading_ = 0;
-    // Whether the reading under way goes on to the whole once it has the beginning.
-    bool wholeAfter_ = false;
 };
 
 // The extraction library and the program's code around it, as one script.

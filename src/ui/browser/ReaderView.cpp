@@ -24,14 +24,16 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
 
     auto* page = static_cast<PanePage*>(pane.page());
     extractor_ = new ArticleExtractor(*page, this);
-    // A long article's beginning is shown while the rest is read; the whole takes
-    // its place where the user has scrolled to by then.
+    // A long article's beginning is shown first; the whole is read once that is
+    // on screen (reading it meanwhile only slows the showing down) and takes its
+    // place where the user has scrolled to by then.
     connect(extractor_, &ArticleExtractor::beginningFound, this,
             [this](const ExtractedArticle& beginning) {
                 if (reading_ == Reading::Off || isStale())
                     return;
                 readerPageOf(*readerPane_)
                     .showHtml(readerPageHtml(beginning, {pageColours(window_.palette())}));
+                wholeWanted_ = true;
                 setReading(Reading::Article);
             });
     connect(extractor_, &ArticleExtractor::articleFound, this,
@@ -97,6 +99,12 @@ void ReaderView::makeReaderPane()
     readerPane_->setGeometry(pane_.geometry());
     readerPane_->setZoomFactor(pane_.zoomFactor());
     connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this, &ReaderView::linkChosen);
+    connect(readerPane_->page(), &QWebEnginePage::loadFinished, this, [this] {
+        if (!wholeWanted_ || reading_ != Reading::Article)
+            return;
+        wholeWanted_ = false;
+        extractor_->readWhole();
+    });
     Q_EMIT readerPaneMade(readerPane_);
 }
 
@@ -116,6 +124,7 @@ void ReaderView::setOn(bool on)
         makeReaderPane();
     extractor_->cancel();
     readingUnderWay_ = false;
+    wholeWanted_ = false;
     if (!on) {
         setReading(Reading::Off);
         return;
@@ -146,6 +155,7 @@ void ReaderView::read()
     readAddress_ = pane_.url();
     qCDebug(lcReader) << "reading" << pane_.url();
     readingUnderWay_ = true;
+    wholeWanted_ = false;
     extractor_->read();
 }
 

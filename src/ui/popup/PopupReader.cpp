@@ -84,7 +84,7 @@ void PopupReader::watch(QWebEngineView* pane)
     // The lead needs only a long article's beginning; the whole is read when asked for.
     connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
         if (pane == paneOnScreen())
-            extractor->readBeginning();
+            extractor->read();
     });
     const auto found = [this, pane](const ExtractedArticle& article, bool whole) {
         if (pane != paneOnScreen())
