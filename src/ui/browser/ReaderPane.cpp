@@ -46,7 +46,11 @@ void ReaderWebPage::showHtml(const QString& html)
     // which then stays on the earlier page: the blank page a reading replaces at
     // once, for one. Stopping nothing does nothing.
     triggerAction(QWebEnginePage::Stop);
-    shown_ = LocalPageServer::of(*profile()).publish(html);
+    // The page shown before is never loaded again (the pane has no history of its
+    // own to go back in), and a whole article's is megabytes.
+    LocalPageServer& server = LocalPageServer::of(*profile());
+    server.withdraw(shown_);
+    shown_ = server.publish(html);
     qCDebug(lcReaderPage) << "showing" << shown_ << "after" << url() << isLoading();
     setUrl(shown_);
 }
