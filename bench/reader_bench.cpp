@@ -231,7 +231,8 @@ int main(int argc, char* argv[])
                 median(wholeShown));
     std::printf("memory added by reading the beginning: median %.1f MB\n",
                 median(beginningKb) / 1024.0);
-    std::printf("memory added by reading the whole (at the whole found): median %.1f MB\n",
+    std::printf("memory added by reading the whole (at the whole found; all the engine's "
+                "processes, some of which come and go between runs): median %.1f MB\n",
                 median(wholeKb) / 1024.0);
     std::printf("the same in this process and the page's engine process: beginning %.1f MB, "
                 "whole %.1f MB, settled %.1f MB\n",
