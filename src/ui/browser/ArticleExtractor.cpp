@@ -141,8 +141,9 @@ void ArticleExtractor::give(quint64 reading, const QVariant& answer)
     article.linkTextLength = map.value(QStringLiteral("linkTextLength")).toLongLong();
     const bool found = isArticle(article);
     const bool beginning = map.value(QStringLiteral("partial")).toBool();
-    // A beginning that does not read as an article waits for the whole.
-    if (beginning && !found) {
+    // A beginning that does not read as an article, or holds no paragraph before
+    // its first heading (a long table or list first), waits for the whole.
+    if (beginning && (!found || article.opening.isEmpty())) {
         readTheRest(reading);
         return;
     }

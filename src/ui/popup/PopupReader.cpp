@@ -104,6 +104,9 @@ void PopupReader::watch(QWebEngineView* pane)
     connect(extractor, &ArticleExtractor::noArticle, this, [this, pane] {
         if (pane != paneOnScreen())
             return;
+        // A long article's beginning may be on screen while its whole, read when
+        // asked for, turns out no article.
+        showPart(Part::None);
         cover(*pane);
         noArticleLine_->show();
         noArticleLine_->raise();
