@@ -139,6 +139,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the reader pane did not start\n");
         return 1;
     }
+    settle(500);
+    // What keeping the pane warm costs, whether or not an article is ever shown.
+    const qint64 readerPid = reader->page()->renderProcessPid();
+    std::printf("the reader pane's engine process on its blank page (resident, with the "
+                "pages it shares with the engine's other processes): %.1f MB\n",
+                double(residentKbOf({readerPid}) - residentKbOf({})) / 1024.0);
 
     std::vector<double> beginningFound, beginningShown, wholeFound, wholeShown;
     std::vector<double> beginningKb, wholeKb, settledKb;
