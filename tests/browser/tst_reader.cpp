@@ -211,6 +211,8 @@ void ReaderTest::showsALongArticleBeginningFirstThenTheWholeWhereTheUserIs()
     w.settings.setChoice(Settings::Value::ReaderView, true);
     HomeWindow& home = w.browsers.home(w.server.address("/long"));
     QWebEngineView& reader = readerPaneOf(home);
+    // Zoomed: the place is kept in the page's own pixels, not the screen's.
+    home.setZoomFactor(1.5);
     QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
     const QString beginning = paneText(reader);
     QVERIFY(beginning.contains(kSectionSentences[0]));

@@ -34,7 +34,8 @@ ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
 
 void ReaderWebPage::showHtmlInPlace(const QString& html)
 {
-    const QPointF place = scrollPosition();
+    // The engine tells the position in zoomed pixels; the page scrolls in its own.
+    const QPointF place = scrollPosition() / zoomFactor();
     showHtml(html);
     place_ = place;
 }
