@@ -1,9 +1,16 @@
 // The reader view on a large article: a page of about 1 MB shaped like an
-// encyclopedia's article, served on a loopback server. Per run: from the pane's
-// document ready to the article found, and to the reader page loaded; and what
-// reading it adds to the resident memory of this process and the engine's
-// (the page loaded without reading, against the same page once read, and once
-// its reader page is shown as well).
+// encyclopedia's article, served on a loopback server. Per run, from the pane's
+// document ready: the article's beginning found, and its reader page loaded (the
+// first paint of the reader view); the whole article found (read, as the reader
+// view does, once the beginning is shown), and its reader page loaded in place of
+// the beginning's. Memory: what reading adds to the resident memory of this
+// process and the engine's, against the page loaded without reading: at the
+// beginning found, at the whole found, and once the whole is shown and left to
+// settle; the first two also counting only this process and the page's engine
+// process, where the extraction runs.
+// The reader pane is made once and kept, as the program's windows keep theirs;
+// it starts on its blank page (newReaderPane), so its engine process is up before
+// the first run, as it is in the program by the time a page is read.
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 reader_bench [RUNS]
 #include "BenchTiming.h"
 #include "browser/LoopbackWebServer.h"
@@ -70,6 +77,26 @@ qint64 residentKb()
     return total;
 }
 
+// Resident kilobytes of this process and of the given engine processes.
+qint64 residentKbOf(const QList<qint64>& enginePids)
+{
+    qint64 total = 0;
+    for (const qint64 pid : enginePids + QList<qint64>{getpid()}) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("\nVmRSS:");
+        if (at >= 0)
+            total += text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8)
+                         .trimmed()
+                         .split(' ')
+                         .value(0)
+                         .toLongLong();
+    }
+    return total;
+}
+
 template <typename Signal, typename Sender> bool waitFor(Sender* sender, Signal signal, int ms)
 {
     QEventLoop loop;
@@ -100,25 +127,35 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
 
-    const QByteArray paragraph =
-        "<p>Writers of the period described journeys to distant places, meetings with "
-        "teachers, and visions of other planes, and they argued about whether such journeys "
-        "were real, imagined, or a kind of dream; <a href=\"/entry/x\">a link</a> here.</p>";
-    const QByteArray article =
-        testing::encyclopediaPage(paragraph.repeated(1'000'000 / paragraph.size()));
+    const QByteArray article = testing::longEncyclopediaPage(1'000'000);
     testing::LoopbackWebServer server;
     server.setPage(QStringLiteral("/article"), article);
     std::printf("article: %.2f MB\n", double(article.size()) / 1e6);
 
-    std::vector<double> found, shown, readingKb, addedKb;
+    QWebEngineView* reader = newReaderPane(QStringLiteral("reader"), nullptr);
+    reader->resize(1000, 700);
+    reader->show();
+    if (!waitFor(reader->page(), &QWebEnginePage::loadFinished, 30000)) {
+        std::fprintf(stderr, "the reader pane did not start\n");
+        return 1;
+    }
+    settle(500);
+    // What keeping the pane warm costs, whether or not an article is ever shown.
+    const qint64 readerPid = reader->page()->renderProcessPid();
+    std::printf("the reader pane's engine process on its blank page (resident, with the "
+                "pages it shares with the engine's other processes): %.1f MB\n",
+                double(residentKbOf({readerPid}) - residentKbOf({})) / 1024.0);
+
+    std::vector<double> beginningFound, beginningShown, wholeFound, wholeShown;
+    std::vector<double> beginningKb, wholeKb, settledKb;
+    // The same, counting only this process and the page's engine process, where
+    // the extraction runs: the engine's other processes come and go between runs.
+    std::vector<double> beginningHereKb, wholeHereKb, settledHereKb;
     for (int run = 0; run < runs; ++run) {
         QWebEngineView pane;
         pane.setPage(new PanePage(&pane));
-        QWebEngineView* reader = newReaderPane(QStringLiteral("reader"), nullptr);
         pane.resize(1000, 700);
-        reader->resize(1000, 700);
         pane.show();
-        reader->show();
         auto* page = static_cast<PanePage*>(pane.page());
         ArticleExtractor extractor(*page);
 
@@ -130,37 +167,85 @@ int main(int argc, char* argv[])
         }
         settle(500);
         const qint64 before = residentKb();
+        const QList<qint64> pagePid{page->renderProcessPid()};
+        const qint64 beforeHere = residentKbOf(pagePid);
 
         QElapsedTimer timer;
         timer.start();
-        double articleAt = -1;
-        qint64 afterReading = 0;
-        QObject::connect(&extractor, &ArticleExtractor::articleFound, reader,
-                         [&](const ExtractedArticle& found) {
-                             articleAt = msSince(timer);
-                             afterReading = residentKb();
-                             readerPageOf(*reader).showHtml(readerPageHtml(found, {}));
+        double beginningAt = -1, beginningShownAt = -1, wholeAt = -1, wholeShownAt = -1;
+        qint64 atBeginning = 0, atWhole = 0, atBeginningHere = 0, atWholeHere = 0;
+        QEventLoop shown;
+        QObject::connect(&extractor, &ArticleExtractor::beginningFound, &shown,
+                         [&](const ExtractedArticle& beginning) {
+                             beginningAt = msSince(timer);
+                             atBeginning = residentKb();
+                             atBeginningHere = residentKbOf(pagePid);
+                             readerPageOf(*reader).showHtml(readerPageHtml(beginning, {}));
                          });
+        QObject::connect(&extractor, &ArticleExtractor::articleFound, &shown,
+                         [&](const ExtractedArticle& whole) {
+                             wholeAt = msSince(timer);
+                             atWhole = residentKb();
+                             atWholeHere = residentKbOf(pagePid);
+                             readerPageOf(*reader).showHtmlInPlace(readerPageHtml(whole, {}));
+                         });
+        QObject::connect(&extractor, &ArticleExtractor::noArticle, &shown,
+                         [&shown] { shown.exit(1); });
+        QObject::connect(reader->page(), &QWebEnginePage::loadFinished, &shown, [&] {
+            if (wholeAt >= 0) {
+                wholeShownAt = msSince(timer);
+                shown.exit(0);
+            } else if (beginningAt >= 0 && beginningShownAt < 0) {
+                // As the reader view does: the whole is read once the beginning is shown.
+                beginningShownAt = msSince(timer);
+                extractor.readWhole();
+            }
+        });
+        QTimer::singleShot(30000, &shown, [&shown] { shown.exit(1); });
         // A document ready as the pane tells it: the read starts there.
         extractor.read();
-        if (!waitFor(reader->page(), &QWebEnginePage::loadFinished, 30000) || articleAt < 0) {
-            std::fprintf(stderr, "no article was shown\n");
+        if (shown.exec() != 0 || beginningShownAt < 0) {
+            std::fprintf(stderr, "the article was not shown beginning first, then whole\n");
             return 1;
         }
-        const double readerAt = msSince(timer);
         settle(500);
-        found.push_back(articleAt);
-        shown.push_back(readerAt);
-        readingKb.push_back(double(afterReading - before));
-        addedKb.push_back(double(residentKb() - before));
-        delete reader;
+        beginningFound.push_back(beginningAt);
+        beginningShown.push_back(beginningShownAt);
+        wholeFound.push_back(wholeAt);
+        wholeShown.push_back(wholeShownAt);
+        beginningKb.push_back(double(atBeginning - before));
+        wholeKb.push_back(double(atWhole - before));
+        settledKb.push_back(double(residentKb() - before));
+        settledHereKb.push_back(double(residentKbOf(pagePid) - beforeHere));
+        beginningHereKb.push_back(double(atBeginningHere - beforeHere));
+        wholeHereKb.push_back(double(atWholeHere - beforeHere));
+        std::fprintf(stderr,
+                     "run %d: beginning %.0f, shown %.0f, whole %.0f, shown %.0f ms; "
+                     "added %.1f, %.1f, %.1f MB (here %.1f, %.1f, %.1f MB)\n",
+                     run + 1, beginningAt, beginningShownAt, wholeAt, wholeShownAt,
+                     beginningKb.back() / 1024, wholeKb.back() / 1024, settledKb.back() / 1024,
+                     beginningHereKb.back() / 1024, wholeHereKb.back() / 1024,
+                     settledHereKb.back() / 1024);
     }
-    std::printf("document ready -> article found: median %.1f ms\n", median(found));
-    std::printf("document ready -> reader page loaded: median %.1f ms\n", median(shown));
-    std::printf("memory added by reading it (the article found): median %.1f MB\n",
-                median(readingKb) / 1024.0);
-    std::printf("memory added by reading and showing it (with the reader pane's page): "
-                "median %.1f MB\n",
-                median(addedKb) / 1024.0);
+    std::printf("document ready -> the article's beginning found: median %.1f ms\n",
+                median(beginningFound));
+    std::printf("document ready -> the beginning's reader page loaded (first paint): "
+                "median %.1f ms\n",
+                median(beginningShown));
+    std::printf("document ready -> the whole article found: median %.1f ms\n", median(wholeFound));
+    std::printf("document ready -> the whole article's reader page loaded: median %.1f ms\n",
+                median(wholeShown));
+    std::printf("memory added by reading the beginning: median %.1f MB\n",
+                median(beginningKb) / 1024.0);
+    std::printf("memory added by reading the whole (at the whole found; all the engine's "
+                "processes, some of which come and go between runs): median %.1f MB\n",
+                median(wholeKb) / 1024.0);
+    std::printf("the same in this process and the page's engine process: beginning %.1f MB, "
+                "whole %.1f MB, settled %.1f MB\n",
+                median(beginningHereKb) / 1024.0, median(wholeHereKb) / 1024.0,
+                median(settledHereKb) / 1024.0);
+    std::printf("memory added with the whole shown, settled 500 ms: median %.1f MB\n",
+                median(settledKb) / 1024.0);
+    delete reader;
     return 0;
 }

@@ -71,6 +71,17 @@ inline QByteArray encyclopediaPage(const QByteArray& inArticle = {}, const QByte
            "href=\"/privacy\">Privacy policy</a></footer></body></html>";
 }
 
+// The same article with its first section grown to about `size` bytes, so that
+// its last section sentence comes far past the beginning a reader shows first.
+inline QByteArray longEncyclopediaPage(qsizetype size)
+{
+    const QByteArray paragraph =
+        "<p>Writers of the period described journeys to distant places, meetings with "
+        "teachers, and visions of other planes, and they argued about whether such journeys "
+        "were real, imagined, or a kind of dream; <a href=\"/entry/x\">a link</a> here.</p>";
+    return encyclopediaPage(paragraph.repeated(size / paragraph.size()));
+}
+
 // A page that is nothing but links.
 inline QByteArray linksPage()
 {

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
+#include <memory>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void showsThePageAsItIsWithoutAnArticle();
     void hostilePagesNeitherHangNorRunScript_data();
     void hostilePagesNeitherHangNorRunScript();
+    void showsALongArticleBeginningFirstThenTheWholeWhereTheUserIs();
+    void aWindowClosedWhileItsArticleIsReadIsLeftAlone();
     void readsASavedCopyWithItsScriptsOff();
     void followsZoomFindBackAndForward();
     void marksLinksToEntriesAndFollowsLinksInThePane();
@@ -198,6 +201,41 @@ void ReaderTest::hostilePagesNeitherHangNorRunScript()
     else
         QVERIFY(!QByteArray(QTest::currentDataTag()).startsWith("script"));
     QVERIFY(w.server.requestsFor("/frame").size() <= 1);
+}
+
+void ReaderTest::showsALongArticleBeginningFirstThenTheWholeWhereTheUserIs()
+{
+    Windows w;
+    // About 1 MB: reading it whole takes long enough to scroll its beginning.
+    w.server.setPage("/long", longEncyclopediaPage(1'000'000));
+    w.settings.setChoice(Settings::Value::ReaderView, true);
+    HomeWindow& home = w.browsers.home(w.server.address("/long"));
+    QWebEngineView& reader = readerPaneOf(home);
+    // Zoomed: the place is kept in the page's own pixels, not the screen's.
+    home.setZoomFactor(1.5);
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
+    const QString beginning = paneText(reader);
+    QVERIFY(beginning.contains(kSectionSentences[0]));
+    QVERIFY(!beginning.contains(kSectionSentences[1]));
+    QSignalSpy loaded(reader.page(), &QWebEnginePage::loadFinished);
+    QCOMPARE(runProgramWorldScript(reader, "window.scrollTo(0, 600); window.scrollY").toInt(), 600);
+
+    QVERIFY(waitUntil([&] { return !loaded.isEmpty(); }, kWebTimeoutMs));
+    verifyArticleAlone(reader);
+    QCOMPARE(runProgramWorldScript(reader, "window.scrollY").toInt(), 600);
+}
+
+void ReaderTest::aWindowClosedWhileItsArticleIsReadIsLeftAlone()
+{
+    // The engine answers the reading under way as it destroys the page, while the
+    // window goes: that answer must not reach the window.
+    auto w = std::make_unique<Windows>();
+    w->server.setPage("/long", longEncyclopediaPage(1'000'000));
+    w->settings.setChoice(Settings::Value::ReaderView, true);
+    HomeWindow& home = w->browsers.home(w->server.address("/long"));
+    QVERIFY(waitUntil([&] { return showsArticle(home); }, kWebTimeoutMs));
+    QVERIFY(!paneText(readerPaneOf(home)).contains(kSectionSentences[1]));
+    w.reset();
 }
 
 void ReaderTest::readsASavedCopyWithItsScriptsOff()

@@ -52,6 +52,7 @@ class PopupReaderTest : public QObject
 private Q_SLOTS:
     void leadFirstThenTheWholeEntryOrThePage();
     void leadFromTheSavedCopyAtOnce();
+    void aLongEntryShowsItsLeadAndItsWholeWhenAsked();
     void aHangingPageLeavesThePopupFree();
     void aPageWithoutAnArticleIsShownAsItIs();
 };
@@ -104,6 +105,24 @@ void PopupReaderTest::leadFromTheSavedCopyAtOnce()
                            PopupWindow::CopyShowing::LiveBehind);
     QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[0]); }, kWebTimeoutMs));
     QVERIFY(!paneText(p.readerPane()).contains(kSectionSentences[0]));
+}
+
+void PopupReaderTest::aLongEntryShowsItsLeadAndItsWholeWhenAsked()
+{
+    // The lead comes from the article's beginning; the whole is read on demand.
+    Popup p;
+    p.server.setPage("/long", longEncyclopediaPage(300'000));
+    p.window.showLive(p.server.address("/long"));
+    QVERIFY(waitUntil([&] { return p.readerShows(kLeadSentences[1]); }, kWebTimeoutMs));
+    QVERIFY(!paneText(p.readerPane()).contains(kSectionSentences[0]));
+
+    p.button("readWholeEntryButton").click();
+    QVERIFY(waitUntil([&] { return p.readerShows(kSectionSentences[1]); }, kWebTimeoutMs));
+    const QString whole = paneText(p.readerPane());
+    for (const QString& sentence : kLeadSentences + kSectionSentences)
+        QVERIFY2(whole.contains(sentence), qPrintable(sentence));
+    for (const QString& furniture : kFurniture)
+        QVERIFY2(!whole.contains(furniture), qPrintable(furniture));
 }
 
 void PopupReaderTest::aHangingPageLeavesThePopupFree()

@@ -56,14 +56,36 @@ ArticleExtractor::ArticleExtractor(QWebEnginePage& page, QObject* parent)
 
 void ArticleExtractor::read()
 {
-    const quint64 reading = ++reading_;
+    start(kBeginningChars);
+}
+
+void ArticleExtractor::readWhole()
+{
+    start(0);
+}
+
+void ArticleExtractor::start(int limit)
+{
+    run(++reading_,
+        articleScript() + u"\nlexivaneReader.extract(" + QString::number(limit) + u");");
+}
+
+void ArticleExtractor::run(quint64 reading, const QString& script)
+{
     patience_.start();
-    page_.runJavaScript(articleScript() + u"\nlexivaneReader.extract();",
-                        QWebEngineScript::ApplicationWorld,
+    page_.runJavaScript(script, QWebEngineScript::ApplicationWorld,
                         [self = QPointer(this), reading](const QVariant& found) {
                             if (self)
                                 self->finish(reading, found);
                         });
+}
+
+void ArticleExtractor::readTheRest(quint64 reading)
+{
+    // The extraction is still in the page's script world from the beginning's
+    // reading, unless the page has another document by now, which has no answer.
+    run(reading, QStringLiteral("typeof lexivaneReader === \"object\" ? "
+                                "lexivaneReader.extract(0) : {};"));
 }
 
 void ArticleExtractor::cancel()
@@ -74,11 +96,18 @@ void ArticleExtractor::cancel()
 
 void ArticleExtractor::finish(quint64 reading, const QVariant& found)
 {
-    if (reading != reading_)
+    // The script always answers with an object; nothing at all is the engine
+    // calling back while the page is destroyed, when nothing is to be told.
+    if (reading != reading_ || !found.isValid())
         return;
     const QVariantMap answer = found.toMap();
     if (!answer.value(QStringLiteral("found")).toBool()) {
         qCDebug(lcArticle) << "no article:" << answer.value(QStringLiteral("reason")).toString();
+        // A beginning made of the site's furniture may still lead to an article.
+        if (answer.value(QStringLiteral("partial")).toBool()) {
+            readTheRest(reading);
+            return;
+        }
         patience_.stop();
         Q_EMIT noArticle();
         return;
@@ -99,9 +128,8 @@ void ArticleExtractor::finish(quint64 reading, const QVariant& found)
 
 void ArticleExtractor::give(quint64 reading, const QVariant& answer)
 {
-    if (reading != reading_)
+    if (reading != reading_ || !answer.isValid())
         return;
-    patience_.stop();
     const QVariantMap map = answer.toMap();
     ExtractedArticle article;
     article.title = map.value(QStringLiteral("title")).toString();
@@ -111,8 +139,21 @@ void ArticleExtractor::give(quint64 reading, const QVariant& answer)
     article.imageCaption = map.value(QStringLiteral("imageCaption")).toString();
     article.textLength = map.value(QStringLiteral("textLength")).toLongLong();
     article.linkTextLength = map.value(QStringLiteral("linkTextLength")).toLongLong();
-    if (!isArticle(article)) {
+    const bool found = isArticle(article);
+    const bool beginning = map.value(QStringLiteral("partial")).toBool();
+    // A beginning that does not read as an article, or holds no paragraph before
+    // its first heading (a long table or list first), waits for the whole.
+    if (beginning && (!found || article.opening.isEmpty())) {
+        readTheRest(reading);
+        return;
+    }
+    patience_.stop();
+    if (!found) {
         Q_EMIT noArticle();
+        return;
+    }
+    if (beginning) {
+        Q_EMIT beginningFound(article);
         return;
     }
     Q_EMIT articleFound(article);

@@ -50,12 +50,20 @@ QUrl LocalPageServer::publish(const QString& html)
     return url;
 }
 
+int LocalPageServer::idOf(const QUrl& url)
+{
+    const QString path = url.path();
+    return path.startsWith(kPagePrefix) ? path.mid(kPagePrefix.size()).toInt() : 0;
+}
+
+void LocalPageServer::withdraw(const QUrl& url)
+{
+    pages_.erase(idOf(url));
+}
+
 void LocalPageServer::requestStarted(QWebEngineUrlRequestJob* job)
 {
-    const QString path = job->requestUrl().path();
-    bool ok = false;
-    const int id = path.startsWith(kPagePrefix) ? path.mid(kPagePrefix.size()).toInt(&ok) : 0;
-    const auto page = ok ? pages_.find(id) : pages_.end();
+    const auto page = pages_.find(idOf(job->requestUrl()));
     if (page == pages_.end()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -27,10 +27,15 @@ public:
 
     // The address a pane loads to show the page.
     QUrl publish(const QString& html);
+    // Drops a page no pane will load again.
+    void withdraw(const QUrl& url);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    // The page's number in an address of publish(); 0 for another address.
+    static int idOf(const QUrl& url);
+
     explicit LocalPageServer(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
 
     static constexpr int kPagesKept = 64;

@@ -1,9 +1,11 @@
 #include "ReaderPane.h"
 
 #include "LocalPageServer.h"
+#include "core/pages/ReaderArticle.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 Q_LOGGING_CATEGORY(lcReaderPage, "lexivane.browser.readerpage", QtInfoMsg)
@@ -12,8 +14,15 @@ namespace lexivane {
 
 ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
 {
-    connect(this, &QWebEnginePage::loadFinished, this,
-            [this](bool ok) { qCDebug(lcReaderPage) << "loaded" << url() << ok; });
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        qCDebug(lcReaderPage) << "loaded" << url() << ok;
+        if (!ok || place_.isNull() || url() != shown_)
+            return;
+        // The page's own scripts are off; the program's world still runs.
+        runJavaScript(QStringLiteral("window.scrollTo(%1, %2);").arg(place_.x()).arg(place_.y()),
+                      QWebEngineScript::ApplicationWorld);
+        place_ = {};
+    });
     // What a reader page shows came from a web page, hostile or not: it runs
     // nothing, whatever its markup holds (its own policy says the same).
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -23,13 +32,26 @@ ReaderWebPage::ReaderWebPage(QObject* parent) : QWebEnginePage(parent)
     settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
 }
 
+void ReaderWebPage::showHtmlInPlace(const QString& html)
+{
+    // The engine tells the position in zoomed pixels; the page scrolls in its own.
+    const QPointF place = scrollPosition() / zoomFactor();
+    showHtml(html);
+    place_ = place;
+}
+
 void ReaderWebPage::showHtml(const QString& html)
 {
+    place_ = {};
     // A load asked for while another is under way may be dropped by the engine,
     // which then stays on the earlier page: the blank page a reading replaces at
     // once, for one. Stopping nothing does nothing.
     triggerAction(QWebEnginePage::Stop);
-    shown_ = LocalPageServer::of(*profile()).publish(html);
+    // The page shown before is never loaded again (the pane has no history of its
+    // own to go back in), and a whole article's is megabytes.
+    LocalPageServer& server = LocalPageServer::of(*profile());
+    server.withdraw(shown_);
+    shown_ = server.publish(html);
     qCDebug(lcReaderPage) << "showing" << shown_ << "after" << url() << isLoading();
     setUrl(shown_);
 }
@@ -53,6 +75,9 @@ QWebEngineView* newReaderPane(const QString& name, QWidget* parent)
     pane->setObjectName(name);
     pane->setPage(new ReaderWebPage(pane));
     pane->setContextMenuPolicy(Qt::NoContextMenu);
+    // The engine starts the page's process now, while the first article is read,
+    // so showing one is a load into a live page; the pane stays hidden meanwhile.
+    readerPageOf(*pane).showHtml(readerPageHtml({}, {}));
     return pane;
 }
 

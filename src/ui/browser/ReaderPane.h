@@ -17,6 +17,9 @@ public:
 
     // Shows the markup as a page of the program's.
     void showHtml(const QString& html);
+    // The same in place of the page shown, scrolled where that one was: the whole
+    // of an article after its beginning, which the reader may have scrolled.
+    void showHtmlInPlace(const QString& html);
 
 Q_SIGNALS:
     void linkChosen(const QUrl& url);
@@ -28,9 +31,13 @@ protected:
 
 private:
     QUrl shown_;
+    // Where the page shown last is to be scrolled once loaded; none for the top.
+    QPointF place_;
 };
 
-// A pane showing reader pages; it carries the window's zoom like any pane.
+// A pane showing reader pages; it carries the window's zoom like any pane. It
+// starts on a blank reader page, so that its engine process is up by the time
+// the first article is shown.
 QWebEngineView* newReaderPane(const QString& name, QWidget* parent);
 ReaderWebPage& readerPageOf(QWebEngineView& pane);
 

@@ -24,13 +24,28 @@ ReaderView::ReaderView(QWebEngineView& pane, QWidget& window)
 
     auto* page = static_cast<PanePage*>(pane.page());
     extractor_ = new ArticleExtractor(*page, this);
+    // A long article's beginning is shown first; the whole is read once that is
+    // on screen (reading it meanwhile only slows the showing down) and takes its
+    // place where the user has scrolled to by then.
+    connect(extractor_, &ArticleExtractor::beginningFound, this,
+            [this](const ExtractedArticle& beginning) {
+                if (reading_ == Reading::Off || isStale())
+                    return;
+                readerPageOf(*readerPane_)
+                    .showHtml(readerPageHtml(beginning, {pageColours(window_.palette())}));
+                wholeWanted_ = true;
+                setReading(Reading::Article);
+            });
     connect(extractor_, &ArticleExtractor::articleFound, this,
             [this](const ExtractedArticle& article) {
                 readingUnderWay_ = false;
                 if (reading_ == Reading::Off || isStale())
                     return;
-                readerPageOf(*readerPane_)
-                    .showHtml(readerPageHtml(article, {pageColours(window_.palette())}));
+                const QString html = readerPageHtml(article, {pageColours(window_.palette())});
+                if (reading_ == Reading::Article)
+                    readerPageOf(*readerPane_).showHtmlInPlace(html);
+                else
+                    readerPageOf(*readerPane_).showHtml(html);
                 setReading(Reading::Article);
             });
     connect(extractor_, &ArticleExtractor::noArticle, this, [this] {
@@ -84,6 +99,12 @@ void ReaderView::makeReaderPane()
     readerPane_->setGeometry(pane_.geometry());
     readerPane_->setZoomFactor(pane_.zoomFactor());
     connect(&readerPageOf(*readerPane_), &ReaderWebPage::linkChosen, this, &ReaderView::linkChosen);
+    connect(readerPane_->page(), &QWebEnginePage::loadFinished, this, [this] {
+        if (!wholeWanted_ || reading_ != Reading::Article)
+            return;
+        wholeWanted_ = false;
+        extractor_->readWhole();
+    });
     Q_EMIT readerPaneMade(readerPane_);
 }
 
@@ -103,6 +124,7 @@ void ReaderView::setOn(bool on)
         makeReaderPane();
     extractor_->cancel();
     readingUnderWay_ = false;
+    wholeWanted_ = false;
     if (!on) {
         setReading(Reading::Off);
         return;
@@ -133,6 +155,7 @@ void ReaderView::read()
     readAddress_ = pane_.url();
     qCDebug(lcReader) << "reading" << pane_.url();
     readingUnderWay_ = true;
+    wholeWanted_ = false;
     extractor_->read();
 }
 

@@ -74,6 +74,9 @@ private:
     ArticleExtractor* extractor_ = nullptr;
     Reading reading_ = Reading::Off;
     bool readingUnderWay_ = false;
+    // A long article's beginning is on its way to the screen: its whole is read
+    // once it is there.
+    bool wholeWanted_ = false;
     // The address of the page the reading under way reads.
     QUrl readAddress_;
     // How long the reader pane stays blank for a page on its way.

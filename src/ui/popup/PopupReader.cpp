@@ -43,8 +43,17 @@ PopupReader::PopupReader(const QList<QWebEngineView*>& panes, QWidget* parent)
     buttons->addWidget(pageButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    connect(wholeButton_, &QPushButton::clicked, this, [this] { showPart(Part::Whole); });
-    connect(pageButton_, &QPushButton::clicked, this, [this] { showPart(Part::None); });
+    connect(wholeButton_, &QPushButton::clicked, this, [this] {
+        // A long article's beginning stands in for it while the rest is read.
+        showPart(Part::Whole);
+        if (!whole_)
+            extractors_.value(panes_.indexOf(paneOnScreen()))->readWhole();
+    });
+    connect(pageButton_, &QPushButton::clicked, this, [this] {
+        // The whole article asked for earlier is not wanted any more.
+        extractors_.value(panes_.indexOf(paneOnScreen()))->cancel();
+        showPart(Part::None);
+    });
     hide();
     noArticleLine_ = new QLabel(
         QStringLiteral("No article was found on this page; it is shown as it is."), parent);
@@ -72,21 +81,32 @@ void PopupReader::watch(QWebEngineView* pane)
         noArticleLine_->hide();
         showPart(Part::None);
     });
+    // The lead needs only a long article's beginning; the whole is read when asked for.
     connect(page, &PanePage::documentReady, this, [this, pane, extractor] {
         if (pane == paneOnScreen())
             extractor->read();
     });
+    const auto found = [this, pane](const ExtractedArticle& article, bool whole) {
+        if (pane != paneOnScreen())
+            return;
+        article_ = article;
+        whole_ = whole;
+        noArticleLine_->hide();
+        if (part_ == Part::Whole)
+            showPart(Part::Whole, InPlace::Yes);
+        else
+            showPart(Part::Lead);
+    };
+    connect(extractor, &ArticleExtractor::beginningFound, this,
+            [found](const ExtractedArticle& beginning) { found(beginning, false); });
     connect(extractor, &ArticleExtractor::articleFound, this,
-            [this, pane](const ExtractedArticle& article) {
-                if (pane != paneOnScreen())
-                    return;
-                article_ = article;
-                noArticleLine_->hide();
-                showPart(Part::Lead);
-            });
+            [found](const ExtractedArticle& article) { found(article, true); });
     connect(extractor, &ArticleExtractor::noArticle, this, [this, pane] {
         if (pane != paneOnScreen())
             return;
+        // A long article's beginning may be on screen while its whole, read when
+        // asked for, turns out no article.
+        showPart(Part::None);
         cover(*pane);
         noArticleLine_->show();
         noArticleLine_->raise();
@@ -112,7 +132,7 @@ QWebEngineView* PopupReader::paneOnScreen() const
     return panes_.value(0);
 }
 
-void PopupReader::showPart(Part part)
+void PopupReader::showPart(Part part, InPlace inPlace)
 {
     part_ = part;
     if (part == Part::None) {
@@ -120,9 +140,12 @@ void PopupReader::showPart(Part part)
         return;
     }
     const ReaderStyle style{pageColours(palette())};
-    readerPageOf(*readerPane_)
-        .showHtml(part == Part::Lead ? leadPageHtml(article_, style)
-                                     : readerPageHtml(article_, style));
+    const QString html =
+        part == Part::Lead ? leadPageHtml(article_, style) : readerPageHtml(article_, style);
+    if (inPlace == InPlace::Yes)
+        readerPageOf(*readerPane_).showHtmlInPlace(html);
+    else
+        readerPageOf(*readerPane_).showHtml(html);
     wholeButton_->setVisible(part == Part::Lead);
     if (QWebEngineView* pane = paneOnScreen()) {
         readerPane_->setZoomFactor(pane->zoomFactor());

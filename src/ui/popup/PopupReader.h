@@ -42,8 +42,14 @@ private:
         Lead,
         Whole
     };
+    // Whether a part shown in place of the same part keeps the reader's place.
+    enum class InPlace
+    {
+        No,
+        Yes
+    };
     void watch(QWebEngineView* pane);
-    void showPart(Part part);
+    void showPart(Part part, InPlace inPlace = InPlace::No);
     QWebEngineView* paneOnScreen() const;
     void cover(const QWebEngineView& pane);
 
@@ -55,6 +61,8 @@ private:
     // Over the bottom of the pane, for a page without an article.
     QLabel* noArticleLine_ = nullptr;
     ExtractedArticle article_;
+    // Whether article_ is the whole article, or a long one's beginning.
+    bool whole_ = false;
     Part part_ = Part::None;
 };
 

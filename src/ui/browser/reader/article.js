@@ -1,8 +1,11 @@
 // Runs after Readability's source in the program's own script world of a loaded
 // page: the page's scripts can neither see it nor change what it reads, and it
 // reads a copy of the document, so the page on screen stays as it is. Two calls:
-// lexivaneReader.extract() finds the article and names its links;
+// lexivaneReader.extract(limit) finds the article and names its links;
 // lexivaneReader.finish(entries) marks the links to entries and gives it all.
+// A limit reads only the beginning of a long article, about that many characters
+// of its text, for a first look in a moment: the whole of a long one takes the
+// extraction a good part of a second and several times its size in memory.
 var lexivaneReader = (function () {
   "use strict";
   // A page past this many elements is no article anyone reads in a pane, and
@@ -91,10 +94,39 @@ var lexivaneReader = (function () {
     return body;
   }
 
+  // Copies `from` under `into` in document order, node by node, while the budget
+  // lasts (characters of text); tells whether anything was left out. A loop, not
+  // recursion: a hostile page may nest elements deeper than the stack goes.
+  function copyUpTo(from, into, budget) {
+    var doc = into.ownerDocument;
+    var node = from;
+    var parent = into;
+    for (;;) {
+      if (budget.left <= 0)
+        return true;
+      var copy = parent.appendChild(doc.importNode(node, false));
+      if (node.nodeType === Node.TEXT_NODE)
+        budget.left -= node.length;
+      if (node.firstChild) {
+        node = node.firstChild;
+        parent = copy;
+        continue;
+      }
+      while (node !== from && !node.nextSibling) {
+        node = node.parentNode;
+        parent = parent.parentNode;
+      }
+      if (node === from)
+        return false;
+      node = node.nextSibling;
+    }
+  }
+
   // Copying the whole page made Readability walk and score the site around the
   // article too: a document of the page's address and head (for links and the
-  // title) that holds only a copy of the article's region, its furniture gone.
-  function copyOfRegion() {
+  // title) that holds only a copy of the article's region, its furniture gone;
+  // with a limit, only the region's beginning.
+  function copyOfRegion(limit) {
     var copy = document.cloneNode(false);
     var html = copy.appendChild(copy.createElement("html"));
     var head = html.appendChild(copy.createElement("head"));
@@ -104,30 +136,48 @@ var lexivaneReader = (function () {
       });
     var body = html.appendChild(copy.createElement("body"));
     var from = region();
-    if (from === document.body || from === document.documentElement)
+    var wholeBody = from === document.body || from === document.documentElement;
+    var partial = false;
+    if (limit > 0) {
+      var children = wholeBody ? Array.from(from.childNodes) : [from];
+      var budget = { left: limit };
+      for (var i = 0; i < children.length && !partial; ++i)
+        partial = copyUpTo(children[i], body, budget);
+    } else if (wholeBody) {
       from.childNodes.forEach(function (n) { body.appendChild(copy.importNode(n, true)); });
-    else
+    } else {
       body.appendChild(copy.importNode(from, true));
+    }
     body.querySelectorAll(FURNITURE).forEach(function (e) { e.remove(); });
-    return copy;
+    return { document: copy, partial: partial };
   }
 
-  function extract() {
+  // Always an object: no answer at all means the page went away.
+  function extract(limit) {
     kept = null;
+    try {
+      return extractFrom(limit);
+    } catch (error) {
+      return { found: false, reason: String(error) };
+    }
+  }
+
+  function extractFrom(limit) {
     if (!/^(https?|file):$/.test(location.protocol))
       return { found: false, reason: "not a web page" };
     if (document.getElementsByTagName("*").length > MOST_ELEMENTS)
       return { found: false, reason: "too large" };
-    var copy = copyOfRegion();
+    var read = copyOfRegion(limit || 0);
     // The article's element itself, not its markup: it lives in the copy, a
     // document without a window, where nothing runs or loads. Classes are kept
     // only because clean() drops every one of them anyway: Readability's own
     // pass over them cost a tenth of its time on a long article.
-    var result = new Readability(copy, { maxElemsToParse: MOST_ELEMENTS, disableJSONLD: true,
-      keepClasses: true,
+    var result = new Readability(read.document, { maxElemsToParse: MOST_ELEMENTS,
+      disableJSONLD: true, keepClasses: true,
       serializer: function (element) { return element; } }).parse();
+    var partial = read.partial;
     if (!result || !result.content)
-      return { found: false, reason: "no article" };
+      return { found: false, reason: "no article", partial: partial };
     var body = result.content;
     clean(body);
     var linkText = 0;
@@ -137,14 +187,14 @@ var lexivaneReader = (function () {
       if (a.hasAttribute("href"))
         links[a.getAttribute("href")] = true;
     });
-    kept = { title: result.title || document.title || "", body: body,
+    kept = { title: result.title || document.title || "", body: body, partial: partial,
       textLength: text(body).length, linkTextLength: linkText };
-    return { found: true, links: Object.keys(links) };
+    return { found: true, partial: partial, links: Object.keys(links) };
   }
 
   function finish(entries) {
     if (!kept)
-      return null;
+      return {};
     var entrySet = {};
     (entries || []).forEach(function (address) { entrySet[address] = true; });
     kept.body.querySelectorAll("a[href]").forEach(function (a) {
@@ -156,7 +206,7 @@ var lexivaneReader = (function () {
     var image = firstImage(kept.body);
     var article = { title: kept.title, content: kept.body.innerHTML,
       opening: opening(kept.body), imageUrl: image.url, imageCaption: image.caption,
-      textLength: kept.textLength, linkTextLength: kept.linkTextLength };
+      textLength: kept.textLength, linkTextLength: kept.linkTextLength, partial: kept.partial };
     kept = null;
     return article;
   }
