@@ -555,11 +555,21 @@ void OfflineWindowsTest::searchInsideSavedEntries()
              qPrintable(text));
     QVERIFY(text.indexOf("Divination") < text.indexOf("Runes"));
 
-    // Each match leads to its saved copy.
+    // Each match leads to its saved copy: that entry's own file, not any local one.
+    const auto copyFile = [&](const char* path) {
+        const auto copy = savedCopyOf(p.saved, p.server.address(path));
+        return copy ? QUrl::fromLocalFile(copy->filePath) : QUrl();
+    };
+    const auto onScreen = [&]() -> QString {
+        return p.homePane().url().toString() + " \"" + p.homePane().title() +
+               "\": " + paneText(p.homePane()).left(200);
+    };
+    const QUrl runes = copyFile("/runes");
     followLink(p.homePane(), "Runes");
-    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
-                             kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == runes,
+                              qPrintable(onScreen()), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"),
+                              qPrintable(onScreen()), kWebTimeoutMs);
 
     // A phrase matches as a phrase.
     p.window->ui.searchBox->setText("\"major arcana\"");
@@ -607,10 +617,12 @@ void OfflineWindowsTest::searchInsideSavedEntries()
              qPrintable(listed.join(u'|')));
     QCOMPARE(listed.value(4), "Tarot");
     QCOMPARE(listed.value(6), "Divination");
+    const QUrl tarot = copyFile("/tarot");
     followLink(p.homePane(), "Tarot");
-    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
-                             kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == tarot,
+                              qPrintable(onScreen()), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"),
+                              qPrintable(onScreen()), kWebTimeoutMs);
 
     // No match: the page says so and offers the similar keywords and the web.
     p.window->ui.searchBox->setText("Tarrot");
