@@ -756,8 +756,8 @@ void LookupCommandsTest::entryWhoseServerIsDownNamesItsKeyword()
     const QString dead = refusing.address("/dead.html");
     Program p(Records{{"Tarot", "/entry/tarot"}, {"tarot", dead}});
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
-    // Wholly loaded, not just titled: an entry asked for while the maker's page still
-    // loads is a race of its own (failurePagesNameWhatFailed).
+    // Wholly loaded, not just titled: this test reads the failure page; an entry
+    // asked for while a page still loads is the browser windows test's.
     QTRY_VERIFY_WITH_TIMEOUT(!p.homePane().page()->isLoading(), kWebTimeoutMs);
     p.clickRow(1);
     QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
