@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace lexivane::bench {
@@ -11,6 +12,13 @@ namespace lexivane::bench {
 inline double msSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The middle value (the upper of the two middle ones of an even count).
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The median of `runs` timings of `work`, in milliseconds.
@@ -23,8 +31,7 @@ inline double medianMs(int runs, const std::function<void()>& work)
         work();
         times.push_back(msSince(timer));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 } // namespace lexivane::bench

@@ -27,18 +27,9 @@
 using namespace lexivane;
 using namespace lexivane::testing;
 using lexivane::bench::GapWatch;
+using lexivane::bench::median;
 using lexivane::bench::msSince;
 using namespace std::chrono_literals;
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

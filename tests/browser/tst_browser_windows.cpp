@@ -1,4 +1,5 @@
 #include "BrowserFixture.h"
+#include "RefusingPort.h"
 #include "WebEngineTestMain.h"
 #include "support/Controls.h"
 #include "ui/browser/BrowserTexts.h"
@@ -18,11 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWebEngineView>
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace lexivane;
 using namespace lexivane::testing;
@@ -87,37 +84,6 @@ int openWebSearchWindows(const QMdiArea& area)
     return open;
 }
 
-// A loopback port that is bound but never listens: connections to it are refused
-// at once, and no other test can take the port while it is held.
-class RefusingPort
-{
-public:
-    RefusingPort()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            qFatal("no loopback port to refuse connections on");
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-
-    QString address(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
-
-private:
-    int fd_ = -1;
-    quint16 port_ = 0;
-};
-
 } // namespace
 
 class BrowserWindowsTest : public QObject
@@ -136,6 +102,7 @@ private Q_SLOTS:
     void resizeNotificationRestoresTheRuleSize();
     void startPageWhenTheMakersHostDoesNotAnswer();
     void failedEntryPageOffersItsWays();
+    void entryAskedAsTheFirstPageIsTitledIsLoaded();
     void failurePagesNameWhatFailed_data();
     void failurePagesNameWhatFailed();
     void localPageReadsNoOtherFileOrAddress();
@@ -452,6 +419,30 @@ void BrowserWindowsTest::failedEntryPageOffersItsWays()
     QCOMPARE(w.browsers.webSearch()->pendingQuery(), keyword);
 }
 
+// The maker's page, the pane's first, has its title before the engine tells its
+// load's end; the entry asked for that moment was stopped into and then left
+// untold by the engine in about half the runs: the pane stayed on the maker's
+// page. A few fresh windows make a miss of that unlikely.
+void BrowserWindowsTest::entryAskedAsTheFirstPageIsTitledIsLoaded()
+{
+    const RefusingPort refusing;
+    const QString address = refusing.address("/entry");
+    for (int run = 0; run < 6; ++run) {
+        Windows w(true);
+        QWebEngineView& pane = paneOf(w.browsers.home());
+        bool asked = false;
+        connect(pane.page(), &QWebEnginePage::titleChanged, &pane, [&](const QString& title) {
+            if (title != "Page /maker" || std::exchange(asked, true))
+                return;
+            w.browsers.home().openEntry(liveEntry("Tarot", address), EntryOnScreen::Showing::Read);
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(showsLocalPage(pane, "Page not loaded"),
+                                  qPrintable(QString::number(run) + ": " + pane.url().toString()),
+                                  kWebTimeoutMs);
+        QVERIFY(paneText(pane).contains("The page of \u201CTarot\u201D could not be loaded"));
+    }
+}
+
 void BrowserWindowsTest::failurePagesNameWhatFailed_data()
 {
     QTest::addColumn<QString>("what");
@@ -474,6 +465,11 @@ void BrowserWindowsTest::failurePagesNameWhatFailed_data()
             << QString("entry after ") + QString(before).section(' ', 1)
             << "The page of \u201CTarot\u201D could not be loaded"
             << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
+    // Asked while the engine still loads the page before, whose start it told.
+    QTest::newRow("entry asked while the page before loads")
+        << "entry while loading"
+        << "The page of \u201CTarot\u201D could not be loaded"
+        << retry + QStringList{"Search the Web for \u201CTarot\u201D"};
     QTest::newRow("link followed from an entry") << "link" << notLoaded << retry;
     QTest::newRow("toolbar Home") << "home" << notLoaded << retry;
     QTest::newRow("toolbar Search") << "search" << notLoaded << retry;
@@ -507,6 +503,17 @@ void BrowserWindowsTest::failurePagesNameWhatFailed()
         else if (what == "entry after refused entry")
             w.browsers.home().openEntry(liveEntry("Runes", refusing.address("/runes")),
                                         EntryOnScreen::Showing::Read);
+        else if (what == "entry while loading") {
+            // Its document is there, titled, but its picture is still on its way.
+            w.server.setPage("/slow", "<html><head><title>Slow</title></head>"
+                                      "<body><img src='/slow.png'></body></html>");
+            w.server.hold("/slow.png");
+            w.browsers.home().openEntry(liveEntry("Runes", w.server.address("/slow")),
+                                        EntryOnScreen::Showing::Read);
+            QTRY_VERIFY_WITH_TIMEOUT(pane->title() == "Slow" && pane->page()->isLoading() &&
+                                         w.server.waiting("/slow.png") == 1,
+                                     kWebTimeoutMs);
+        }
         w.browsers.home().openEntry(liveEntry("Tarot", address), EntryOnScreen::Showing::Read);
     } else if (what == "link") {
         w.server.setPage("/entry", "<html><head><title>Entry</title></head><body><a href='" +

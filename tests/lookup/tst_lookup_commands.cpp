@@ -1,4 +1,5 @@
 #include "browser/BrowserFixture.h"
+#include "browser/RefusingPort.h"
 #include "browser/WebEngineTestMain.h"
 #include "features/lookup/LookupCommands.h"
 #include "support/Fixtures.h"
@@ -17,7 +18,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTcpServer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWebEngineView>
@@ -750,13 +750,15 @@ void LookupCommandsTest::httpErrorPageIsShownAsSent()
 
 void LookupCommandsTest::entryWhoseServerIsDownNamesItsKeyword()
 {
-    // A loopback port that was free a moment ago: nothing answers there.
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const QString dead = QString("http://127.0.0.1:%1/dead.html").arg(closed.serverPort());
-    closed.close();
+    // Held, not only free a moment ago: under a full suite another test's server
+    // could take a closed port and answer there.
+    const RefusingPort refusing;
+    const QString dead = refusing.address("/dead.html");
     Program p(Records{{"Tarot", "/entry/tarot"}, {"tarot", dead}});
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Page /maker", kWebTimeoutMs);
+    // Wholly loaded, not just titled: this test reads the failure page; an entry
+    // asked for while a page still loads is the browser windows test's.
+    QTRY_VERIFY_WITH_TIMEOUT(!p.homePane().page()->isLoading(), kWebTimeoutMs);
     p.clickRow(1);
     QTest::mouseClick(p.window->ui.displayButton, Qt::LeftButton);
 

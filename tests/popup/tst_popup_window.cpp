@@ -35,6 +35,12 @@ namespace {
 const QString kAskForTerm = "Type or select a term to look up";
 const QString kDash = QString::fromUtf8(" \u2013 Lexivane");
 
+// The page of Velmorath's saved copy, holding this.
+QByteArray savedVelmorath(const QByteArray& body = "<p>Velmorath, as saved</p>")
+{
+    return "<html><head><title>Saved Velmorath</title></head><body>" + body + "</body></html>";
+}
+
 // A program of this process, under the real program's name and in a runtime
 // folder of its own, over entries on the loopback server.
 struct Program
@@ -100,7 +106,7 @@ struct Program
                paneText(pane()).contains(text);
     }
     // Puts a saved copy of the address in place, as a load would have.
-    void plantCopy(const QString& address, const QByteArray& html)
+    void plantCopy(const QString& address, const QByteArray& html = savedVelmorath())
     {
         SavedPages& saved = program->savedPages;
         QSignalSpy stored(&saved, &SavedPages::stored);
@@ -407,8 +413,7 @@ void PopupWindowTest::savedCopyShowsAtOnceWithTheServerDown()
     Program first;
     QVERIFY(first.start());
     const QString address = first.server.address("/velmorath");
-    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
-                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.plantCopy(address);
     first.server.stop();
 
     first.program->popup->lookUp("Velmorath");
@@ -429,8 +434,7 @@ void PopupWindowTest::liveEntryTakesOverFromItsSavedCopy()
     Program first;
     QVERIFY(first.start());
     const QString address = first.server.address("/velmorath");
-    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
-                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.plantCopy(address);
     first.program->popup->lookUp("Velmorath");
     QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Velmorath page"), kWebTimeoutMs);
     QVERIFY(!first.control<SavedCopyBar>("savedCopyBar").isVisible());
@@ -639,8 +643,7 @@ void PopupWindowTest::backAfterASavedCopy()
     QVERIFY(first.start());
     if (address.startsWith(u'/'))
         address = first.server.address(address);
-    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
-                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.plantCopy(address);
     QTRY_VERIFY_WITH_TIMEOUT(first.homeShows("Page /maker"), kWebTimeoutMs);
     if (!inPopup && term == "Velmorath")
         first.program->settings->setChoice(Settings::Value::ReadSavedCopiesFirst, true);
@@ -741,9 +744,8 @@ void PopupWindowTest::copyBeingReadKeepsItsPlace()
     QVERIFY(first.start());
     const QString address = first.server.address("/velmorath");
     // A copy long enough to scroll in.
-    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head><body>" +
-                                 QByteArray("<p>Velmorath, as saved</p>").repeated(200) +
-                                 "</body></html>");
+    first.plantCopy(address,
+                    savedVelmorath(QByteArray("<p>Velmorath, as saved</p>").repeated(200)));
     first.server.hold("/velmorath");
     first.program->popup->lookUp("Velmorath");
     QTRY_VERIFY_WITH_TIMEOUT(first.showsWebPage("Saved Velmorath"), kWebTimeoutMs);
@@ -829,8 +831,7 @@ void PopupWindowTest::sizeHoldsWhateverItShows()
     Program first;
     QVERIFY(first.start());
     const QString address = first.server.address("/velmorath");
-    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
-                             "<body><p>Velmorath, as saved</p></body></html>");
+    first.plantCopy(address);
     first.server.stop();
     first.program->popup->lookUp("Aura");
     QTRY_COMPARE(QApplication::activeWindow(), first.popup());

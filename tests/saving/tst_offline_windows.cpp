@@ -12,6 +12,7 @@
 #include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/HomeWindow.h"
+#include "ui/browser/PanePage.h"
 #include "ui/saving/SaveAllWindow.h"
 
 #include <QAction>
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void readSavedCopiesFirst();
     void anAnswerForAnEntryLeftIsDropped_data();
     void anAnswerForAnEntryLeftIsDropped();
+    void theFailureOfAnEntryLeftKeepsTheOneAskedFor();
     void searchInsideSavedEntries();
     void pagingLinksLeadToTheNextPage();
     void saveAllAsksThenSavesTheRest();
@@ -530,6 +532,45 @@ void OfflineWindowsTest::anAnswerForAnEntryLeftIsDropped()
     QVERIFY(paneText(p.homePane()).contains("Letters cast for divination."));
 }
 
+// With Read Saved Copies First, an entry asked for while the entry before still
+// loads waits for the saved pages' answer; the entry before fails meanwhile. The
+// look-up for that failure's stand-in is no new choice of the user's: the entry
+// asked for comes, not the failure page of the one left.
+void OfflineWindowsTest::theFailureOfAnEntryLeftKeepsTheOneAskedFor()
+{
+    Program p;
+    const QString dead = p.server.address("/dead");
+    QVERIFY(p.displayAndSave("Tarot"));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.homePane().page()->isLoading(), kWebTimeoutMs);
+    p.action("readSavedCopiesFirstAction")->trigger();
+    QVERIFY(p.window->settings.readSavedCopiesFirst());
+    HomeWindow& home = p.window->browsers.home();
+    // Dead has no copy: its live page is asked for, and the server holds it.
+    p.server.hold("/dead");
+    home.openEntry(liveEntry("Dead", dead), EntryOnScreen::Showing::Read);
+    QTRY_COMPARE_WITH_TIMEOUT(p.server.waiting("/dead"), 1, kWebTimeoutMs);
+
+    // Tarot's answer is held until Dead's load has failed.
+    QSemaphore gate;
+    bool held = true;
+    const auto release = [&] {
+        if (std::exchange(held, false))
+            gate.release();
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+    p.worker.run([&gate] { gate.acquire(); });
+    home.openEntry(liveEntry("Tarot", p.server.address("/tarot")), EntryOnScreen::Showing::Read);
+    QSignalSpy failed(static_cast<PanePage*>(p.homePane().page()), &PanePage::networkLoadFailed);
+    p.server.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWebTimeoutMs);
+    release();
+
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        p.bar()->isVisible() && paneText(p.homePane()).contains("major arcana"),
+        qPrintable(p.homePane().url().toString() + " " + p.homePane().title()), kWebTimeoutMs);
+    QCOMPARE(p.window->entryOnScreen.entry().value_or(ShownPage{}).keyword, "Tarot");
+}
+
 void OfflineWindowsTest::searchInsideSavedEntries()
 {
     Program p;
@@ -555,11 +596,21 @@ void OfflineWindowsTest::searchInsideSavedEntries()
              qPrintable(text));
     QVERIFY(text.indexOf("Divination") < text.indexOf("Runes"));
 
-    // Each match leads to its saved copy.
+    // Each match leads to its saved copy: that entry's own file, not any local one.
+    const auto copyFile = [&](const char* path) {
+        const auto copy = savedCopyOf(p.saved, p.server.address(path));
+        return copy ? QUrl::fromLocalFile(copy->filePath) : QUrl();
+    };
+    const auto onScreen = [&]() -> QString {
+        return p.homePane().url().toString() + " \"" + p.homePane().title() +
+               "\": " + paneText(p.homePane()).left(200);
+    };
+    const QUrl runes = copyFile("/runes");
     followLink(p.homePane(), "Runes");
-    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
-                             kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == runes,
+                              qPrintable(onScreen()), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"),
+                              qPrintable(onScreen()), kWebTimeoutMs);
 
     // A phrase matches as a phrase.
     p.window->ui.searchBox->setText("\"major arcana\"");
@@ -607,10 +658,12 @@ void OfflineWindowsTest::searchInsideSavedEntries()
              qPrintable(listed.join(u'|')));
     QCOMPARE(listed.value(4), "Tarot");
     QCOMPARE(listed.value(6), "Divination");
+    const QUrl tarot = copyFile("/tarot");
     followLink(p.homePane(), "Tarot");
-    QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url().isLocalFile(),
-                             kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == tarot,
+                              qPrintable(onScreen()), kWebTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"),
+                              qPrintable(onScreen()), kWebTimeoutMs);
 
     // No match: the page says so and offers the similar keywords and the web.
     p.window->ui.searchBox->setText("Tarrot");

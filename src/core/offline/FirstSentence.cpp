@@ -308,6 +308,19 @@ bool isClosingMark(QChar c)
            c == u'\u00BB';
 }
 
+bool isSentenceStop(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?';
+}
+
+// The position after the run of characters of the kind that starts at `at`.
+qsizetype pastRun(QStringView text, qsizetype at, bool (*ofKind)(QChar))
+{
+    while (at < text.size() && ofKind(text[at]))
+        ++at;
+    return at;
+}
+
 QString bounded(QStringView sentence)
 {
     const QStringView trimmed = sentence.trimmed();
@@ -336,14 +349,10 @@ QString firstSentenceOf(QStringView paragraph)
             --depth;
         if (c == u'\u3002' || c == u'\uFF01' || c == u'\uFF1F')
             return bounded(QStringView(text).first(i + 1));
-        if ((c != u'.' && c != u'!' && c != u'?') || depth > 0)
+        if (!isSentenceStop(c) || depth > 0)
             continue;
         // "?!" and "..." end as one; closing quotes and brackets stay with the sentence.
-        qsizetype end = i + 1;
-        while (end < text.size() && (text[end] == u'.' || text[end] == u'!' || text[end] == u'?'))
-            ++end;
-        while (end < text.size() && isClosingMark(text[end]))
-            ++end;
+        const qsizetype end = pastRun(text, pastRun(text, i + 1, isSentenceStop), isClosingMark);
         if (end == text.size())
             return bounded(text);
         // A stop inside a word or number ("3.14", "example.org") ends nothing.

@@ -102,12 +102,13 @@ void HomeWindow::openEntry(const ShownPage& entry, EntryOnScreen::Showing showin
     if (!loadableAddress(entry.address))
         return;
     if (saved_ && settings_.readSavedCopiesFirst()) {
-        findSavedCopy(entry.address, [this, entry, showing](const std::optional<SavedCopy>& copy) {
-            if (!copy)
-                return openLive(entry, showing);
-            shown_.show(asSavedCopy(entry, copy->savedAt, false), showing);
-            showCopy(copy->filePath);
-        });
+        findSavedCopy(entry.address, LookUp::ForPageAsked,
+                      [this, entry, showing](const std::optional<SavedCopy>& copy) {
+                          if (!copy)
+                              return openLive(entry, showing);
+                          shown_.show(asSavedCopy(entry, copy->savedAt, false), showing);
+                          showCopy(copy->filePath);
+                      });
         return;
     }
     // An answer still awaited for the entry before is not wanted now.
@@ -122,10 +123,10 @@ void HomeWindow::openLive(ShownPage entry, EntryOnScreen::Showing showing)
         shown_.show(std::move(entry), showing);
 }
 
-void HomeWindow::findSavedCopy(const QString& address,
+void HomeWindow::findSavedCopy(const QString& address, LookUp lookUp,
                                std::function<void(const std::optional<SavedCopy>&)> found)
 {
-    const quint64 asked = ++asked_;
+    const quint64 asked = lookUp == LookUp::ForPageAsked ? ++asked_ : asked_;
     saved_->find(address).then(
         this, [this, asked, found = std::move(found)](const std::optional<SavedCopy>& copy) {
             if (asked == asked_)
@@ -137,7 +138,7 @@ void HomeWindow::showSavedCopy(const QString& address, std::function<void()> sho
 {
     if (!saved_)
         return;
-    findSavedCopy(address,
+    findSavedCopy(address, LookUp::ForPageAsked,
                   [this, address, shown = std::move(shown)](const std::optional<SavedCopy>& copy) {
                       if (!copy)
                           return;
@@ -195,12 +196,13 @@ void HomeWindow::showAgain(const ShownPage& page)
     case ShownPage::Kind::SavedCopy:
         if (!saved_)
             return showLiveInstead(page);
-        findSavedCopy(page.address, [this, page](const std::optional<SavedCopy>& copy) {
-            if (copy)
-                showCopy(copy->filePath);
-            else
-                showLiveInstead(page);
-        });
+        findSavedCopy(page.address, LookUp::ForPageAsked,
+                      [this, page](const std::optional<SavedCopy>& copy) {
+                          if (copy)
+                              showCopy(copy->filePath);
+                          else
+                              showLiveInstead(page);
+                      });
         return;
     }
 }
@@ -280,16 +282,17 @@ void HomeWindow::onNetworkLoadFailed(const QUrl& url)
                 entryNotLoadedHtml(now->keyword, url.toString(), colours, SavedCopyNote::None));
             return;
         }
-        findSavedCopy(now->address, [this, entry = *now, failed = url.toString()](
-                                        const std::optional<SavedCopy>& copy) {
-            if (copy) {
-                shown_.replaceCurrent(asSavedCopy(entry, copy->savedAt, true));
-                return showCopy(copy->filePath);
-            }
-            static_cast<PanePage*>(homePane_->page())
-                ->showLocalPage(entryNotLoadedHtml(entry.keyword, failed, pageColours(palette()),
-                                                   SavedCopyNote::NoneSaved));
-        });
+        findSavedCopy(
+            now->address, LookUp::ForStandIn,
+            [this, entry = *now, failed = url.toString()](const std::optional<SavedCopy>& copy) {
+                if (copy) {
+                    shown_.replaceCurrent(asSavedCopy(entry, copy->savedAt, true));
+                    return showCopy(copy->filePath);
+                }
+                static_cast<PanePage*>(homePane_->page())
+                    ->showLocalPage(entryNotLoadedHtml(
+                        entry.keyword, failed, pageColours(palette()), SavedCopyNote::NoneSaved));
+            });
         return;
     }
     page->showLocalPage(pageNotLoadedHtml(url.toString(), colours));

@@ -80,9 +80,17 @@ protected:
     QWebEngineView* paneOnScreen() const override;
 
 private:
+    // What a look-up for a saved copy is for: a page asked for makes the answers
+    // still awaited for pages asked before it stale; a stand-in for a page on
+    // screen that failed does not, as the user may have asked for another since.
+    enum class LookUp
+    {
+        ForPageAsked,
+        ForStandIn,
+    };
     // Looks for the address's saved copy off this thread; found follows, unless
     // another page came on screen or was asked for meanwhile.
-    void findSavedCopy(const QString& address,
+    void findSavedCopy(const QString& address, LookUp lookUp,
                        std::function<void(const std::optional<SavedCopy>&)> found);
     void openLive(ShownPage entry, EntryOnScreen::Showing showing);
     void showSavedCopyOf(const QString& address, const SavedCopy& copy);
@@ -108,7 +116,7 @@ private:
     // View, Reader View over the pane.
     ReaderView* reader_ = nullptr;
     bool readingUnderWay_ = false;
-    // Counts the pages shown and the copies looked for: an answer asked for
+    // Counts the pages shown and asked for: an answer asked for
     // before the last is stale.
     quint64 asked_ = 0;
 };

@@ -37,7 +37,19 @@ PanePage::PanePage(QObject* parent) : QWebEnginePage(parent)
     ready.setRunsOnSubFrames(false);
     ready.setSourceCode(u"console.debug(\"" + readyNotice_ + u"\");");
     scripts().insert(ready);
+    // Should the stopped load's end never be told, the page asked for still comes.
+    endOfStopped_.setSingleShot(true);
+    endOfStopped_.setInterval(kEndOfStoppedWait);
+    connect(&endOfStopped_, &QTimer::timeout, this, &PanePage::loadAfterStop);
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // Until the page asked for goes to the engine, what it tells is of the
+        // stopped load; its end lets the page asked for go.
+        if (afterStop_) {
+            qCDebug(lcPane) << "the stopped load:" << info.url() << info.status();
+            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                loadAfterStop();
+            return;
+        }
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             loads_.started();
             return;
@@ -78,12 +90,32 @@ void PanePage::askFor(const QUrl& url)
 {
     // A load started while another is under way may end without a word from the
     // engine (the pane stays on the old page, and a failure is never reported), so
-    // what is still loading is stopped first; that includes a page asked for whose
-    // start the engine has not told yet. Stopping nothing does nothing.
-    if (isLoading() || loads_.pending())
-        triggerAction(QWebEnginePage::Stop);
+    // what is still loading is stopped first. Nor may it start before the engine
+    // has told the stopped load's end: one that had all but ended, stopped and
+    // followed by the next page at once, left that page untold too. So a load whose
+    // start was told is stopped and the page asked for once its end is told; a
+    // page asked for whose start the engine has not told yet is only stopped.
+    // Stopping nothing does nothing.
     loads_.asked(url);
+    if (isLoading()) {
+        const bool waiting = afterStop_.has_value();
+        afterStop_ = url;
+        if (!waiting) {
+            endOfStopped_.start();
+            triggerAction(QWebEnginePage::Stop);
+        }
+        return;
+    }
+    if (loads_.pending())
+        triggerAction(QWebEnginePage::Stop);
     setUrl(url);
+}
+
+void PanePage::loadAfterStop()
+{
+    endOfStopped_.stop();
+    if (const auto url = std::exchange(afterStop_, std::nullopt))
+        setUrl(*url);
 }
 
 void PanePage::showSavedCopy(const QString& filePath)

@@ -3,8 +3,11 @@
 #include "core/pages/LoadReports.h"
 #include "core/pages/LocalPages.h"
 
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <chrono>
+#include <optional>
 
 class QWebEngineView;
 
@@ -52,11 +55,17 @@ private:
     void allowScripts(bool allowed);
     // Every page the program shows is asked for here.
     void askFor(const QUrl& url);
+    // Loads the page asked for while a load was being stopped.
+    void loadAfterStop();
 
     // The folder of the last saved copy shown: while one of its copies is in the
     // pane, no frame of it goes to any other local file.
     QString savedFolder_;
     LoadReports loads_;
+    // The page asked for while the engine ends the load it was told to stop.
+    std::optional<QUrl> afterStop_;
+    QTimer endOfStopped_;
+    static constexpr std::chrono::milliseconds kEndOfStoppedWait{1000};
     // What the program's own script world writes to the console when a document
     // is ready; the page's scripts cannot know it, so cannot fake the notice.
     QString readyNotice_;
