@@ -177,6 +177,7 @@ private Q_SLOTS:
     void readsComeAfterTheWritesAskedBefore();
     void findIsAnsweredOnTheWorker_data();
     void findIsAnsweredOnTheWorker();
+    void countSeesThePagesHandedOverBeforeIt();
     void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
@@ -1340,6 +1341,28 @@ void SavedPagesTest::findIsAnsweredOnTheWorker()
     QCOMPARE(found.result().has_value(), stored);
     if (stored)
         QCOMPARE(found.result()->keywords, QStringList{u"Tarot"_qs});
+}
+
+// The count is read on the worker, after the pages handed over before it were
+// stored, though no news of them has come yet; with nothing saved it makes no index.
+void SavedPagesTest::countSeesThePagesHandedOverBeforeIt()
+{
+    SerialWorker worker;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"saved"_qs);
+    SavedPages saved(folder, worker);
+    QCOMPARE(saved.count().result(), 0);
+    QVERIFY(!QFileInfo::exists(folder + u'/' + QStringView(kIndexFileName)));
+
+    QSignalSpy stored(&saved, &SavedPages::stored);
+    for (const Page& page : kPages) {
+        const QString address = addressOf(page.keyword);
+        const QString temporary = saved.temporaryPathFor(address);
+        QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
+        saved.storeSavedFile(temporary, address, {page.keyword});
+    }
+    QCOMPARE(saved.count().result(), kPages.size());
+    QCOMPARE(stored.size(), 0);
 }
 
 // The program's end: pages handed over just before it are in place and indexed,

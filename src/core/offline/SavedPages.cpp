@@ -50,22 +50,22 @@ SavedPages::~SavedPages()
     worker_.waitForJobs();
 }
 
-SavedIndexReader* SavedPages::reader(std::optional<SavedIndexReader>& held)
+SavedIndexReader* SavedPages::reader()
 {
-    if (!held) {
+    if (!reader_) {
         auto opened = SavedIndexReader::open(folder_);
         if (!opened)
             return nullptr;
-        held.emplace(std::move(*opened));
+        reader_.emplace(std::move(*opened));
     }
-    return &*held;
+    return &*reader_;
 }
 
 QFuture<std::optional<SavedCopy>> SavedPages::find(const QString& address)
 {
     return worker_
         .run([this, address] {
-            SavedIndexReader* index = reader(workerReader_);
+            SavedIndexReader* index = reader();
             return index ? index->find(address) : std::nullopt;
         })
         .then(this, [this, address](std::optional<SavedCopy> copy) {
@@ -75,15 +75,6 @@ QFuture<std::optional<SavedCopy>> SavedPages::find(const QString& address)
                 readFirstSentence(address);
             return copy;
         });
-}
-
-std::optional<SavedCopy> SavedPages::findHere(const QString& address)
-{
-    SavedIndexReader* index = reader(reader_);
-    auto copy = index ? index->find(address) : std::nullopt;
-    if (copy && !copy->firstSentence)
-        readFirstSentence(address);
-    return copy;
 }
 
 QString SavedPages::firstSentence(const QString& address) const
@@ -113,10 +104,9 @@ void SavedPages::setFirstSentence(const QString& address, const QString& sentenc
         Q_EMIT firstSentencesChanged();
 }
 
-qint64 SavedPages::count()
+QFuture<qint64> SavedPages::count()
 {
-    SavedIndexReader* index = reader(reader_);
-    return index ? index->count() : 0;
+    return worker_.run([this] { return writer_.count(); });
 }
 
 QFuture<QHash<QString, QDateTime>> SavedPages::savedTimes()
@@ -169,12 +159,11 @@ void SavedPages::removeAll()
 {
     worker_
         .run([this] {
-            // The readers open again on what is left.
-            workerReader_.reset();
+            // The reader opens again on what is left.
+            reader_.reset();
             return writer_.removeAll();
         })
         .then(this, [this](const QString& failure) {
-            reader_.reset();
             // What is left keeps its first sentence: the map is read again.
             firstSentences_.clear();
             Q_EMIT firstSentencesChanged();

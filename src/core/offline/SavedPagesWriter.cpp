@@ -172,6 +172,13 @@ SavedSpace SavedPagesWriter::space()
     return saved ? saved->space() : SavedSpace{};
 }
 
+qint64 SavedPagesWriter::count()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    return saved ? saved->count() : 0;
+}
+
 QHash<QString, QString> SavedPagesWriter::firstSentences()
 {
     QString failure;

@@ -43,6 +43,8 @@ public:
     Outcome<SavedSearchResult> search(const QString& query, int first);
     Outcome<SavedSearchResult> newestFirst(int first);
     SavedSpace space();
+    // How many pages the index holds, without looking at their files.
+    qint64 count();
     // The first sentence of each saved page that has one.
     QHash<QString, QString> firstSentences();
     // Reads the first sentence of a copy saved before the index kept them from its

@@ -137,6 +137,9 @@ private:
     QMargins frame_;
     QMargins placedWithFrame_;
     bool awaitingFrame_ = false;
+    // Counts the popup's showings: a check for deactivation belongs to the showing
+    // it was made in, and does not close the popup shown again since.
+    quint64 showings_ = 0;
 };
 
 } // namespace lexivane
