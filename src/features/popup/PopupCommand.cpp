@@ -187,6 +187,7 @@ void PopupCommand::showEntry(ShownPage entry, EntryOnScreen::Showing showing)
     // The trail and the header take the entry now; the pane shows it once the disk
     // worker says whether a saved copy stands in front of its live page.
     entry = asLive(std::move(entry));
+    window_->awaitPage();
     shown_.show(entry, showing);
     if (!saved_) {
         window_->showLive(entry.address);
@@ -242,6 +243,7 @@ void PopupCommand::showAgain(const ShownPage& page)
             showLiveInstead(page);
             return;
         }
+        window_->awaitPage();
         findSavedCopy(page.address, [this, page](const std::optional<SavedCopy>& copy) {
             if (!copy) {
                 showLiveInstead(page);
