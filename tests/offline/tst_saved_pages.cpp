@@ -177,7 +177,7 @@ private Q_SLOTS:
     void readsComeAfterTheWritesAskedBefore();
     void findIsAnsweredOnTheWorker_data();
     void findIsAnsweredOnTheWorker();
-    void countSeesThePagesHandedOverBeforeIt();
+    void countFollowsTheWorkersNews();
     void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
@@ -1343,26 +1343,38 @@ void SavedPagesTest::findIsAnsweredOnTheWorker()
         QCOMPARE(found.result()->keywords, QStringList{u"Tarot"_qs});
 }
 
-// The count is read on the worker, after the pages handed over before it were
-// stored, though no news of them has come yet; with nothing saved it makes no index.
-void SavedPagesTest::countSeesThePagesHandedOverBeforeIt()
+// The count is kept on this thread from the worker's news: read there at start,
+// with each page stored (a page saved again counts once) and after a removal. With
+// nothing saved, it makes no index.
+void SavedPagesTest::countFollowsTheWorkersNews()
 {
     SerialWorker worker;
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"saved"_qs);
-    SavedPages saved(folder, worker);
-    QCOMPARE(saved.count().result(), 0);
-    QVERIFY(!QFileInfo::exists(folder + u'/' + QStringView(kIndexFileName)));
+    {
+        SavedPages saved(folder, worker);
+        QCOMPARE(saved.count(), 0);
+        saved.waitForWrites();
+        QVERIFY(!QFileInfo::exists(folder + u'/' + QStringView(kIndexFileName)));
 
-    QSignalSpy stored(&saved, &SavedPages::stored);
-    for (const Page& page : kPages) {
-        const QString address = addressOf(page.keyword);
-        const QString temporary = saved.temporaryPathFor(address);
-        QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
-        saved.storeSavedFile(temporary, address, {page.keyword});
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        QList<Page> pages = kPages;
+        pages.append(kPages.first());
+        for (const Page& page : pages) {
+            const QString address = addressOf(page.keyword);
+            const QString temporary = saved.temporaryPathFor(address);
+            QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
+            saved.storeSavedFile(temporary, address, {page.keyword});
+        }
+        QTRY_COMPARE(stored.size(), pages.size());
+        QCOMPARE(saved.count(), kPages.size());
     }
-    QCOMPARE(saved.count().result(), kPages.size());
-    QCOMPARE(stored.size(), 0);
+    SavedPages saved(folder, worker);
+    QTRY_COMPARE(saved.count(), kPages.size());
+    QSignalSpy removed(&saved, &SavedPages::removedAll);
+    saved.removeAll();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(saved.count(), 0);
 }
 
 // The program's end: pages handed over just before it are in place and indexed,

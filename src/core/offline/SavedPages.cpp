@@ -37,6 +37,7 @@ SavedPages::SavedPages(QString folder, SerialWorker& worker, EntriesSource entri
             firstSentences_ = std::move(sentences);
             Q_EMIT firstSentencesChanged();
         });
+    recount();
 }
 
 SavedPages::~SavedPages()
@@ -104,9 +105,11 @@ void SavedPages::setFirstSentence(const QString& address, const QString& sentenc
         Q_EMIT firstSentencesChanged();
 }
 
-QFuture<qint64> SavedPages::count()
+void SavedPages::recount()
 {
-    return worker_.run([this] { return writer_.count(); });
+    worker_.run([this] { return writer_.count(); }).then(this, [this](qint64 count) {
+        count_ = count;
+    });
 }
 
 QFuture<QHash<QString, QDateTime>> SavedPages::savedTimes()
@@ -148,6 +151,7 @@ void SavedPages::storeSavedFile(const QString& temporaryPath, const QString& add
             // Behind the pages stored while this one was: one commit for them all.
             worker_.run([this] { writer_.commitStored(); });
             if (outcome.failure.isEmpty()) {
+                count_ = outcome.savedCount;
                 setFirstSentence(outcome.address, outcome.firstSentence);
                 Q_EMIT stored(outcome.address, outcome.size);
             } else
@@ -164,6 +168,10 @@ void SavedPages::removeAll()
             return writer_.removeAll();
         })
         .then(this, [this](const QString& failure) {
+            // Nothing is left, or what is left is counted again.
+            count_ = 0;
+            if (!failure.isEmpty())
+                recount();
             // What is left keeps its first sentence: the map is read again.
             firstSentences_.clear();
             Q_EMIT firstSentencesChanged();

@@ -13,10 +13,11 @@
 namespace lexivane {
 
 // The pages saved for offline reading, for the program's windows. Everything but
-// the first sentences runs on the program's serial worker in the order asked for:
+// the count and the first sentences, which are kept on this thread, runs on the
+// program's serial worker in the order asked for:
 // writes (putting a finished file in place, reading its text, indexing it,
-// removing copies) report back by signal, and the reads (finding a copy, counting,
-// searching, the space used, the saved times) by a future, which sees every write
+// removing copies) report back by signal, and the reads (finding a copy, searching,
+// the space used, the saved times) by a future, which sees every write
 // asked for before it. The worker opens the index first, so a damaged index is
 // rebuilt off the interface thread.
 class SavedPages final : public QObject
@@ -42,9 +43,10 @@ public:
     // updates it): a look-up, quick enough for every row of a list. Empty when
     // there is none, or none is known yet.
     QString firstSentence(const QString& address) const;
+    // How many pages are saved, as the news from the worker has it: read there at
+    // start, and again with each page stored and after a removal. No disk is read.
+    qint64 count() const { return count_; }
     // Continue these on the interface thread with then(context, ...).
-    // How many pages are saved, as the index has it (see SavedIndexReader::count).
-    QFuture<qint64> count();
     // When each saved page was saved; a page whose file is gone is left out (every
     // copy's file is looked at).
     QFuture<QHash<QString, QDateTime>> savedTimes();
@@ -84,11 +86,14 @@ private:
     SavedIndexReader* reader();
     void readFirstSentence(const QString& address);
     void setFirstSentence(const QString& address, const QString& sentence);
+    // Reads the count again on the worker, after the work asked for before.
+    void recount();
 
     QString folder_;
     // Used by the worker's jobs only.
     std::optional<SavedIndexReader> reader_;
     QHash<QString, QString> firstSentences_;
+    qint64 count_ = 0;
     // Copies saved before the index kept first sentences, whose are being read.
     QSet<QString> readingFirstSentences_;
     // Used by the worker's jobs only.

@@ -13,6 +13,8 @@ struct StoreOutcome
     qint64 size = 0;
     // The first sentence of the page's article, when it is saved.
     QString firstSentence;
+    // How many pages the index holds with this one, when it is saved.
+    qint64 savedCount = 0;
     // Empty when the page is saved.
     QString failure;
     // The folder could not take the page (full, unwritable), rather than the page

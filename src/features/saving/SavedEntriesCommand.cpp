@@ -102,24 +102,19 @@ void SavedEntriesCommand::showSearchResults(const QString& query,
         facts.result = *result;
     else
         facts.failure = result.error();
+    facts.savedCount = saved_.count();
     if (facts.result.hits.isEmpty() && facts.failure.isEmpty())
         facts.similarKeywords = similarKeywords(dictionary_.current(), query);
-    saved_.count().then(this, [this, facts = std::move(facts)](qint64 count) mutable {
-        facts.savedCount = count;
-        browsers_.showLocalPageInHome(
-            savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
-        browsers_.showHome();
-    });
+    browsers_.showLocalPageInHome(savedSearchPageHtml(facts, pageColours(mainWindow_.palette())));
+    browsers_.showHome();
 }
 
 void SavedEntriesCommand::listSavedEntries(int from)
 {
     saved_.newestFirst(from).then(this, [this](const Outcome<SavedSearchResult>& listed) {
-        saved_.count().then(this, [this, listed](qint64 count) {
-            browsers_.showLocalPageInHome(
-                savedEntriesPageHtml(listed, count, pageColours(mainWindow_.palette())));
-            browsers_.showHome();
-        });
+        browsers_.showLocalPageInHome(
+            savedEntriesPageHtml(listed, saved_.count(), pageColours(mainWindow_.palette())));
+        browsers_.showHome();
     });
 }
 

@@ -280,11 +280,12 @@ void SaveAllRun::checkFinished()
             return;
     }
     finished_ = true;
-    // The count is asked after every page this run stored, so it includes them all.
-    savedPages_.count().then(this, [this](qint64 count) {
-        savedInAll_ = count;
-        Q_EMIT finished();
-    });
+    Q_EMIT finished();
+}
+
+qint64 SaveAllRun::savedInAll() const
+{
+    return savedPages_.count();
 }
 
 qint64 SaveAllRun::msLeft() const

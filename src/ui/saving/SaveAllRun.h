@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QTimer;
@@ -53,16 +52,13 @@ public:
     int savedCount() const { return saved_; }
     int failedCount() const { return int(failures_.size()); }
     qint64 savedBytes() const { return savedBytes_; }
-    // How many entries are saved now, by this run and the ones before: known once
-    // the run has finished (and said so).
-    std::optional<qint64> savedInAll() const { return savedInAll_; }
+    // How many entries are saved now, by this run and the ones before.
+    qint64 savedInAll() const;
     const QList<SaveAllFailure>& failures() const { return failures_; }
     // The keyword of the page fetched most recently.
     const QString& currentKeyword() const { return currentKeyword_; }
     // The time the rest will take at the pace so far; -1 before any page is done.
     qint64 msLeft() const;
-    // The fetching has stopped; finished() follows once the count of all saved
-    // entries is known.
     bool isFinished() const { return finished_; }
     bool wasCancelled() const { return cancelled_; }
     // Why the run stopped by itself before the end (the saved folder would take no
@@ -101,7 +97,6 @@ private:
     QString currentKeyword_;
     QElapsedTimer clock_;
     bool finished_ = false;
-    std::optional<qint64> savedInAll_;
     bool cancelled_ = false;
     QString stopReason_;
 };

@@ -75,7 +75,7 @@ SaveAllWindow::SaveAllWindow(SaveAllRun& run, QWidget* parent) : QDialog(parent)
     });
     connect(&run_, &SaveAllRun::progressed, this, &SaveAllWindow::showProgress);
     connect(&run_, &SaveAllRun::finished, this, &SaveAllWindow::showSummary);
-    if (run_.savedInAll())
+    if (run_.isFinished())
         showSummary();
     else
         showProgress();
@@ -124,8 +124,7 @@ void SaveAllWindow::showSummary()
                    .arg(sizeText(run_.savedBytes()));
     if (run_.failedCount() > 0)
         summary += QStringLiteral("; %1 failed, listed below").arg(run_.failedCount());
-    // Shown once the run has said it finished, which is when the count is known.
-    const qint64 inAll = run_.savedInAll().value_or(0);
+    const qint64 inAll = run_.savedInAll();
     summary += QStringLiteral(". In all: %1 %2 saved for offline reading.")
                    .arg(inAll)
                    .arg(inAll == 1 ? QStringLiteral("entry is") : QStringLiteral("entries are"));
