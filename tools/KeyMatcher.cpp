@@ -1,5 +1,6 @@
 #include "KeyMatcher.h"
 
+#include "core/store/LowerCase.h"
 #include "core/store/Utf8Text.h"
 
 #include <algorithm>

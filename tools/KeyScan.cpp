@@ -1,7 +1,6 @@
 #include "KeyScan.h"
 
 #include "core/store/Database.h"
-#include "core/store/Transaction.h"
 
 #include <algorithm>
 #include <functional>

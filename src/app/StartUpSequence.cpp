@@ -42,8 +42,8 @@ RunningProgram::RunningProgram(const AppContext& context, std::unique_ptr<Settin
       savedPages(
           defaultSavedFolder(), diskWorker,
           [snapshot = dictionary.current().snapshot] { return entryAddressesOf(*snapshot); }),
-      mainWindow(*settings), browsers(mainWindow.childArea(), context, *settings, entryOnScreen,
-                                      online, [this] { return mainWindow.hostDimensions(); })
+      browsers(mainWindow.childArea(), context, *settings, entryOnScreen, online,
+               [this] { return mainWindow.hostDimensions(); })
 {
 }
 

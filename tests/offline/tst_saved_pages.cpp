@@ -177,6 +177,7 @@ private Q_SLOTS:
     void readsComeAfterTheWritesAskedBefore();
     void findIsAnsweredOnTheWorker_data();
     void findIsAnsweredOnTheWorker();
+    void countFollowsTheWorkersNews();
     void pagesHandedOverAtTheEndAreKept();
     void saveAllPlan_data();
     void saveAllPlan();
@@ -1340,6 +1341,40 @@ void SavedPagesTest::findIsAnsweredOnTheWorker()
     QCOMPARE(found.result().has_value(), stored);
     if (stored)
         QCOMPARE(found.result()->keywords, QStringList{u"Tarot"_qs});
+}
+
+// The count is kept on this thread from the worker's news: read there at start,
+// with each page stored (a page saved again counts once) and after a removal. With
+// nothing saved, it makes no index.
+void SavedPagesTest::countFollowsTheWorkersNews()
+{
+    SerialWorker worker;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"saved"_qs);
+    {
+        SavedPages saved(folder, worker);
+        QCOMPARE(saved.count(), 0);
+        saved.waitForWrites();
+        QVERIFY(!QFileInfo::exists(folder + u'/' + QStringView(kIndexFileName)));
+
+        QSignalSpy stored(&saved, &SavedPages::stored);
+        QList<Page> pages = kPages;
+        pages.append(kPages.first());
+        for (const Page& page : pages) {
+            const QString address = addressOf(page.keyword);
+            const QString temporary = saved.temporaryPathFor(address);
+            QVERIFY(writeFileAtomically(temporary, simplePage(address, page.title, page.text)));
+            saved.storeSavedFile(temporary, address, {page.keyword});
+        }
+        QTRY_COMPARE(stored.size(), pages.size());
+        QCOMPARE(saved.count(), kPages.size());
+    }
+    SavedPages saved(folder, worker);
+    QTRY_COMPARE(saved.count(), kPages.size());
+    QSignalSpy removed(&saved, &SavedPages::removedAll);
+    saved.removeAll();
+    QTRY_COMPARE(removed.size(), 1);
+    QCOMPARE(saved.count(), 0);
 }
 
 // The program's end: pages handed over just before it are in place and indexed,

@@ -21,7 +21,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -195,6 +197,8 @@ private Q_SLOTS:
     void focusComesBackAfterAMainWindowDialog();
     void openInLexivaneForAMissingTermAsksNothing();
     void otherFormOfAKeyword();
+    void lateCopyOfAnEntryLeftIsNotShown_data();
+    void lateCopyOfAnEntryLeftIsNotShown();
 
 private:
     QTemporaryDir configFolder_, dataFolder_;
@@ -1025,6 +1029,55 @@ void PopupWindowTest::otherFormOfAKeyword()
     // The next entry, found as it is, has no such line.
     first.program->popup->lookUp("Aura");
     QVERIFY(!first.control<QLabel>("popupNote").isVisible());
+}
+
+void PopupWindowTest::lateCopyOfAnEntryLeftIsNotShown_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("another term looked up") << false;
+    QTest::newRow("popup closed") << true;
+}
+
+// The saved copy is looked up on the disk worker: its answer, should it come
+// after the popup moved on to another term or was closed, shows nothing.
+void PopupWindowTest::lateCopyOfAnEntryLeftIsNotShown()
+{
+    QFETCH(bool, closed);
+    Program first;
+    QVERIFY(first.start());
+    const QString address = first.server.address("/velmorath");
+    first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
+                             "<body><p>Velmorath, as saved</p></body></html>");
+    // The worker is held until the popup has moved on.
+    QSemaphore gate;
+    bool held = true;
+    const auto release = [&] {
+        if (std::exchange(held, false))
+            gate.release();
+    };
+    const auto releaseAtEnd = qScopeGuard(release);
+    first.program->diskWorker.run([&gate] { gate.acquire(); });
+    first.program->popup->lookUp("Velmorath");
+    QCOMPARE(first.heading(), "Velmorath");
+    if (closed)
+        first.popup()->close();
+    else
+        first.program->popup->lookUp("Zzyzx");
+    release();
+
+    // A look-up asked after it is answered after it, on this thread too.
+    bool later = false;
+    first.program->savedPages.find(address).then(
+        first.program->popup.get(), [&later](const std::optional<SavedCopy>&) { later = true; });
+    QTRY_VERIFY(later);
+    if (closed) {
+        QVERIFY(!first.popup()->isVisible());
+        QVERIFY(!first.pane().url().isLocalFile());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(first.showsOwnPageWith("was not found"), kWebTimeoutMs);
+        QCOMPARE(first.heading(), "Zzyzx");
+        QVERIFY(!first.control<SavedCopyBar>("savedCopyBar").isVisible());
+    }
 }
 
 LEXIVANE_WEBENGINE_TEST_MAIN(PopupWindowTest)

@@ -44,7 +44,7 @@ MainWindowControls::MainWindowControls(const MainWindow& w)
 
 MainWindowHarness::MainWindowHarness(const AppContext& context, const QString& dictionaryPath)
     : settings(context.applicationName), dictionary(dictionaryPath),
-      onlineAtStart(context.desktop.isOnline()), loadDesktop(context.desktop), mainWindow(settings),
+      onlineAtStart(context.desktop.isOnline()), loadDesktop(context.desktop),
       browsers(mainWindow.childArea(), context, settings, entryOnScreen, onlineAtStart,
                [this] { return mainWindow.hostDimensions(); }),
       ui(mainWindow)

@@ -1,8 +1,8 @@
 #include "HistoryFile.h"
 
 #include "HistoryRules.h"
+#include "core/store/Database.h"
 #include "core/store/PrivateFiles.h"
-#include "core/store/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "KeyQuery.h"
 
-#include "MatchingRules.h"
 #include "PartScan.h"
 
 #include <QThread>
@@ -164,18 +163,6 @@ struct SplitScan
 
 } // namespace
 
-QString withoutAccents(QStringView lowered)
-{
-    const QString decomposed = lowered.toString().normalized(QString::NormalizationForm_D);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const char32_t c : decomposed.toUcs4()) {
-        if (QChar::category(c) != QChar::Mark_NonSpacing)
-            folded.append(QChar::fromUcs4(c));
-    }
-    return folded;
-}
-
 bool KeyQuery::matches(QByteArrayView key) const
 {
     if (kind == Kind::Prefix)
@@ -188,20 +175,6 @@ bool KeyQuery::narrows(const KeyQuery& wider) const
     if (kind != wider.kind || ignoresAccents != wider.ignoresAccents)
         return false;
     return kind == Kind::Prefix ? needle.startsWith(wider.needle) : needle.contains(wider.needle);
-}
-
-KeyQuery exactQuery(const QString& boxText, bool ignoreAccents)
-{
-    const QString term = exactTerm(boxText);
-    return {KeyQuery::Kind::Prefix, (ignoreAccents ? withoutAccents(term) : term).toUtf8(),
-            ignoreAccents};
-}
-
-KeyQuery wildCardQuery(const QString& boxText, bool ignoreAccents)
-{
-    const QString pattern = wildCardPattern(boxText);
-    return {KeyQuery::Kind::Part, (ignoreAccents ? withoutAccents(pattern) : pattern).toUtf8(),
-            ignoreAccents};
 }
 
 KeyRows matchKeys(const LoweredKeys& keys, const KeyQuery& query, const StopFlag* stop,

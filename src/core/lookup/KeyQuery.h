@@ -1,16 +1,16 @@
 #pragma once
 
+#include "LoweredKeys.h"
+#include "StopFlag.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace lexivane {
-
-class LoweredKeys;
 
 // Makes room without writing to it: a scan sizes its result for every key and
 // then writes only its matches, so that a million zeros are not written first.
@@ -33,10 +33,6 @@ template <typename T> struct UnwrittenAllocator : std::allocator<T>
 // Positions into the keys, in record order. Four bytes a row: a one-letter text
 // lists nearly every keyword, and the list is written and read once per key press.
 using KeyRows = std::vector<quint32, UnwrittenAllocator<quint32>>;
-
-// The accents taken off a lower-cased text the way the similar keywords fold it:
-// decomposed (NFD), the combining marks (Unicode Mn) dropped.
-QString withoutAccents(QStringView lowered);
 
 // What a key of the keyword list must hold to be listed, in the form the keys are
 // packed in (lower-cased UTF-8, and without accents when matching ignores them).
@@ -62,14 +58,6 @@ struct KeyQuery
 
     friend bool operator==(const KeyQuery&, const KeyQuery&) = default;
 };
-
-// The search box's text as each mode reads it (see exactTerm, wildCardPattern).
-KeyQuery exactQuery(const QString& boxText, bool ignoreAccents);
-KeyQuery wildCardQuery(const QString& boxText, bool ignoreAccents);
-
-// Set from another thread to make a scan give up; a scan that gave up returns
-// what it had, which is then no answer.
-using StopFlag = std::atomic<bool>;
 
 // Every key the query matches. A long list is split among the processor's cores;
 // `partSize` is the fewest keys worth a thread of their own.

@@ -1,7 +1,6 @@
 #include "KeyStems.h"
 
-#include "LookupDictionary.h"
-#include "MatchingRules.h"
+#include "LoweredKeys.h"
 
 #include <QHash>
 #include <QThreadPool>

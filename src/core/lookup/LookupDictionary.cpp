@@ -19,12 +19,6 @@ DictionaryView emptyView()
 
 } // namespace
 
-const LoweredKeys& AccentFreeKeys::get() const
-{
-    std::call_once(made_, [this] { keys_ = lowered_->withoutAccents(); });
-    return keys_;
-}
-
 LookupDictionary::LookupDictionary(QString path) : reader_(std::move(path)), view_(emptyView()) {}
 
 void LookupDictionary::replace(QString path)

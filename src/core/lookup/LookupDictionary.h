@@ -2,6 +2,7 @@
 
 #include "EntryAddresses.h"
 #include "KeyStems.h"
+#include "LoweredKeys.h"
 #include "MatchingRules.h"
 #include "core/store/DictionaryReader.h"
 
@@ -11,24 +12,6 @@
 #include <mutex>
 
 namespace lexivane {
-
-// The keys without their accents, made from the lower-cased keys the first time
-// matching asks for them (by whichever thread asks first), so that a user who
-// never turns Match Without Accents on never pays for them.
-class AccentFreeKeys
-{
-public:
-    explicit AccentFreeKeys(std::shared_ptr<const LoweredKeys> lowered)
-        : lowered_(std::move(lowered))
-    {
-    }
-    const LoweredKeys& get() const;
-
-private:
-    std::shared_ptr<const LoweredKeys> lowered_;
-    mutable std::once_flag made_;
-    mutable LoweredKeys keys_;
-};
 
 // What the lookup commands work on: the dictionary's keywords and links in record
 // order, with their lower-cased form for matching. Never null: an unreadable

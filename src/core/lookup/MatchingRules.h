@@ -1,7 +1,8 @@
 #pragma once
 
+#include "KeyQuery.h"
+#include "LoweredKeys.h"
 #include "core/platform/BlankText.h"
-#include "core/store/LowerCase.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,8 +13,6 @@
 
 namespace lexivane {
 
-class DictionarySnapshot;
-
 // The search box's text rules. Only the space character counts as a blank
 // (trimSpaces, isBlank).
 // The text with every "*" taken out; nothing else changes.
@@ -22,36 +21,9 @@ QString removeAsterisks(QString text);
 QString exactTerm(const QString& boxText);
 // The WildCard mode's pattern: lower-cased, not trimmed, every "*" removed.
 QString wildCardPattern(const QString& boxText);
-
-// Keys lower-cased once and packed into one UTF-8 buffer, each followed by a NUL,
-// so that a substring search runs over a single block of memory. UTF-8 keeps the
-// buffer half the size of UTF-16, and a whole-character pattern can only match at
-// character boundaries.
-class LoweredKeys
-{
-public:
-    static LoweredKeys from(const QStringList& keys);
-    static LoweredKeys from(const DictionarySnapshot& snapshot);
-    // The same keys with their accents taken off (see withoutAccents in KeyQuery.h),
-    // row for row.
-    LoweredKeys withoutAccents() const;
-
-    qsizetype size() const { return qsizetype(starts_.size()) - 1; }
-    QByteArrayView key(qsizetype i) const
-    {
-        const quint32 start = starts_[i];
-        return QByteArrayView(text_.constData() + start, starts_[i + 1] - start - 1);
-    }
-    const QByteArray& text() const { return text_; }
-    const QList<quint32>& starts() const { return starts_; }
-
-private:
-    template <typename KeyAt> static LoweredKeys lowerAll(qsizetype count, KeyAt keyAt);
-    // Both implicitly shared, so that the keys of a snapshot, which are already in
-    // this form, are not copied. 32-bit: a snapshot refuses keys too long for it.
-    QByteArray text_;
-    QList<quint32> starts_{0};
-};
+// The search box's text as each mode reads it, as a query of the keys.
+KeyQuery exactQuery(const QString& boxText, bool ignoreAccents);
+KeyQuery wildCardQuery(const QString& boxText, bool ignoreAccents);
 
 // Matches in record order, each record at most once, as positions into the keys.
 // Exact: the key begins with the term. WildCard: the key contains the pattern; the

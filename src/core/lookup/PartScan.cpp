@@ -1,6 +1,6 @@
 #include "PartScan.h"
 
-#include "MatchingRules.h"
+#include "LoweredKeys.h"
 
 #include <algorithm>
 #include <bit>

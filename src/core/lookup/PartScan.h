@@ -1,10 +1,13 @@
 #pragma once
 
-#include "KeyQuery.h"
+#include "StopFlag.h"
 
 #include <QByteArrayView>
+#include <QtGlobal>
 
 namespace lexivane {
+
+class LoweredKeys;
 
 // The keys [begin, end) that hold `needle` somewhere, written from `out` on in
 // record order; returns where they end. `out` has room for every key of the range.

@@ -37,6 +37,7 @@ SavedPages::SavedPages(QString folder, SerialWorker& worker, EntriesSource entri
             firstSentences_ = std::move(sentences);
             Q_EMIT firstSentencesChanged();
         });
+    recount();
 }
 
 SavedPages::~SavedPages()
@@ -50,22 +51,22 @@ SavedPages::~SavedPages()
     worker_.waitForJobs();
 }
 
-SavedIndexReader* SavedPages::reader(std::optional<SavedIndexReader>& held)
+SavedIndexReader* SavedPages::reader()
 {
-    if (!held) {
+    if (!reader_) {
         auto opened = SavedIndexReader::open(folder_);
         if (!opened)
             return nullptr;
-        held.emplace(std::move(*opened));
+        reader_.emplace(std::move(*opened));
     }
-    return &*held;
+    return &*reader_;
 }
 
 QFuture<std::optional<SavedCopy>> SavedPages::find(const QString& address)
 {
     return worker_
         .run([this, address] {
-            SavedIndexReader* index = reader(workerReader_);
+            SavedIndexReader* index = reader();
             return index ? index->find(address) : std::nullopt;
         })
         .then(this, [this, address](std::optional<SavedCopy> copy) {
@@ -75,15 +76,6 @@ QFuture<std::optional<SavedCopy>> SavedPages::find(const QString& address)
                 readFirstSentence(address);
             return copy;
         });
-}
-
-std::optional<SavedCopy> SavedPages::findHere(const QString& address)
-{
-    SavedIndexReader* index = reader(reader_);
-    auto copy = index ? index->find(address) : std::nullopt;
-    if (copy && !copy->firstSentence)
-        readFirstSentence(address);
-    return copy;
 }
 
 QString SavedPages::firstSentence(const QString& address) const
@@ -113,10 +105,11 @@ void SavedPages::setFirstSentence(const QString& address, const QString& sentenc
         Q_EMIT firstSentencesChanged();
 }
 
-qint64 SavedPages::count()
+void SavedPages::recount()
 {
-    SavedIndexReader* index = reader(reader_);
-    return index ? index->count() : 0;
+    worker_.run([this] { return writer_.count(); }).then(this, [this](qint64 count) {
+        count_ = count;
+    });
 }
 
 QFuture<QHash<QString, QDateTime>> SavedPages::savedTimes()
@@ -158,6 +151,7 @@ void SavedPages::storeSavedFile(const QString& temporaryPath, const QString& add
             // Behind the pages stored while this one was: one commit for them all.
             worker_.run([this] { writer_.commitStored(); });
             if (outcome.failure.isEmpty()) {
+                count_ = outcome.savedCount;
                 setFirstSentence(outcome.address, outcome.firstSentence);
                 Q_EMIT stored(outcome.address, outcome.size);
             } else
@@ -169,12 +163,15 @@ void SavedPages::removeAll()
 {
     worker_
         .run([this] {
-            // The readers open again on what is left.
-            workerReader_.reset();
+            // The reader opens again on what is left.
+            reader_.reset();
             return writer_.removeAll();
         })
         .then(this, [this](const QString& failure) {
-            reader_.reset();
+            // Nothing is left, or what is left is counted again.
+            count_ = 0;
+            if (!failure.isEmpty())
+                recount();
             // What is left keeps its first sentence: the map is read again.
             firstSentences_.clear();
             Q_EMIT firstSentencesChanged();

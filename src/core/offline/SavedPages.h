@@ -12,12 +12,12 @@
 
 namespace lexivane {
 
-// The pages saved for offline reading, for the program's windows. The count and
-// findHere answer at once from an index reader of this thread. Everything else, finding a
-// copy included, runs on the program's serial worker in the order asked for:
+// The pages saved for offline reading, for the program's windows. Everything but
+// the count and the first sentences, which are kept on this thread, runs on the
+// program's serial worker in the order asked for:
 // writes (putting a finished file in place, reading its text, indexing it,
-// removing copies) report back by signal, and the reads that can take long
-// (searching, the space used, the saved times) by a future, which sees every write
+// removing copies) report back by signal, and the reads (finding a copy, searching,
+// the space used, the saved times) by a future, which sees every write
 // asked for before it. The worker opens the index first, so a damaged index is
 // rebuilt off the interface thread.
 class SavedPages final : public QObject
@@ -38,16 +38,14 @@ public:
     // The address's saved copy, looked up on the worker (which opens the index
     // there the first time): continue it with then(context, ...).
     QFuture<std::optional<SavedCopy>> find(const QString& address);
-    // The same, answered at once from the reader of this thread: for the popup
-    // until it waits for the answer too.
-    std::optional<SavedCopy> findHere(const QString& address);
-    // How many pages are saved, as the index has it (see SavedIndexReader::count).
-    qint64 count();
     // The first sentence of the address's saved copy, from a map kept on this
     // thread (the worker reads it from the index at start, and each page stored
     // updates it): a look-up, quick enough for every row of a list. Empty when
     // there is none, or none is known yet.
     QString firstSentence(const QString& address) const;
+    // How many pages are saved, as the news from the worker has it: read there at
+    // start, and again with each page stored and after a removal. No disk is read.
+    qint64 count() const { return count_; }
     // Continue these on the interface thread with then(context, ...).
     // When each saved page was saved; a page whose file is gone is left out (every
     // copy's file is looked at).
@@ -84,16 +82,18 @@ Q_SIGNALS:
     void firstSentencesChanged();
 
 private:
-    // On this thread, for the count and findHere; the worker's own for find.
-    SavedIndexReader* reader(std::optional<SavedIndexReader>& held);
+    // The worker's own index reader, for find.
+    SavedIndexReader* reader();
     void readFirstSentence(const QString& address);
     void setFirstSentence(const QString& address, const QString& sentence);
+    // Reads the count again on the worker, after the work asked for before.
+    void recount();
 
     QString folder_;
-    std::optional<SavedIndexReader> reader_;
     // Used by the worker's jobs only.
-    std::optional<SavedIndexReader> workerReader_;
+    std::optional<SavedIndexReader> reader_;
     QHash<QString, QString> firstSentences_;
+    qint64 count_ = 0;
     // Copies saved before the index kept first sentences, whose are being read.
     QSet<QString> readingFirstSentences_;
     // Used by the worker's jobs only.

@@ -74,7 +74,7 @@ StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString
     const auto fail = [&](const QString& reason, bool folderAtFault) {
         QFile::remove(temporaryPath);
         qCInfo(lcSavedWriter).noquote() << "not saved:" << address << "-" << reason;
-        return StoreOutcome{address, 0, {}, reason, folderAtFault};
+        return StoreOutcome{address, 0, {}, 0, reason, folderAtFault};
     };
     // The size first: the engine may have written a page larger than is kept.
     if (QFileInfo(temporaryPath).size() > kMaxSavedFileBytes)
@@ -108,14 +108,14 @@ StoreOutcome SavedPagesWriter::store(const QString& temporaryPath, const QString
         // The file stays: the next rebuild of the index takes it in.
         const QString reason = byCause(added.error());
         qCInfo(lcSavedWriter).noquote() << "not indexed:" << address << "-" << reason;
-        return StoreOutcome{address, 0, {}, reason, true};
+        return StoreOutcome{address, 0, {}, 0, reason, true};
     }
     // Not committed yet: SavedPages asks for a commit once it has the news, which
     // commits together the pages stored meanwhile. A read on this writer commits
     // first, so a search made on the news finds the page.
     if (++uncommitted_ >= kPagesPerCommit)
         commitStored();
-    return StoreOutcome{address, size, text->firstSentence, {}, false};
+    return StoreOutcome{address, size, text->firstSentence, saved->count(), {}, false};
 }
 
 QString SavedPagesWriter::removeAll()
@@ -170,6 +170,13 @@ SavedSpace SavedPagesWriter::space()
     QString failure;
     SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
     return saved ? saved->space() : SavedSpace{};
+}
+
+qint64 SavedPagesWriter::count()
+{
+    QString failure;
+    SavedIndexWriter* saved = indexExists() ? index(&failure) : nullptr;
+    return saved ? saved->count() : 0;
 }
 
 QHash<QString, QString> SavedPagesWriter::firstSentences()

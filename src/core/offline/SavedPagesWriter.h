@@ -13,6 +13,8 @@ struct StoreOutcome
     qint64 size = 0;
     // The first sentence of the page's article, when it is saved.
     QString firstSentence;
+    // How many pages the index holds with this one, when it is saved.
+    qint64 savedCount = 0;
     // Empty when the page is saved.
     QString failure;
     // The folder could not take the page (full, unwritable), rather than the page
@@ -43,6 +45,8 @@ public:
     Outcome<SavedSearchResult> search(const QString& query, int first);
     Outcome<SavedSearchResult> newestFirst(int first);
     SavedSpace space();
+    // How many pages the index holds, without looking at their files.
+    qint64 count();
     // The first sentence of each saved page that has one.
     QHash<QString, QString> firstSentences();
     // Reads the first sentence of a copy saved before the index kept them from its

@@ -2,9 +2,9 @@
 
 #include "DictionaryLinks.h"
 #include "MergePlan.h"
+#include "core/store/Database.h"
 #include "core/store/RecordInserter.h"
 #include "core/store/Recordset.h"
-#include "core/store/Transaction.h"
 #include "core/store/Utf8Text.h"
 
 namespace lexivane {

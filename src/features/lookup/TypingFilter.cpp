@@ -1,5 +1,8 @@
 #include "TypingFilter.h"
 
+#include "core/platform/Settings.h"
+#include "ui/mainwindow/MainWindow.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace lexivane {

@@ -2,13 +2,16 @@
 
 #include "core/lookup/KeyQuery.h"
 #include "core/lookup/LookupDictionary.h"
-#include "ui/mainwindow/MainWindow.h"
+#include "core/lookup/LookupRule.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <deque>
 
 namespace lexivane {
+
+class MainWindow;
+class Settings;
 
 // "Filter as You Type": each edit of the search box, and each change of the
 // mode, lists the matches of the current mode (Exact or WildCard) as the Search

@@ -21,6 +21,7 @@ double actualSize(double)
 ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Settings& settings)
     : QObject(&mainWindow), browsers_(browsers), settings_(settings)
 {
+    placeChoices(mainWindow);
     const auto command = [this, &mainWindow](const char* name, const QString& caption,
                                              const QList<QKeySequence>& keys,
                                              MainWindow::Place where, auto run) {
@@ -47,6 +48,28 @@ ViewCommand::ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Setti
         if (which == Settings::Value::PagesFillWindow)
             browsers_.refitWindows();
     });
+}
+
+void ViewCommand::placeChoices(MainWindow& mainWindow)
+{
+    for (const Settings::Choice& row : Settings::choices()) {
+        if (row.actionName.isEmpty())
+            continue;
+        auto* a = new QAction(row.caption.toString(), this);
+        a->setObjectName(row.actionName.toString());
+        a->setCheckable(true);
+        a->setChecked(settings_.choice(row.which));
+        const Settings::Value which = row.which;
+        connect(a, &QAction::toggled, this,
+                [this, which](bool checked) { settings_.setChoice(which, checked); });
+        // A choice changed elsewhere shows here too.
+        connect(&settings_, &Settings::changed, a,
+                [this, a, which] { a->setChecked(settings_.choice(which)); });
+        // F9: no other key of the window or its panes has it.
+        if (which == Settings::Value::ReaderView)
+            a->setShortcut(QKeySequence(Qt::Key_F9));
+        mainWindow.place(a, MainWindow::Place::ViewChoices);
+    }
 }
 
 void ViewCommand::zoomTo(double (*step)(double))

@@ -9,9 +9,10 @@ class BrowserWindows;
 class MainWindow;
 class Settings;
 
-// The View menu's commands: zoom and find work on the browser window in front,
-// and the zoom is kept in the settings for the windows opened next; Pages Fill the
-// Window re-lays out the browser windows.
+// The View menu's commands: one checkable item for each choice the settings keep
+// with a View item, in the order of their rows; zoom and find work on the browser
+// window in front, and the zoom is kept in the settings for the windows opened
+// next; Pages Fill the Window re-lays out the browser windows.
 class ViewCommand final : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
     ViewCommand(MainWindow& mainWindow, BrowserWindows& browsers, Settings& settings);
 
 private:
+    void placeChoices(MainWindow& mainWindow);
     void zoomTo(double (*step)(double));
 
     BrowserWindows& browsers_;

@@ -111,6 +111,7 @@ PopupWindow& PopupCommand::ensureWindow()
             window_->setOpeningSize(*size);
         }
         // The next popup starts a trail of its own.
+        dropAwaitedCopy();
         shown_.clear();
         Q_EMIT closed();
     });
@@ -145,6 +146,7 @@ void PopupCommand::place()
 
 void PopupCommand::showAnswer(const PopupAnswer& answer)
 {
+    dropAwaitedCopy();
     switch (answer.kind) {
     case PopupAnswer::Kind::AskForTerm: {
         ShownPage page =
@@ -182,19 +184,51 @@ void PopupCommand::showAnswer(const PopupAnswer& answer)
 
 void PopupCommand::showEntry(ShownPage entry, EntryOnScreen::Showing showing)
 {
-    if (const auto copy = saved_ ? saved_->findHere(entry.address) : std::nullopt) {
-        entry = asSavedCopy(std::move(entry), copy->savedAt, false);
+    // The trail and the header take the entry now; the pane shows it once the disk
+    // worker says whether a saved copy stands in front of its live page.
+    entry = asLive(std::move(entry));
+    window_->awaitPage();
+    shown_.show(entry, showing);
+    if (!saved_) {
+        window_->showLive(entry.address);
+        return;
+    }
+    findSavedCopy(entry.address, [this, entry](const std::optional<SavedCopy>& copy) {
+        if (!copy) {
+            window_->showLive(entry.address);
+            return;
+        }
+        shown_.replaceCurrent(asSavedCopy(entry, copy->savedAt, false));
         window_->showSavedCopy(copy->filePath, copy->savedAt, entry.address,
                                PopupWindow::CopyShowing::LiveBehind);
-    } else {
-        entry = asLive(std::move(entry));
-        window_->showLive(entry.address);
-    }
-    shown_.show(std::move(entry), showing);
+    });
+}
+
+void PopupCommand::dropAwaitedCopy()
+{
+    ++asked_;
+    awaitingCopy_ = false;
+}
+
+void PopupCommand::findSavedCopy(const QString& address,
+                                 std::function<void(const std::optional<SavedCopy>&)> found)
+{
+    const quint64 asked = ++asked_;
+    awaitingCopy_ = true;
+    saved_->find(address).then(
+        this, [this, asked, found = std::move(found)](const std::optional<SavedCopy>& copy) {
+            // An answer for a page the popup has left since, or for a popup closed
+            // since, is not wanted.
+            if (asked != asked_ || !window_)
+                return;
+            awaitingCopy_ = false;
+            found(copy);
+        });
 }
 
 void PopupCommand::showAgain(const ShownPage& page)
 {
+    dropAwaitedCopy();
     switch (page.kind) {
     case ShownPage::Kind::OwnPage:
         window_->showLocalPage(page.html);
@@ -205,24 +239,37 @@ void PopupCommand::showAgain(const ShownPage& page)
         window_->showLive(page.address);
         return;
     case ShownPage::Kind::SavedCopy:
-        if (const auto copy = saved_ ? saved_->findHere(page.address) : std::nullopt) {
+        if (!saved_) {
+            showLiveInstead(page);
+            return;
+        }
+        window_->awaitPage();
+        findSavedCopy(page.address, [this, page](const std::optional<SavedCopy>& copy) {
+            if (!copy) {
+                showLiveInstead(page);
+                return;
+            }
             // As it was: the copy that stood in for a failed load with its note,
             // or the copy first with its live page behind.
             window_->showSavedCopy(copy->filePath, copy->savedAt, page.address,
                                    page.afterFailedLoad ? PopupWindow::CopyShowing::StandIn
                                                         : PopupWindow::CopyShowing::LiveBehind);
-            return;
-        }
-        // The copy was removed since: the live page in its place.
-        shown_.replaceCurrent(asLive(page));
-        window_->showLive(page.address);
+        });
         return;
     }
+}
+
+void PopupCommand::showLiveInstead(const ShownPage& page)
+{
+    // The copy was removed since: the live page in its place.
+    shown_.replaceCurrent(asLive(page));
+    window_->showLive(page.address);
 }
 
 void PopupCommand::onLinkFollowed(const QUrl& url)
 {
     // The pane is on its way there already: the page is only named.
+    dropAwaitedCopy();
     if (const auto entry = entryAt(dictionary_.current(), url))
         shown_.show(liveEntry(entry->keyword, entry->address, entry->record),
                     EntryOnScreen::Showing::Read);
@@ -232,23 +279,40 @@ void PopupCommand::onLinkFollowed(const QUrl& url)
 
 void PopupCommand::onLiveLoadFailed(const QUrl& url)
 {
+    // A failure of the page before, while the answer for this one is awaited.
+    if (awaitingCopy_)
+        return;
     const ShownPage* now = shown_.page();
-    if (now && now->kind == ShownPage::Kind::LiveEntry) {
-        if (const auto copy = saved_ ? saved_->findHere(now->address) : std::nullopt) {
-            shown_.replaceCurrent(asSavedCopy(*now, copy->savedAt, true));
-            window_->showSavedCopy(copy->filePath, copy->savedAt, now->address,
-                                   PopupWindow::CopyShowing::StandIn);
-            return;
-        }
-        window_->showLocalPage(
-            entryNotLoadedHtml(now->keyword, url.toString(), colours(), SavedCopyNote::None));
+    if (!now || now->kind != ShownPage::Kind::LiveEntry) {
+        window_->showLocalPage(pageNotLoadedHtml(url.toString(), colours()));
         return;
     }
-    window_->showLocalPage(pageNotLoadedHtml(url.toString(), colours()));
+    const ShownPage failed = *now;
+    const QString address = url.toString();
+    const auto notLoaded = [this, failed, address] {
+        window_->showLocalPage(
+            entryNotLoadedHtml(failed.keyword, address, colours(), SavedCopyNote::None));
+    };
+    if (!saved_) {
+        notLoaded();
+        return;
+    }
+    findSavedCopy(failed.address, [this, failed, notLoaded](const std::optional<SavedCopy>& copy) {
+        if (!copy) {
+            notLoaded();
+            return;
+        }
+        shown_.replaceCurrent(asSavedCopy(failed, copy->savedAt, true));
+        window_->showSavedCopy(copy->filePath, copy->savedAt, failed.address,
+                               PopupWindow::CopyShowing::StandIn);
+    });
 }
 
 void PopupCommand::onLiveBehindFailed()
 {
+    // Until the answer comes, the panes still hold the page before.
+    if (awaitingCopy_)
+        return;
     // The copy stays, standing in for its live page now, as Back shows it again.
     const ShownPage* now = shown_.page();
     if (!now || now->kind != ShownPage::Kind::SavedCopy)
@@ -260,6 +324,8 @@ void PopupCommand::onLiveBehindFailed()
 
 void PopupCommand::onLiveTookOver()
 {
+    if (awaitingCopy_)
+        return;
     const ShownPage* now = shown_.page();
     if (!now || now->kind != ShownPage::Kind::SavedCopy)
         return;
@@ -270,9 +336,10 @@ void PopupCommand::onLiveTookOver()
 
 void PopupCommand::saveLiveEntry()
 {
-    // Only an entry's own page is saved, as in the main window.
+    // Only an entry's own page is saved, as in the main window; while a saved copy
+    // is awaited, the page loaded is the one before.
     const ShownPage* now = shown_.page();
-    if (saver_ && window_ && now && now->kind == ShownPage::Kind::LiveEntry)
+    if (!awaitingCopy_ && saver_ && window_ && now && now->kind == ShownPage::Kind::LiveEntry)
         saver_->save(window_->frontPage(), now->address, {now->keyword});
 }
 
@@ -300,14 +367,16 @@ void PopupCommand::showHeader()
 void PopupCommand::runLocalCommand(const QString& command, const QString& argument)
 {
     // The commands the popup's pages offer; any other name is not the popup's.
-    if (command == kShowEntryCommand)
+    if (command == kShowEntryCommand) {
         showAnswer(lookUpHere(argument));
-    else if (command == kSearchWebCommand)
+    } else if (command == kSearchWebCommand) {
         Q_EMIT webSearchRequested(argument);
-    else if (command == kTryAgainCommand)
+    } else if (command == kTryAgainCommand) {
+        dropAwaitedCopy();
         window_->showLive(argument);
-    else if (command == kOpenInBrowserCommand)
+    } else if (command == kOpenInBrowserCommand) {
         desktop_.openInBrowser(argument);
+    }
 }
 
 void PopupCommand::toggleFavorite()

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class LookupDictionary;
 class PageSaver;
 class PopupWindow;
 class SavedPages;
+struct SavedCopy;
 class Settings;
 
 // Shows terms in the look-up popup, one popup at a time: the lookup of Enter with
@@ -66,8 +68,15 @@ private:
     void showAnswer(const PopupAnswer& answer);
     // An entry: its saved copy at once with its live page behind, or the live page.
     void showEntry(ShownPage entry, EntryOnScreen::Showing showing);
+    // The address's saved copy, looked up on the disk worker; found is called only
+    // while the popup still shows what asked for it.
+    void findSavedCopy(const QString& address,
+                       std::function<void(const std::optional<SavedCopy>&)> found);
+    // The popup moves on: an answer still awaited for the page before is not shown.
+    void dropAwaitedCopy();
     // A page of the trail again, as it was shown.
     void showAgain(const ShownPage& page);
+    void showLiveInstead(const ShownPage& page);
     void onLinkFollowed(const QUrl& url);
     void onLiveLoadFailed(const QUrl& url);
     void onLiveBehindFailed();
@@ -91,6 +100,11 @@ private:
     // Made before the window, and gone after it: the window's last signals reach it.
     EntryOnScreen shown_;
     std::unique_ptr<PopupWindow> window_;
+    // Counts the saved-copy look-ups asked for: only the last one's answer is shown.
+    quint64 asked_ = 0;
+    // A saved-copy answer is awaited: what the panes report meanwhile is of the
+    // page before.
+    bool awaitingCopy_ = false;
 };
 
 } // namespace lexivane

@@ -80,8 +80,7 @@ QWidget* adSpace(const char* number, QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(Settings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(kWindowCaption);
@@ -326,6 +325,7 @@ void MainWindow::place(QAction* action, Place where)
     case Place::FileExit:
         holder = fileMenu_;
         break;
+    case Place::ViewChoices:
     case Place::ViewZoom:
     case Place::ViewFind:
     case Place::ViewSavedSearch:
@@ -344,7 +344,7 @@ void MainWindow::place(QAction* action, Place where)
         addAction(action);
         return;
     }
-    // Before the first item of a later place; the View menu's choices have none.
+    // Before the first item of a later place.
     QAction* before = nullptr;
     for (QAction* item : holder->actions()) {
         const QVariant at = item->property(kMenuPlaceProperty);
@@ -387,28 +387,8 @@ void MainWindow::buildViewMenu()
 {
     viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
-    QMenu* view = viewMenu_;
-
-    // The choices kept in the settings, one item each, in the order of their rows.
-    for (const Settings::Choice& row : Settings::choices()) {
-        if (row.actionName.isEmpty())
-            continue;
-        auto* a = view->addAction(row.caption.toString());
-        a->setObjectName(row.actionName.toString());
-        a->setCheckable(true);
-        a->setChecked(settings_.choice(row.which));
-        const Settings::Value which = row.which;
-        connect(a, &QAction::toggled, this,
-                [this, which](bool checked) { settings_.setChoice(which, checked); });
-        // A choice changed elsewhere shows here too.
-        connect(&settings_, &Settings::changed, a,
-                [this, a, which] { a->setChecked(settings_.choice(which)); });
-    }
-    // F9: no other key of the window or its panes has it.
-    if (auto* reader = view->findChild<QAction*>(QStringLiteral("readerViewAction")))
-        reader->setShortcut(QKeySequence(Qt::Key_F9));
-    menuSeparator(view, "viewMenuSeparator1", Place::ViewZoom);
-    menuSeparator(view, "viewMenuSeparator2", Place::ViewFind);
+    menuSeparator(viewMenu_, "viewMenuSeparator1", Place::ViewZoom);
+    menuSeparator(viewMenu_, "viewMenuSeparator2", Place::ViewFind);
 
     // Ctrl+L works anywhere in the window; it is a key, not a menu item.
     auto* focusSearch = new QAction(this);

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "KeywordListModel.h"
-#include "core/lookup/LookupDictionary.h"
 #include "core/lookup/LookupRule.h"
-#include "core/platform/AppContext.h"
-#include "core/platform/Settings.h"
 #include "ui/browser/PaneCommands.h"
 #include "ui/widgets/ChildLayouts.h"
 
@@ -32,13 +29,12 @@ class StatusLine;
 // the keyword list in step with the search box; the other parts of the program
 // reach it through the methods and signals below, never through its controls,
 // and place the menu items and keys they own at the places it offers. It shows
-// the keywords it is given and reads the settings for its View menu's choices.
+// the keywords it is given and holds no state of the program.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The settings belong to the running program, which outlives the window.
-    explicit MainWindow(Settings& settings, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
     // The window's load: every keyword of the view into the list, its column fitted.
     void load(const DictionaryView& view);
@@ -56,6 +52,7 @@ public:
         FileUpdate,
         FileSaving,
         FileExit,
+        ViewChoices,
         ViewZoom,
         ViewFind,
         ViewSavedSearch,
@@ -150,8 +147,6 @@ private:
     void onSearchTextChanged(const QString& text);
     void onKeywordClicked();
     void onSelectionChanged();
-
-    Settings& settings_;
 
     QToolBar* browserToolbar_ = nullptr;
     QWidget* topBand_ = nullptr;

@@ -355,11 +355,14 @@ bool PopupWindow::event(QEvent* event)
         painted_ = true;
         qCInfo(lcPopup, "popup painted");
     }
+    if (event->type() == QEvent::Show)
+        ++showings_;
     // Unpinned, the popup goes as soon as the user turns to another window; the
     // check waits a turn, since focus can move between windows of this program.
+    // Closing deactivates it too: that check is over should it show again meanwhile.
     if (event->type() == QEvent::WindowDeactivate && !isPinned())
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !isActiveWindow() && !isPinned())
+        QTimer::singleShot(0, this, [this, showing = showings_] {
+            if (showing == showings_ && isVisible() && !isActiveWindow() && !isPinned())
                 close();
         });
     return QWidget::event(event);

@@ -59,6 +59,9 @@ public:
                        CopyShowing showing);
     // A page the program made.
     void showLocalPage(const QString& html);
+    // A page is on its way (its saved copy is being looked up) and the header
+    // shows it already: the next paint is the popup's answer.
+    void awaitPage() { painted_ = false; }
 
     // The page of the pane in front, as the engine is to save it.
     QWebEnginePage& frontPage() const;
@@ -137,6 +140,9 @@ private:
     QMargins frame_;
     QMargins placedWithFrame_;
     bool awaitingFrame_ = false;
+    // Counts the popup's showings: a check for deactivation belongs to the showing
+    // it was made in, and does not close the popup shown again since.
+    quint64 showings_ = 0;
 };
 
 } // namespace lexivane
