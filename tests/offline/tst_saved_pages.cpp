@@ -9,6 +9,7 @@
 #include "core/offline/SavedSearchQuery.h"
 #include "core/platform/SerialWorker.h"
 #include "core/store/Database.h"
+#include "support/HeldWorker.h"
 #include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1323,19 +1323,12 @@ void SavedPagesTest::findIsAnsweredOnTheWorker()
     }
     const QStringList before = QDir(folder).entryList(QDir::Files);
 
-    QSemaphore gate;
-    bool held = true;
-    const auto release = [&] {
-        if (std::exchange(held, false))
-            gate.release();
-    };
-    const auto releaseAtEnd = qScopeGuard(release);
-    worker.run([&gate] { gate.acquire(); });
+    HeldWorker held(worker);
     QFuture<std::optional<SavedCopy>> found = saved.find(address);
     QVERIFY(!found.isFinished());
     QCOMPARE(QFileInfo::exists(folder), stored);
     QCOMPARE(QDir(folder).entryList(QDir::Files), before);
-    release();
+    held.release();
 
     QTRY_VERIFY(found.isFinished());
     QCOMPARE(found.result().has_value(), stored);

@@ -8,6 +8,7 @@
 #include "core/platform/SingleInstance.h"
 #include "features/lookup/DisplayCommand.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorker.h"
 #include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/SavedCopyBar.h"
@@ -21,9 +22,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
-#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1049,21 +1048,14 @@ void PopupWindowTest::lateCopyOfAnEntryLeftIsNotShown()
     first.plantCopy(address, "<html><head><title>Saved Velmorath</title></head>"
                              "<body><p>Velmorath, as saved</p></body></html>");
     // The worker is held until the popup has moved on.
-    QSemaphore gate;
-    bool held = true;
-    const auto release = [&] {
-        if (std::exchange(held, false))
-            gate.release();
-    };
-    const auto releaseAtEnd = qScopeGuard(release);
-    first.program->diskWorker.run([&gate] { gate.acquire(); });
+    HeldWorker held(first.program->diskWorker);
     first.program->popup->lookUp("Velmorath");
     QCOMPARE(first.heading(), "Velmorath");
     if (closed)
         first.popup()->close();
     else
         first.program->popup->lookUp("Zzyzx");
-    release();
+    held.release();
 
     // A look-up asked after it is answered after it, on this thread too.
     bool later = false;

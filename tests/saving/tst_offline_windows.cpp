@@ -9,6 +9,7 @@
 #include "features/saving/SavedEntriesCommand.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorker.h"
 #include "support/SavedCopyWait.h"
 #include "support/SavedPageFiles.h"
 #include "ui/browser/HomeWindow.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -507,21 +507,14 @@ void OfflineWindowsTest::anAnswerForAnEntryLeftIsDropped()
         p.action("readSavedCopiesFirstAction")->trigger();
     const QString tarot = p.server.address("/tarot");
 
-    QSemaphore gate;
-    bool held = true;
-    const auto release = [&] {
-        if (std::exchange(held, false))
-            gate.release();
-    };
-    const auto releaseAtEnd = qScopeGuard(release);
-    p.worker.run([&gate] { gate.acquire(); });
+    HeldWorker held(p.worker);
     if (fromSavedList)
         p.window->browsers.showSavedCopy(tarot);
     else
         p.display("Tarot");
     QVERIFY(!p.bar()->isVisible());
     p.display("Runes");
-    release();
+    held.release();
 
     QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast for divination."),
                              kWebTimeoutMs);
@@ -551,19 +544,12 @@ void OfflineWindowsTest::theFailureOfAnEntryLeftKeepsTheOneAskedFor()
     QTRY_COMPARE_WITH_TIMEOUT(p.server.waiting("/dead"), 1, kWebTimeoutMs);
 
     // Tarot's answer is held until Dead's load has failed.
-    QSemaphore gate;
-    bool held = true;
-    const auto release = [&] {
-        if (std::exchange(held, false))
-            gate.release();
-    };
-    const auto releaseAtEnd = qScopeGuard(release);
-    p.worker.run([&gate] { gate.acquire(); });
+    HeldWorker held(p.worker);
     home.openEntry(liveEntry("Tarot", p.server.address("/tarot")), EntryOnScreen::Showing::Read);
     QSignalSpy failed(static_cast<PanePage*>(p.homePane().page()), &PanePage::networkLoadFailed);
     p.server.stop();
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWebTimeoutMs);
-    release();
+    held.release();
 
     QTRY_VERIFY2_WITH_TIMEOUT(
         p.bar()->isVisible() && paneText(p.homePane()).contains("major arcana"),
