@@ -3,6 +3,7 @@
 // machine has, as the program makes them off its interface thread), then the
 // whole lookup of a plural, a two-word plural, a miss and a keyword as it is.
 //   popup_stems_bench DICTIONARY.dll [RUNS]
+#include "BenchDictionary.h"
 #include "BenchTiming.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/PopupLookup.h"
@@ -24,11 +25,10 @@ int main(int argc, char* argv[])
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     LookupDictionary dictionary(QString::fromLocal8Bit(argv[1]));
-    const DictionaryView view = dictionary.current();
-    if (!dictionary.lastError().isEmpty() || view.size() == 0) {
-        std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(dictionary.lastError()));
+    const std::optional<DictionaryView> read = bench::benchedView(dictionary, argv[1]);
+    if (!read)
         return 2;
-    }
+    const DictionaryView& view = *read;
     std::printf("keywords %lld\n", static_cast<long long>(view.size()));
 
     for (const bool withoutAccents : {false, true}) {

@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 using namespace lexivane;
+using lexivane::bench::median;
 using lexivane::bench::msSince;
 
 namespace {
@@ -110,12 +111,6 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // lower-cased keys, for a 9-character term (the length filter rules out most
 // keys) and for terms as long as the dictionary's keys (every key is compared).
 //   similar_keys_bench DICTIONARY.dll [RUNS]
+#include "BenchDictionary.h"
 #include "BenchTiming.h"
 #include "core/lookup/LookupDictionary.h"
 #include "core/lookup/SimilarKeys.h"
@@ -40,11 +41,10 @@ int main(int argc, char* argv[])
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
     LookupDictionary dictionary(QString::fromLocal8Bit(argv[1]));
-    const DictionaryView view = dictionary.current();
-    if (!dictionary.lastError().isEmpty() || view.size() == 0) {
-        std::fprintf(stderr, "cannot read %s: %s\n", argv[1], qPrintable(dictionary.lastError()));
+    const std::optional<DictionaryView> read = bench::benchedView(dictionary, argv[1]);
+    if (!read)
         return 2;
-    }
+    const DictionaryView& view = *read;
     std::printf("keywords %lld; no index: the rule runs over the packed lower-cased keys the "
                 "searches use\n",
                 static_cast<long long>(view.size()));
