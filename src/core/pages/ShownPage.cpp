@@ -20,6 +20,16 @@ ShownPage webPage(const QString& address, ShownPage::Kind kind)
     return page;
 }
 
+ShownPage ownPage(const QString& keyword, const QString& html, std::optional<qsizetype> record)
+{
+    ShownPage page;
+    page.kind = ShownPage::Kind::OwnPage;
+    page.keyword = keyword;
+    page.record = record;
+    page.html = html;
+    return page;
+}
+
 ShownPage asLive(ShownPage page)
 {
     page.kind = ShownPage::Kind::LiveEntry;

@@ -56,6 +56,10 @@ ShownPage liveEntry(const QString& keyword, const QString& address,
 // A page that is no entry: a web page reached by a link or a toolbar button, or
 // the maker's site as the window's load opened it.
 ShownPage webPage(const QString& address, ShownPage::Kind kind = ShownPage::Kind::WebPage);
+// One of the program's own pages, with the keyword and record it answers when it
+// stands for an entry (a keyword whose page is not known yet, say).
+ShownPage ownPage(const QString& keyword, const QString& html,
+                  std::optional<qsizetype> record = std::nullopt);
 // The same page of the trail in its live form: what the saved copy said is dropped.
 ShownPage asLive(ShownPage page);
 // The same page of the trail shown from its copy saved at savedAt; afterFailedLoad:

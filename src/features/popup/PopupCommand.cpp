@@ -23,17 +23,6 @@ namespace {
 const QString kAskForTerm = QStringLiteral("Type or select a term to look up");
 constexpr QSize kDefaultPopupSize(480, 360);
 
-ShownPage ownPage(const QString& name, const QString& html,
-                  std::optional<qsizetype> record = std::nullopt)
-{
-    ShownPage page;
-    page.kind = ShownPage::Kind::OwnPage;
-    page.keyword = name;
-    page.record = record;
-    page.html = html;
-    return page;
-}
-
 } // namespace
 
 PopupCommand::PopupCommand(LookupDictionary& dictionary, Settings& settings,

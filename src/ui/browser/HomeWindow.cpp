@@ -249,10 +249,7 @@ void HomeWindow::onLinkFollowed(const QUrl& url)
 
 void HomeWindow::showLocalPage(const QString& html)
 {
-    ShownPage page;
-    page.kind = ShownPage::Kind::OwnPage;
-    page.html = html;
-    shown_.show(std::move(page), EntryOnScreen::Showing::Read);
+    shown_.show(ownPage({}, html), EntryOnScreen::Showing::Read);
     static_cast<PanePage*>(homePane_->page())->showLocalPage(html);
 }
 
