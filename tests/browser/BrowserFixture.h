@@ -79,6 +79,17 @@ inline QString paneText(QWebEngineView& pane)
     return answer->value;
 }
 
+// Waits until the pane, its loads ended, holds this phrase, and tells whether it
+// came. The answer is the one the wait ended on: a wait that checks again after
+// it passed (as QTRY does) may read a document the engine is replacing by then,
+// and a page still on its way shows the text of the one before.
+[[nodiscard]] inline bool paneShowsText(QWebEngineView& pane, const QString& phrase,
+                                        int timeoutMs = kWebTimeoutMs)
+{
+    return waitUntil([&] { return !pane.page()->isLoading() && paneText(pane).contains(phrase); },
+                     timeoutMs);
+}
+
 // Runs a script in the pane and returns its result.
 // world: a saved copy runs no script of its own, but one of the program's world.
 inline QVariant runScript(QWebEngineView& pane, const QString& script,

@@ -369,9 +369,11 @@ void BrowserWindowsTest::startPageWhenTheMakersHostDoesNotAnswer()
     const QUrl before = pane.url();
     keywords = 4330;
     w.browsers.showStartPageAgain();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.url() != before &&
-                                 paneText(pane).contains(QStringLiteral("4330 keywords")),
-                             kWebTimeoutMs);
+    QVERIFY(waitUntil(
+        [&] {
+            return pane.url() != before && paneShowsText(pane, QStringLiteral("4330 keywords"), 0);
+        },
+        kWebTimeoutMs));
 
     // The link goes back to the maker's site.
     followLink(pane, "Try the maker's site again");

@@ -275,8 +275,7 @@ void HistoryWindowsTest::clearHistoryFromItsPage()
     p.desktop.answers.enqueue(MessageAnswer::Yes);
     followLink(p.homePane(), "Clear History");
     QTRY_VERIFY(p.lists.history().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("No keyword has been recorded."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "No keyword has been recorded."));
     QVERIFY(p.history().isEmpty());
 }
 

@@ -293,15 +293,14 @@ void OfflineWindowsTest::backAndForwardShowEntriesAsTheyWereShown()
     p.display("Tarot");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
     p.display("Runes");
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Letters cast"));
     const qsizetype records = p.lists.history().size();
 
     QAction* back = p.action("historyBackAction");
     QAction* forward = p.action("historyForwardAction");
     QVERIFY(p.canGoBack());
     back->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Cards of the major arcana."));
     QVERIFY(p.bar()->isVisible());
     QVERIFY2(p.barText().endsWith(" \u00b7 This page could not be loaded now"),
              qPrintable(p.barText()));
@@ -310,15 +309,14 @@ void OfflineWindowsTest::backAndForwardShowEntriesAsTheyWereShown()
 
     // One more press: the live Runes page of before, which now fails to its copy.
     back->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"), kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Letters cast"));
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
     QCOMPARE(p.window->entryOnScreen.entry()->keyword, "Runes");
 
     Q_EMIT controlNamed<QMenu>(p.window->mainWindow, "historyMenu")->aboutToShow();
     QVERIFY(forward->isEnabled());
     forward->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Cards of the major arcana."));
     QCOMPARE(p.window->entryOnScreen.entry()->keyword, "Tarot");
     QCOMPARE(p.lists.history().size(), records);
 }
@@ -337,7 +335,7 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
 
     // An HTTP error page is shown as it came, and not saved.
     p.display("Missing");
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Not here"), kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Not here"));
     QTest::qWait(300);
     QCOMPARE(stored.size(), 1);
     QVERIFY(!savedCopyOf(p.saved, p.server.address("/missing")));
@@ -346,8 +344,7 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
     p.server.stop();
     p.display("Tarot");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards of the major arcana."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Cards of the major arcana."));
     QVERIFY2(p.barText().startsWith("Saved copy from ") &&
                  p.barText().endsWith(" \u00b7 This page could not be loaded now"),
              qPrintable(p.barText()));
@@ -369,7 +366,7 @@ void OfflineWindowsTest::aShownEntryIsSavedAndShownWhenTheNetworkFails()
     p.server.restart();
     p.server.setPage("/tarot", entryPage("Tarot", "Cards, newer."));
     QTest::mouseClick(p.barButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Cards, newer."), kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Cards, newer."));
     QVERIFY(!p.bar()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, kWebTimeoutMs);
     QCOMPARE(p.saved.search("newer").result()->hits.size(), 1);
@@ -449,7 +446,7 @@ void OfflineWindowsTest::anEntrysCopyIsOfItsOwnPage()
         QTRY_VERIFY_WITH_TIMEOUT(asked, kWebTimeoutMs);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains(text), kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), text));
     QTRY_VERIFY_WITH_TIMEOUT(!storedAddresses.isEmpty(), kWebTimeoutMs);
     QCOMPARE(storedAddresses[0], address);
     QTRY_VERIFY2_WITH_TIMEOUT(firstCopy.contains(text.toUtf8()), firstCopy.left(2000).constData(),
@@ -472,8 +469,7 @@ void OfflineWindowsTest::readSavedCopiesFirst()
     const qsizetype requests = p.server.requests.size();
     p.display("Divination");
     QTRY_VERIFY_WITH_TIMEOUT(p.bar()->isVisible(), kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("The practice of divinations."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "The practice of divinations."));
     QVERIFY(!p.barText().contains("could not be loaded"));
     QCOMPARE(p.barButton()->text(), "Load the Live Page");
     QCOMPARE(p.server.requests.size(), requests);
@@ -516,8 +512,7 @@ void OfflineWindowsTest::anAnswerForAnEntryLeftIsDropped()
     p.display("Runes");
     held.release();
 
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast for divination."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Letters cast for divination."));
     // An answer asked for later comes later: the one for Tarot is in by then.
     QVERIFY(!savedCopyOf(p.saved, p.server.address("/never-saved")));
     QVERIFY(!p.bar()->isVisible());
@@ -551,9 +546,11 @@ void OfflineWindowsTest::theFailureOfAnEntryLeftKeepsTheOneAskedFor()
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWebTimeoutMs);
     held.release();
 
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        p.bar()->isVisible() && paneText(p.homePane()).contains("major arcana"),
-        qPrintable(p.homePane().url().toString() + " " + p.homePane().title()), kWebTimeoutMs);
+    QVERIFY2(
+        waitUntil(
+            [&] { return p.bar()->isVisible() && paneShowsText(p.homePane(), "major arcana", 0); },
+            kWebTimeoutMs),
+        qPrintable(p.homePane().url().toString() + " " + p.homePane().title()));
     QCOMPARE(p.window->entryOnScreen.entry().value_or(ShownPage{}).keyword, "Tarot");
 }
 
@@ -595,8 +592,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     followLink(p.homePane(), "Runes");
     QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == runes,
                               qPrintable(onScreen()), kWebTimeoutMs);
-    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("Letters cast"),
-                              qPrintable(onScreen()), kWebTimeoutMs);
+    QVERIFY2(paneShowsText(p.homePane(), "Letters cast"), qPrintable(onScreen()));
 
     // A phrase matches as a phrase.
     p.window->ui.searchBox->setText("\"major arcana\"");
@@ -608,8 +604,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     QVERIFY2(phrase.contains("Tarot") && !phrase.contains("Runes"), qPrintable(phrase));
     p.window->ui.searchBox->setText("\"arcana major\"");
     p.action("searchInsideSavedEntriesAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("No saved entry contains"),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "No saved entry contains"));
 
     // Markup typed in the box stays text on the page.
     p.window->ui.searchBox->setText("<b>arcana</b>");
@@ -629,9 +624,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     QVERIFY(paneText(p.homePane()).contains("Tarot"));
     p.window->ui.searchBox->setText("!! \"\" --");
     p.action("searchInsideSavedEntriesAction")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        paneText(p.homePane()).contains("\u201C!! \"\" --\u201D holds no word to search for"),
-        kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "\u201C!! \"\" --\u201D holds no word to search for"));
 
     // With an empty box, Ctrl+Shift+F lists every saved entry, the one saved last first.
     p.window->ui.searchBox->clear();
@@ -648,8 +641,7 @@ void OfflineWindowsTest::searchInsideSavedEntries()
     followLink(p.homePane(), "Tarot");
     QTRY_VERIFY2_WITH_TIMEOUT(p.bar()->isVisible() && p.homePane().url() == tarot,
                               qPrintable(onScreen()), kWebTimeoutMs);
-    QTRY_VERIFY2_WITH_TIMEOUT(paneText(p.homePane()).contains("major arcana"),
-                              qPrintable(onScreen()), kWebTimeoutMs);
+    QVERIFY2(paneShowsText(p.homePane(), "major arcana"), qPrintable(onScreen()));
 
     // No match: the page says so and offers the similar keywords and the web.
     p.window->ui.searchBox->setText("Tarrot");
@@ -684,9 +676,7 @@ void OfflineWindowsTest::pagingLinksLeadToTheNextPage()
     QTRY_VERIFY_WITH_TIMEOUT(showsLocalPage(p.homePane(), "Saved entries"), kWebTimeoutMs);
     QVERIFY(paneText(p.homePane()).contains("Entries 1 to 50 of 51, the one saved last first."));
     followLink(p.homePane(), "Older entries");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        paneText(p.homePane()).contains("Entries 51 to 51 of 51, the one saved last first."),
-        kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Entries 51 to 51 of 51, the one saved last first."));
 
     p.window->ui.searchBox->setText("pentacle");
     p.action("searchInsideSavedEntriesAction")->trigger();
@@ -694,8 +684,7 @@ void OfflineWindowsTest::pagingLinksLeadToTheNextPage()
         showsLocalPage(p.homePane(), "Inside saved entries: \u201Cpentacle\u201D"), kWebTimeoutMs);
     QVERIFY(paneText(p.homePane()).contains("Matches 1 to 50, best first."));
     followLink(p.homePane(), "More matches");
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("Matches 51 to 51, best first."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "Matches 51 to 51, best first."));
 }
 
 void OfflineWindowsTest::saveAllAsksThenSavesTheRest()
@@ -857,8 +846,7 @@ void OfflineWindowsTest::aFolderThatTakesNoPageLosesNothing()
                          QRegularExpression("not saved: " + p.server.address("/divination")));
     p.display("Divination");
     QTRY_COMPARE_WITH_TIMEOUT(p.homePane().title(), "Divination", kWebTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(paneText(p.homePane()).contains("The practice of divinations."),
-                             kWebTimeoutMs);
+    QVERIFY(paneShowsText(p.homePane(), "The practice of divinations."));
     QVERIFY(p.desktop.messages.isEmpty());
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression("not saved: .*"));
