@@ -131,7 +131,10 @@ inline void waitUntilDrawn(QWebEngineView& pane, quint32 world = QWebEngineScrip
         "(function() { if (window.lexivaneDrawn === undefined) { window.lexivaneDrawn = false;"
         " requestAnimationFrame(() => requestAnimationFrame(() => {"
         " window.lexivaneDrawn = true; })); } return window.lexivaneDrawn; })()");
-    QTRY_VERIFY_WITH_TIMEOUT(runScript(pane, armedDrawn, world).toBool(), kWebTimeoutMs);
+    // Asked once per try: asked again after it passed, in a document that came
+    // meanwhile, the wait would be armed anew and fail at once.
+    QVERIFY2(waitUntil([&] { return runScript(pane, armedDrawn, world).toBool(); }, kWebTimeoutMs),
+             "the page drew no two frames");
 }
 
 // Follows the link with this text with a click of the mouse, as a user would: a

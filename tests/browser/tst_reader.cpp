@@ -327,7 +327,8 @@ void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
         "(() => { if (window.drawn === undefined) { window.drawn = false;"
         " requestAnimationFrame(() => requestAnimationFrame(() => { window.drawn = true; })); }"
         " return window.drawn; })()");
-    QTRY_VERIFY_WITH_TIMEOUT(runProgramWorldScript(reader, drawn).toBool(), kWebTimeoutMs);
+    QVERIFY(
+        waitUntil([&] { return runProgramWorldScript(reader, drawn).toBool(); }, kWebTimeoutMs));
     QWidget* target = reader.focusProxy() ? reader.focusProxy() : &reader;
     QTest::mouseClick(target, Qt::LeftButton, {},
                       QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
