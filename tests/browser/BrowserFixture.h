@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -120,10 +121,12 @@ inline QVariant runProgramWorldScript(QWebEngineView& pane, const QString& scrip
     return answer->value;
 }
 
-// Waits until the page has drawn two frames: mouse input that comes before is
-// dropped by the engine. A failed wait fails the test. The wait is armed again in
-// each new document: the page may still be replaced by the one the test waited
-// for, whose address the pane tells before the engine has shown it.
+// Waits until the page the pane names has drawn two frames: mouse input that
+// comes before is dropped by the engine. A failed wait fails the test. The pane
+// names the page asked for before the engine has put it on screen, and the one
+// before may share its title; so the wait starts once the pane's history has the
+// page as its current entry, which it becomes when the engine shows it, and is
+// armed again in each new document.
 inline void waitUntilDrawn(QWebEngineView& pane, quint32 world = QWebEngineScript::MainWorld)
 {
     runScript(pane, QStringLiteral("window.lexivaneDrawn = undefined"), world);
@@ -133,8 +136,11 @@ inline void waitUntilDrawn(QWebEngineView& pane, quint32 world = QWebEngineScrip
         " window.lexivaneDrawn = true; })); } return window.lexivaneDrawn; })()");
     // Asked once per try: asked again after it passed, in a document that came
     // meanwhile, the wait would be armed anew and fail at once.
-    QVERIFY2(waitUntil([&] { return runScript(pane, armedDrawn, world).toBool(); }, kWebTimeoutMs),
-             "the page drew no two frames");
+    const auto drawn = [&] {
+        return pane.history()->currentItem().url() == pane.url() &&
+               runScript(pane, armedDrawn, world).toBool();
+    };
+    QVERIFY2(waitUntil(drawn, kWebTimeoutMs), qPrintable(pane.url().toString()));
 }
 
 // Follows the link with this text with a click of the mouse, as a user would: a
