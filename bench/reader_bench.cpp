@@ -7,7 +7,10 @@
 // process and the engine's, against the page loaded without reading: at the
 // beginning found, at the whole found, and once the whole is shown and left to
 // settle; the first two also counting only this process and the page's engine
-// process, where the extraction runs.
+// process, where the extraction runs. Those figures hold whatever garbage the
+// script engine has not collected yet at that moment, so they move with when it
+// collects; the most the page's engine process held while reading (its peak,
+// reset before the reading) does not.
 // The reader pane is made once and kept, as the program's windows keep theirs;
 // it starts on its blank page (newReaderPane), so its engine process is up before
 // the first run, as it is in the program by the time a page is read.
@@ -98,6 +101,34 @@ qint64 residentKbOf(const QList<qint64>& enginePids)
     return total;
 }
 
+// A figure in kilobytes of a process's status: VmRSS, its resident memory now;
+// VmHWM, the most it has held since its peak was last reset. 0 where unknown.
+qint64 statusKbOf(qint64 pid, const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const QByteArray key = "\n" + field + ":";
+    const qsizetype at = text.indexOf(key);
+    if (at < 0)
+        return 0;
+    const qsizetype from = at + key.size();
+    return text.mid(from, text.indexOf('\n', from) - from)
+        .trimmed()
+        .split(' ')
+        .value(0)
+        .toLongLong();
+}
+
+// Makes the process's peak its resident memory now; false where the system
+// does not allow it.
+bool resetPeakOf(qint64 pid)
+{
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 template <typename Signal, typename Sender> bool waitFor(Sender* sender, Signal signal, int ms)
 {
     QEventLoop loop;
@@ -146,6 +177,7 @@ int main(int argc, char* argv[])
     // The same, counting only this process and the page's engine process, where
     // the extraction runs: the engine's other processes come and go between runs.
     std::vector<double> beginningHereKb, wholeHereKb, settledHereKb;
+    std::vector<double> peakEngineKb;
     for (int run = 0; run < runs; ++run) {
         QWebEngineView pane;
         pane.setPage(new PanePage(&pane));
@@ -164,11 +196,15 @@ int main(int argc, char* argv[])
         const qint64 before = residentKb();
         const QList<qint64> pagePid{page->renderProcessPid()};
         const qint64 beforeHere = residentKbOf(pagePid);
+        // What the page's engine process holds at most while reading, garbage its
+        // collector has not taken back yet included, whenever it does.
+        const qint64 beforeEngine = statusKbOf(pagePid.front(), "VmRSS");
+        const bool peakKnown = resetPeakOf(pagePid.front());
 
         QElapsedTimer timer;
         timer.start();
         double beginningAt = -1, beginningShownAt = -1, wholeAt = -1, wholeShownAt = -1;
-        qint64 atBeginning = 0, atWhole = 0, atBeginningHere = 0, atWholeHere = 0;
+        qint64 atBeginning = 0, atWhole = 0, atBeginningHere = 0, atWholeHere = 0, peakEngine = 0;
         QEventLoop shown;
         QObject::connect(&extractor, &ArticleExtractor::beginningFound, &shown,
                          [&](const ExtractedArticle& beginning) {
@@ -182,6 +218,7 @@ int main(int argc, char* argv[])
                              wholeAt = msSince(timer);
                              atWhole = residentKb();
                              atWholeHere = residentKbOf(pagePid);
+                             peakEngine = statusKbOf(pagePid.front(), "VmHWM");
                              readerPageOf(*reader).showHtmlInPlace(readerPageHtml(whole, {}));
                          });
         QObject::connect(&extractor, &ArticleExtractor::noArticle, &shown,
@@ -214,13 +251,16 @@ int main(int argc, char* argv[])
         settledHereKb.push_back(double(residentKbOf(pagePid) - beforeHere));
         beginningHereKb.push_back(double(atBeginningHere - beforeHere));
         wholeHereKb.push_back(double(atWholeHere - beforeHere));
-        std::fprintf(stderr,
-                     "run %d: beginning %.0f, shown %.0f, whole %.0f, shown %.0f ms; "
-                     "added %.1f, %.1f, %.1f MB (here %.1f, %.1f, %.1f MB)\n",
-                     run + 1, beginningAt, beginningShownAt, wholeAt, wholeShownAt,
-                     beginningKb.back() / 1024, wholeKb.back() / 1024, settledKb.back() / 1024,
-                     beginningHereKb.back() / 1024, wholeHereKb.back() / 1024,
-                     settledHereKb.back() / 1024);
+        if (peakKnown)
+            peakEngineKb.push_back(double(peakEngine - beforeEngine));
+        std::fprintf(
+            stderr,
+            "run %d: beginning %.0f, shown %.0f, whole %.0f, shown %.0f ms; "
+            "added %.1f, %.1f, %.1f MB (here %.1f, %.1f, %.1f MB; engine's peak %.1f MB)\n",
+            run + 1, beginningAt, beginningShownAt, wholeAt, wholeShownAt,
+            beginningKb.back() / 1024, wholeKb.back() / 1024, settledKb.back() / 1024,
+            beginningHereKb.back() / 1024, wholeHereKb.back() / 1024, settledHereKb.back() / 1024,
+            double(peakEngine - beforeEngine) / 1024);
     }
     std::printf("document ready -> the article's beginning found: median %.1f ms\n",
                 median(beginningFound));
@@ -241,6 +281,10 @@ int main(int argc, char* argv[])
                 median(settledHereKb) / 1024.0);
     std::printf("memory added with the whole shown, settled 500 ms: median %.1f MB\n",
                 median(settledKb) / 1024.0);
+    if (!peakEngineKb.empty())
+        std::printf("the most the page's engine process held above its start while reading the "
+                    "beginning and the whole: median %.1f MB\n",
+                    median(peakEngineKb) / 1024.0);
     delete reader;
     return 0;
 }

@@ -187,6 +187,10 @@ var lexivaneReader = (function () {
       if (a.hasAttribute("href"))
         links[a.getAttribute("href")] = true;
     });
+    // Counting a long article's text without making it (node by node) was tried:
+    // it spares the megabytes this makes, but then nothing sets off the script
+    // engine's collection here, and it keeps the copy's garbage (tens of
+    // megabytes) for long after.
     kept = { title: result.title || document.title || "", body: body, partial: partial,
       textLength: text(body).length, linkTextLength: linkText };
     return { found: true, partial: partial, links: Object.keys(links) };
