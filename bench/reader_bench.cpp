@@ -81,26 +81,6 @@ qint64 residentKb()
     return total;
 }
 
-// Resident kilobytes of this process and of the given engine processes.
-qint64 residentKbOf(const QList<qint64>& enginePids)
-{
-    qint64 total = 0;
-    for (const qint64 pid : enginePids + QList<qint64>{getpid()}) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = status.readAll();
-        const qsizetype at = text.indexOf("\nVmRSS:");
-        if (at >= 0)
-            total += text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8)
-                         .trimmed()
-                         .split(' ')
-                         .value(0)
-                         .toLongLong();
-    }
-    return total;
-}
-
 // A figure in kilobytes of a process's status: VmRSS, its resident memory now;
 // VmHWM, the most it has held since its peak was last reset. 0 where unknown.
 qint64 statusKbOf(qint64 pid, const QByteArray& field)
@@ -119,6 +99,15 @@ qint64 statusKbOf(qint64 pid, const QByteArray& field)
         .split(' ')
         .value(0)
         .toLongLong();
+}
+
+// Resident kilobytes of this process and of the given engine processes.
+qint64 residentKbOf(const QList<qint64>& enginePids)
+{
+    qint64 total = 0;
+    for (const qint64 pid : enginePids + QList<qint64>{getpid()})
+        total += statusKbOf(pid, "VmRSS");
+    return total;
 }
 
 // Makes the process's peak its resident memory now; false where the system
@@ -260,7 +249,7 @@ int main(int argc, char* argv[])
             run + 1, beginningAt, beginningShownAt, wholeAt, wholeShownAt,
             beginningKb.back() / 1024, wholeKb.back() / 1024, settledKb.back() / 1024,
             beginningHereKb.back() / 1024, wholeHereKb.back() / 1024, settledHereKb.back() / 1024,
-            double(peakEngine - beforeEngine) / 1024);
+            peakKnown ? peakEngineKb.back() / 1024 : 0.0);
     }
     std::printf("document ready -> the article's beginning found: median %.1f ms\n",
                 median(beginningFound));
