@@ -322,13 +322,9 @@ void ReaderTest::marksLinksToEntriesAndFollowsLinksInThePane()
                     ".getClientRects()[0]; return [r.left + 2, r.top + r.height / 2]; })()")
             .toList();
     QCOMPARE(at.size(), 2);
-    // Mouse input before the page has drawn two frames is dropped by the engine.
-    const QString drawn = QStringLiteral(
-        "(() => { if (window.drawn === undefined) { window.drawn = false;"
-        " requestAnimationFrame(() => requestAnimationFrame(() => { window.drawn = true; })); }"
-        " return window.drawn; })()");
-    QVERIFY(
-        waitUntil([&] { return runProgramWorldScript(reader, drawn).toBool(); }, kWebTimeoutMs));
+    waitUntilDrawn(reader, QWebEngineScript::ApplicationWorld);
+    if (QTest::currentTestFailed())
+        return;
     QWidget* target = reader.focusProxy() ? reader.focusProxy() : &reader;
     QTest::mouseClick(target, Qt::LeftButton, {},
                       QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
