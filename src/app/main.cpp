@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ProgramMain.h"
+#include "core/platform/LargeAllocations.h"
 #include "core/platform/XdgVariables.h"
 #include "ui/browser/LocalPageServer.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char* argv[])
     if (commandLine.action != lexivane::CommandLine::Action::Run)
         return lexivane::answerCommandLine(commandLine, stdout, stderr);
 
+    // Before anything is allocated that would set the C library's size for large blocks.
+    lexivane::returnLargeAllocationsToTheSystem();
     // Before Qt, the settings or the dictionary's places read them.
     lexivane::ignoreRelativeXdgVariables();
     // The web panes share OpenGL contexts, which must be set up before the application.

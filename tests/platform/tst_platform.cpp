@@ -1,3 +1,4 @@
+#include "core/platform/LargeAllocations.h"
 #include "core/platform/RuntimeFolder.h"
 #include "core/platform/SettingText.h"
 #include "core/platform/Settings.h"
@@ -15,6 +16,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -280,6 +286,7 @@ private Q_SLOTS:
     void handOverNoteOfAnotherUserIsNotTrusted();
     void relativeXdgVariablesAreIgnored_data();
     void relativeXdgVariablesAreIgnored();
+    void largeBlocksStayOnPagesOfTheirOwn();
 
 private:
     QTemporaryDir configFolder_;
@@ -1145,6 +1152,45 @@ void PlatformTest::relativeXdgVariablesAreIgnored()
     else
         qunsetenv(name.constData());
     QCOMPARE(set ? now : QByteArray("-"), left);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATOR_REPLACED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATOR_REPLACED 1
+#endif
+#endif
+
+// Called through a pointer the compiler cannot see through, so that an allocation
+// freed unused is not left out.
+void* (*volatile allocate)(std::size_t) = std::malloc;
+
+void PlatformTest::largeBlocksStayOnPagesOfTheirOwn()
+{
+#if !defined(__GLIBC__) || defined(ALLOCATOR_REPLACED)
+    QSKIP("the C library's allocator is not the one in use");
+#else
+    returnLargeAllocationsToTheSystem();
+    // Freeing a block larger than the next one made the library take the next
+    // from the heap, where its pages stay with the program once it is freed.
+    char* larger = static_cast<char*>(allocate(4 * 1024 * 1024));
+    QVERIFY(larger);
+    std::memset(larger, 1, 4 * 1024 * 1024);
+    std::free(larger);
+    const std::size_t mappedBefore = mallinfo2().hblkhd;
+    char* block = static_cast<char*>(allocate(kLargeAllocationBytes * 4));
+    QVERIFY(block);
+    std::memset(block, 1, kLargeAllocationBytes * 4);
+    const std::size_t mappedWith = mallinfo2().hblkhd;
+    std::free(block);
+    QVERIFY2(mappedWith >= mappedBefore + kLargeAllocationBytes * 4,
+             qPrintable(QStringLiteral("blocks on pages of their own: %1 bytes before, %2 with "
+                                       "a block of %3")
+                            .arg(mappedBefore)
+                            .arg(mappedWith)
+                            .arg(kLargeAllocationBytes * 4)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)
