@@ -10,14 +10,18 @@
 // process, where the extraction runs. Those figures hold whatever garbage the
 // script engine has not collected yet at that moment, so they move with when it
 // collects; the most the page's engine process held while reading (its peak,
-// reset before the reading) does not.
+// reset before the reading) does not. Given LASTING seconds, each run then waits
+// that long with the whole shown, for the script engine to collect by itself, and
+// tells what the reading still holds in this process and the page's engine process:
+// what it leaves, as against what it holds for a while.
 // The reader pane is made once and kept, as the program's windows keep theirs;
 // it starts on its blank page (newReaderPane), so its engine process is up before
 // the first run, as it is in the program by the time a page is read.
-//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 reader_bench [RUNS]
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 reader_bench [RUNS [LASTING]]
 #include "BenchTiming.h"
 #include "browser/LoopbackWebServer.h"
 #include "browser/ReaderFixturePages.h"
+#include "core/platform/LargeAllocations.h"
 #include "ui/browser/ArticleExtractor.h"
 #include "ui/browser/LocalPageServer.h"
 #include "ui/browser/PanePage.h"
@@ -137,10 +141,13 @@ void settle(int ms)
 
 int main(int argc, char* argv[])
 {
+    // As the program starts, so that what it gives back is measured here too.
+    returnLargeAllocationsToTheSystem();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     registerLocalScheme();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int lastingS = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
 
     const QByteArray article = testing::longEncyclopediaPage(1'000'000);
     testing::LoopbackWebServer server;
@@ -167,6 +174,8 @@ int main(int argc, char* argv[])
     // the extraction runs: the engine's other processes come and go between runs.
     std::vector<double> beginningHereKb, wholeHereKb, settledHereKb;
     std::vector<double> peakEngineKb;
+    // Seconds after the whole is shown, and what the reading holds then.
+    std::vector<double> lastingHereKb, collectedAtS;
     for (int run = 0; run < runs; ++run) {
         QWebEngineView pane;
         pane.setPage(new PanePage(&pane));
@@ -242,6 +251,28 @@ int main(int argc, char* argv[])
         wholeHereKb.push_back(double(atWholeHere - beforeHere));
         if (peakKnown)
             peakEngineKb.push_back(double(peakEngine - beforeEngine));
+        if (lastingS > 0) {
+            // The engine collects on its own schedule, seconds after the work is
+            // done; when it has, the page's process falls by the garbage at once.
+            qint64 held = residentKbOf(pagePid);
+            double fellAt = 0;
+            for (int second = 1; second <= lastingS; ++second) {
+                settle(1000);
+                const qint64 now = residentKbOf(pagePid);
+                if (held - now > 2048)
+                    fellAt = second;
+                held = now;
+            }
+            lastingHereKb.push_back(double(held - beforeHere));
+            collectedAtS.push_back(fellAt);
+            std::fprintf(stderr,
+                         "run %d: %d s after, the reading holds %.1f MB here, %.1f MB of "
+                         "it in the page's engine process (fell by more than 2 MB last at "
+                         "%.0f s)\n",
+                         run + 1, lastingS, lastingHereKb.back() / 1024,
+                         double(statusKbOf(pagePid.front(), "VmRSS") - beforeEngine) / 1024,
+                         fellAt);
+        }
         std::fprintf(
             stderr,
             "run %d: beginning %.0f, shown %.0f, whole %.0f, shown %.0f ms; "
@@ -274,6 +305,11 @@ int main(int argc, char* argv[])
         std::printf("the most the page's engine process held above its start while reading the "
                     "beginning and the whole: median %.1f MB\n",
                     median(peakEngineKb) / 1024.0);
+    if (!lastingHereKb.empty())
+        std::printf("what the reading holds %d s after the whole is shown, in this process and "
+                    "the page's engine process: median %.1f MB (the engine's own collection "
+                    "came at %.0f s, median)\n",
+                    lastingS, median(lastingHereKb) / 1024.0, median(collectedAtS));
     delete reader;
     return 0;
 }
